@@ -1,0 +1,66 @@
+#include "FbClient.h"
+
+#include "FbError.h"
+
+#include <firebird/Interface.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace fb {
+
+namespace {
+using GetMasterInterface = Firebird::IMaster *(*)();
+}
+
+std::shared_ptr<FbClient> FbClient::load(const QString &folder)
+{
+    const QString path = QDir(folder).absoluteFilePath(QString::fromLatin1(LibraryFileName));
+    // A path with a directory part keeps the loader from searching the system.
+    if (!QFileInfo(path).isFile())
+        throw FbError(QStringLiteral("The database client library %1 is missing.").arg(path));
+    QLibrary library(path);
+    if (!library.load())
+        throw FbError(library.errorString());
+    // The library stays loaded for the life of the process: the engine it hosts
+    // cannot be unloaded safely while attachments may still exist.
+    const auto entry = reinterpret_cast<GetMasterInterface>(library.resolve("fb_get_master_interface"));
+    if (!entry)
+        throw FbError(QStringLiteral("%1 has no fb_get_master_interface.").arg(path));
+    return std::shared_ptr<FbClient>(new FbClient(entry()));
+}
+
+FbClient::FbClient(Firebird::IMaster *master)
+    : m_master(master), m_provider(master->getDispatcher()), m_util(master->getUtilInterface())
+{
+}
+
+FbClient::~FbClient()
+{
+    m_provider->release();
+}
+
+FbStatus::FbStatus(const FbClient &client)
+    : m_client(client),
+      m_status(client.master()->getStatus()),
+      m_wrapper(std::make_unique<Firebird::CheckStatusWrapper>(m_status))
+{
+}
+
+FbStatus::~FbStatus()
+{
+    m_status->dispose();
+}
+
+void FbStatus::check()
+{
+    if (!(m_wrapper->getState() & Firebird::IStatus::STATE_ERRORS))
+        return;
+    char buffer[2048];
+    const unsigned length = m_client.util()->formatStatus(buffer, sizeof buffer, m_wrapper.get());
+    m_wrapper->init();
+    throw FbError(QString::fromUtf8(buffer, static_cast<int>(qMin<unsigned>(length, sizeof buffer))).trimmed());
+}
+
+} // namespace fb

@@ -1,0 +1,110 @@
+#include "FbConnection.h"
+
+#include "FbError.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+namespace fb {
+
+FbConnection::FbConnection(std::shared_ptr<FbClient> client, ConnectionParams params)
+    : m_client(std::move(client)), m_params(std::move(params))
+{
+}
+
+FbConnection::~FbConnection()
+{
+    try {
+        disconnect();
+    } catch (const FbError &) {
+        // Nothing to report while tearing down.
+    }
+}
+
+Firebird::IAttachment *FbConnection::attachment() const
+{
+    if (!m_attachment)
+        throw FbError(QStringLiteral("The database %1 is not connected.").arg(m_params.database));
+    return m_attachment;
+}
+
+QByteArray FbConnection::parameterBlock(bool forCreate, int pageSize) const
+{
+    FbStatus status(*m_client);
+    Firebird::IXpbBuilder *dpb = m_client->util()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB, nullptr, 0);
+    status.check();
+    const QByteArray charset = m_params.charset.toUtf8();
+    dpb->insertString(status.get(), isc_dpb_lc_ctype, charset.constData());
+    dpb->insertString(status.get(), isc_dpb_user_name, m_params.user.toUtf8().constData());
+    dpb->insertString(status.get(), isc_dpb_password, m_params.password.toUtf8().constData());
+    dpb->insertInt(status.get(), isc_dpb_sql_dialect, m_params.dialect);
+    if (forCreate) {
+        dpb->insertInt(status.get(), isc_dpb_page_size, pageSize);
+        dpb->insertString(status.get(), isc_dpb_set_db_charset, charset.constData());
+    }
+    status.check();
+    QByteArray block(reinterpret_cast<const char *>(dpb->getBuffer(status.get())),
+                     static_cast<int>(dpb->getBufferLength(status.get())));
+    dpb->dispose();
+    status.check();
+    return block;
+}
+
+void FbConnection::connect()
+{
+    if (m_attachment)
+        return;
+    const QByteArray block = parameterBlock(false, 0);
+    FbStatus status(*m_client);
+    Firebird::IAttachment *attachment = m_client->provider()->attachDatabase(
+        status.get(), m_params.database.toUtf8().constData(), static_cast<unsigned>(block.size()),
+        reinterpret_cast<const unsigned char *>(block.constData()));
+    status.check();
+    m_attachment = attachment;
+}
+
+void FbConnection::create(int pageSize)
+{
+    if (m_attachment)
+        throw FbError(QStringLiteral("Already connected to %1.").arg(m_params.database));
+    const QByteArray block = parameterBlock(true, pageSize);
+    FbStatus status(*m_client);
+    Firebird::IAttachment *attachment = m_client->provider()->createDatabase(
+        status.get(), m_params.database.toUtf8().constData(), static_cast<unsigned>(block.size()),
+        reinterpret_cast<const unsigned char *>(block.constData()));
+    status.check();
+    m_attachment = attachment;
+}
+
+void FbConnection::disconnect()
+{
+    if (!m_attachment)
+        return;
+    FbStatus status(*m_client);
+    m_attachment->detach(status.get());
+    if (status.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
+        // Detach failed (e.g. the engine already went away): drop our reference.
+        m_attachment->release();
+    }
+    m_attachment = nullptr;
+    status.check();
+}
+
+void FbConnection::executeImmediate(const QString &sql)
+{
+    FbStatus status(*m_client);
+    Firebird::ITransaction *tra = attachment()->startTransaction(status.get(), 0, nullptr);
+    status.check();
+    const QByteArray text = sql.toUtf8();
+    attachment()->execute(status.get(), tra, static_cast<unsigned>(text.size()), text.constData(),
+                          static_cast<unsigned>(m_params.dialect), nullptr, nullptr, nullptr, nullptr);
+    if (status.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
+        FbStatus rollbackStatus(*m_client);
+        tra->rollback(rollbackStatus.get());
+        status.check();
+    }
+    tra->commit(status.get());
+    status.check();
+}
+
+} // namespace fb

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "FbClient.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace fb {
+
+struct ConnectionParams
+{
+    QString database;   // a plain local file path
+    QString user;
+    QString password;
+    QString charset = QStringLiteral("UNICODE_FSS");
+    int dialect = 3;
+};
+
+// One attachment to a database file; detached on destruction.
+class FbConnection
+{
+public:
+    FbConnection(std::shared_ptr<FbClient> client, ConnectionParams params);
+    ~FbConnection();
+    FbConnection(const FbConnection &) = delete;
+    FbConnection &operator=(const FbConnection &) = delete;
+
+    void connect();
+    // Creates a new database file and stays attached to it.
+    void create(int pageSize = 8192);
+    void disconnect();
+    bool isConnected() const { return m_attachment != nullptr; }
+
+    // Runs one parameterless statement (DDL, PSQL bodies) in its own transaction.
+    void executeImmediate(const QString &sql);
+
+    const ConnectionParams &params() const { return m_params; }
+    FbClient &client() const { return *m_client; }
+    Firebird::IAttachment *attachment() const;
+
+private:
+    QByteArray parameterBlock(bool forCreate, int pageSize) const;
+
+    std::shared_ptr<FbClient> m_client;
+    ConnectionParams m_params;
+    Firebird::IAttachment *m_attachment = nullptr;
+};
+
+} // namespace fb

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace Firebird {
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+} // namespace Firebird
+
+namespace fb {
+
+class FbTransaction;
+
+// SQL text whose ":NAME" markers became positional "?" markers.
+struct TranslatedSql
+{
+    QString sql;
+    QStringList parameterNames; // one entry per marker, upper case, in order
+};
+
+// A statement with named parameters. Values are only ever bound, never spliced
+// into the text. Text columns come back as QString, blobs as their bytes.
+class FbQuery
+{
+public:
+    using Row = QVector<QVariant>;
+
+    explicit FbQuery(FbTransaction &transaction, const QString &sql = QString());
+    ~FbQuery();
+    FbQuery(const FbQuery &) = delete;
+    FbQuery &operator=(const FbQuery &) = delete;
+
+    static TranslatedSql translate(const QString &sql);
+
+    void setSql(const QString &sql);
+    const QString &sql() const { return m_sql; }
+    // Distinct parameter names in order of first use.
+    QStringList parameterNames() const;
+    bool hasParameter(const QString &name) const;
+    // Binds every occurrence of the name; an unknown name throws FbError.
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const { return m_values.value(name.toUpper()); }
+
+    // Runs the statement; a select leaves an open cursor positioned before its first row.
+    void execute();
+    bool next();
+    void close();
+    bool isOpen() const { return m_cursor != nullptr; }
+    // Rows affected by the last non-select statement.
+    qint64 affectedRows() const { return m_affected; }
+
+    int columnCount() const { return m_columnNames.size(); }
+    const QStringList &columnNames() const { return m_columnNames; }
+    int columnIndex(const QString &name) const;
+    QVariant value(int column) const;
+    QVariant value(const QString &column) const;
+    const Row &row() const { return m_row; }
+    // Executes and reads every row.
+    QVector<Row> fetchAll();
+
+    FbTransaction &transaction() const { return m_transaction; }
+
+private:
+    void prepare();
+    void freeStatement();
+    QByteArray buildInput(Firebird::IMessageMetadata **metadata);
+    void readRow(const unsigned char *buffer);
+    QByteArray readBlob(const void *blobId);
+    void writeBlob(void *blobId, const QByteArray &bytes);
+
+    FbTransaction &m_transaction;
+    QString m_sql;
+    TranslatedSql m_translated;
+    QHash<QString, QVariant> m_values;
+    Firebird::IStatement *m_statement = nullptr;
+    Firebird::IResultSet *m_cursor = nullptr;
+    Firebird::IMessageMetadata *m_outputMetadata = nullptr;
+    QByteArray m_outputBuffer;
+    QStringList m_columnNames;
+    Row m_row;
+    qint64 m_affected = 0;
+};
+
+} // namespace fb
