@@ -1,4 +1,14 @@
-int main()
+#include "KelmoraApplication.h"
+#include "Session.h"
+#include "shared/HtmlView.h"
+
+int main(int argc, char *argv[])
 {
-    return 0;
+    HtmlView::prepareEngine();
+    KelmoraApplication app(argc, argv);
+    KelmoraApplication::setApplicationDisplayName(QStringLiteral("Kelmora 1.0"));
+    Session session;
+    if (!session.start(KelmoraApplication::applicationFilePath()))
+        return 1;
+    return app.exec();
 }

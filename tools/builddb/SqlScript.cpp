@@ -51,7 +51,7 @@ bool onlyComments(const QString &statement)
 
 QStringList split(const QString &script)
 {
-    static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s*$"),
+    static const QRegularExpression setTerm(QStringLiteral("(?:^|\\n)\\s*SET\\s+TERM\\s+(\\S+)\\s*$"),
                                             QRegularExpression::CaseInsensitiveOption);
     QStringList statements;
     QString terminator = QStringLiteral(";");

@@ -4,6 +4,7 @@
 #include "BuildError.h"
 #include "CanonBuilder.h"
 #include "CanonCorpus.h"
+#include "DictionaryBuilder.h"
 #include "UserDbBuilder.h"
 #include "fb/FbError.h"
 
@@ -22,6 +23,7 @@ int run(const QStringList &args, const QString &clientDir)
         CanonBuilder::build(client, CanonCorpus::read(args.at(1)), args.at(2));
         return 0;
     }
+    if (command == QLatin1String("dictionary") && args.size() == 4) { QTextStream(stdout) << DictionaryBuilder::build(client, args.at(1), args.at(2), args.at(3)).text(); return 0; }
     if (command == QLatin1String("user") && args.size() == 2) {
         UserDbBuilder::build(client, args.at(1));
         return 0;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class TfrmVinayaDM;
+class TfrmMain;
+
+// The long-lived objects of one run, created in their fixed order and
+// destroyed in reverse; each is also published through its global reference.
+class Session
+{
+public:
+    Session();
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // False when the canon database could not be opened: its message has been
+    // shown and the run must end.
+    bool start(const QString &programFilePath);
+
+private:
+    std::unique_ptr<TfrmVinayaDM> m_vinaya;
+    std::unique_ptr<TfrmMain> m_main;
+};

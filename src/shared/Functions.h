@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Colors.h"
+
+#include <QString>
+
+class QFont;
+
+// "#rrggbb" of a stored colour; a system colour is resolved from the palette.
+QString ColorToHtml(ColorValue color);
+
+// Grey-scale antialiasing, never sub-pixel.
+void MakeFontAntialiased(QFont &font);
+
+// Plain text of HTML by a single walk: tags and line breaks dropped, blank runs
+// collapsed, five entities decoded.
+QString StripHtmlTags(const QString &html);
+
+// Asks in Vietnamese whatever the interface language; any answer but Yes
+// throws SilentAbort so the deletion does not happen.
+void ConfirmDeleteSelected();

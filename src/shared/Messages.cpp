@@ -1,0 +1,10 @@
+#include "Messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+void ShowPlainMessage(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    box.exec();
+}

@@ -1,0 +1,106 @@
+#include "ModalCatcher.h"
+#include "TestProgramFolder.h"
+#include "TestRegistry.h"
+#include "app/Globals.h"
+#include "app/KelmoraApplication.h"
+#include "app/Session.h"
+#include "canon/VinayaDM.h"
+#include "main/MainWindow.h"
+#include "shared/ErrorReport.h"
+#include "shared/HtmlView.h"
+
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    TestRegistry m_registry;
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setApplicationDisplayName("Kelmora 1.0");
+    }
+
+    void failsWithTheVietnameseMessage_data()
+    {
+        QTest::addColumn<bool>("withDatabase");
+        QTest::addColumn<bool>("withClient");
+        QTest::newRow("no database") << false << true;
+        QTest::newRow("no client library") << true << false;
+    }
+    void failsWithTheVietnameseMessage()
+    {
+        QFETCH(bool, withDatabase);
+        QFETCH(bool, withClient);
+        TestProgramFolder folder;
+        folder.writeConnectionSettings();
+        if (withDatabase)
+            folder.buildCanon();
+        if (!withClient)
+            QFile::remove(folder.filePath(fb::FbClient::LibraryFileName));
+        ModalCatcher catcher;
+        {
+            Session session;
+            QVERIFY(!session.start(folder.filePath("Kelmora")));
+            QVERIFY(frmMain == nullptr);
+        }
+        QCOMPARE(catcher.texts(), QStringList{TfrmVinayaDM::failureMessage(0)});
+        QCOMPARE(catcher.titles(), QStringList{"Kelmora 1.0"});
+        QVERIFY(catcher.texts().first().startsWith("Kết nối dữ liệu không thành công!\nVào Control Panel"));
+        QCOMPARE(catcher.texts().first().count('\n'), 3);
+        QVERIFY(frmVinayaDM == nullptr);
+    }
+
+    void startsWithDefaultsAndTearsDown()
+    {
+        TestProgramFolder folder;
+        folder.writeConnectionSettings();
+        folder.buildCanon();
+        folder.buildUser();
+        {
+            Session session;
+            QVERIFY(session.start(folder.filePath("Kelmora")));
+            QCOMPARE(gAppPath, folder.path());
+            QVERIFY(gAppPath.endsWith('/'));
+            QVERIFY(frmVinayaDM && frmMain);
+            QCOMPARE(frmMain->windowTitle(), QStringLiteral("Kelmora 1.1"));
+            QVERIFY(frmVinayaDM->trVinaya->isActive());
+            QCOMPARE(gInterfaceLang, 0);
+            QCOMPARE(gFontName, QStringLiteral("Segoe UI"));
+            QCOMPARE(frmVinayaDM->vLanguageSutta, 1);
+            QCOMPARE(frmVinayaDM->vMarginWidth, 0);
+            QCOMPARE(frmVinayaDM->vLastVinaya, 1);
+            QCOMPARE(frmVinayaDM->vBgColor, Colors::WindowBackground);
+        }
+        QVERIFY(frmMain == nullptr && frmVinayaDM == nullptr);
+    }
+
+    void escapingErrorsReachTheErrorReport()
+    {
+        KelmoraApplication *app = qobject_cast<KelmoraApplication *>(QCoreApplication::instance());
+        QVERIFY(app);
+        ModalCatcher catcher;
+        QObject target;
+        bool silentRan = false;
+        QTimer::singleShot(0, &target, [] { throw std::runtime_error("boom"); });
+        QTimer::singleShot(0, &target, [&silentRan] {
+            silentRan = true;
+            throw SilentAbort();
+        });
+        QTRY_VERIFY(silentRan);
+        QTRY_COMPARE(catcher.texts(), QStringList{"boom"});
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    HtmlView::prepareEngine();
+    KelmoraApplication app(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_startup.moc"

@@ -1,0 +1,105 @@
+#include "TestProgramFolder.h"
+#include "canon/CanonQueries.h"
+#include "fb/FbConnection.h"
+#include "fb/FbQuery.h"
+#include "fb/FbTransaction.h"
+
+#include <QTest>
+
+// The merged tree rows and the unit query, run against a database built from
+// the sample corpus.
+class TestCanon : public QObject
+{
+    Q_OBJECT
+
+    TestProgramFolder m_folder;
+    std::unique_ptr<fb::FbConnection> m_db;
+    std::unique_ptr<fb::FbTransaction> m_tr;
+
+    QHash<QString, QVariantList> treeRows(const QString &filter = QString())
+    {
+        fb::FbQuery tree(*m_tr, CanonQueries::Tree + filter);
+        if (!filter.isEmpty())
+            tree.setParam("SEARCH_TEXT", "%pārājika%");
+        QHash<QString, QVariantList> rows;
+        for (const auto &row : tree.fetchAll())
+            rows.insert(row.at(tree.columnIndex("TREE_ID")).toString(), QVariantList(row.begin(), row.end()));
+        QCOMPARE(tree.columnNames(), (QStringList{"ID_VIC", "TREE_ID", "P_TREE_ID", "NAME_VIC_VIE", "NAME_VIC_PAL",
+                                                  "NAME_VIC_ENG", "NUMBER_VIC"}));
+        return rows;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_folder.buildCanon();
+        fb::ConnectionParams params;
+        params.database = m_folder.filePath("VINAYA.FDB");
+        params.user = "SYSDBA";
+        m_db = std::make_unique<fb::FbConnection>(m_folder.client(), params);
+        m_db->connect();
+        m_tr = std::make_unique<fb::FbTransaction>(*m_db, QStringList{"write", "isc_tpb_nowait", "read_committed",
+                                                                      "rec_version"});
+        m_tr->start();
+    }
+
+    void mergesHeadingsAndUnits()
+    {
+        const auto rows = treeRows();
+        QCOMPARE(rows.size(), 5 + 4);
+        // Heading 3 under heading 2: id 1003, keys as text.
+        QCOMPARE(rows["3"].at(0).toInt(), 1003);
+        QCOMPARE(rows["3"].at(2).toString(), QStringLiteral("2"));
+        QCOMPARE(rows["3"].at(6).toInt(), 0);
+        QCOMPARE(rows["1"].at(2).toString(), QStringLiteral("-1"));
+        // Unit 1 under heading 3: TREE_ID is ID_VIC then ID_VIT.
+        QCOMPARE(rows["13"].at(0).toInt(), 1);
+        QCOMPARE(rows["13"].at(2).toString(), QStringLiteral("3"));
+        QCOMPARE(rows["13"].at(3).toString(), QStringLiteral("Chương Verañja"));
+        QCOMPARE(rows["13"].at(6).toInt(), 1);
+        // A unit without an English title shows its Pali title there.
+        QCOMPARE(rows["22"].at(5).toString(), QStringLiteral("Paṭhamapārājikaṃ"));
+        QCOMPARE(rows["32"].at(5).toString(), QStringLiteral("The second rule"));
+    }
+
+    void filterRestrictsUnitsOnly()
+    {
+        const auto rows = treeRows(" where (lower(n.name_vic_pal) like :SEARCH_TEXT)");
+        QStringList units;
+        int headings = 0;
+        for (const auto &row : rows) {
+            if (row.at(0).toInt() >= 1000)
+                ++headings;
+            else
+                units << row.at(1).toString();
+        }
+        units.sort();
+        QCOMPARE(headings, 5);
+        QCOMPARE(units, (QStringList{"22", "32"}));
+    }
+
+    void unitQueryReturnsTheUnitAndNothingForAHeading_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("unit") << 3 << true;
+        QTest::newRow("heading") << 1003 << false;
+    }
+    void unitQueryReturnsTheUnitAndNothingForAHeading()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, found);
+        fb::FbQuery unit(*m_tr, CanonQueries::Unit);
+        unit.setParam("ID_VIC", id);
+        const auto rows = unit.fetchAll();
+        QCOMPARE(rows.isEmpty(), !found);
+        if (found) {
+            QVERIFY(unit.columnIndex("CONTENT_VIC_PAL_VIE") >= 0);
+            QVERIFY(rows.first().at(unit.columnIndex("CONTENT_VIC_VIE")).toByteArray().contains("Rājagaha"));
+            QVERIFY(rows.first().at(unit.columnIndex("CONTENT_VIC_ENG")).isNull());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCanon)
+#include "tst_canon.moc"

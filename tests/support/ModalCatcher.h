@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+// Answers every message box that opens while it lives, recording its title and text.
+class ModalCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ModalCatcher(QMessageBox::StandardButton answer = QMessageBox::Ok);
+
+    QStringList texts() const { return m_texts; }
+    QStringList titles() const { return m_titles; }
+
+private:
+    void poll();
+
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
+    QStringList m_texts;
+    QStringList m_titles;
+};

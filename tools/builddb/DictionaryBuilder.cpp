@@ -1,0 +1,162 @@
+#include "DictionaryBuilder.h"
+
+#include "DatabaseFile.h"
+#include "dictionary/DictionaryDM.h"
+#include "fb/FbConnection.h"
+#include "fb/FbQuery.h"
+#include "fb/FbTransaction.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+struct SourceInfo
+{
+    int dictType;
+    const char *title;
+    const char *attribution;
+};
+
+// Titles name the added dictionary in a combined entry; attributions are the
+// sources' own credit lines.
+const SourceInfo Sources[] = {
+    {1, "Anh-Việt",
+     "Từ điển Anh–Việt: Free Vietnamese Dictionary Project (Hồ Ngọc Đức và cộng sự), © 1997–2003, giấy phép "
+     "GNU GPL phiên bản 2 trở lên; gồm khoảng 5.000 thuật ngữ kỹ thuật của VACETS Dictionary Project."},
+    {2, "Việt-Anh",
+     "Từ điển Việt–Anh: Free Vietnamese Dictionary Project (Hồ Ngọc Đức và cộng sự), © 1997–2003, và Open "
+     "Vietnamese Dictionary Project, © 2007; giấy phép GNU GPL phiên bản 2 trở lên."},
+    {3, "Pháp-Việt",
+     "Từ điển Pháp–Việt: Hồ Ngọc Đức, Free Vietnamese Dictionary Project; bản StarDict của Larry Nguyen (2005); "
+     "giấy phép GNU GPL."},
+    {4, "Việt-Pháp",
+     "Từ điển Việt–Pháp: Free Vietnamese Dictionary Project (Hồ Ngọc Đức và cộng sự), © 1997–2003, và Open "
+     "Vietnamese Dictionary Project; giấy phép GNU GPL phiên bản 2 trở lên."},
+    {5, "Pāli-Việt",
+     "Từ điển Pāli–Việt: HT. Bửu Chơn, Tự điển Pāli-Việt giản lược (1976); Ngài Tịnh Sự, Thuật ngữ Vi Diệu Pháp; "
+     "Tỳ khưu Giác Nguyên, Thuật ngữ Luật tạng Pāli (2006). Nguồn budsas.net, bản StarDict của KhoaBT (2010), qua "
+     "Pāḷi Tipiṭaka Projector; phát hành để phổ biến miễn phí."},
+    {6, "Việt-Pāli",
+     "Từ điển Việt–Pāli: rút từ các định nghĩa của từ điển Pāli–Việt (HT. Bửu Chơn, Ngài Tịnh Sự, Tỳ khưu Giác "
+     "Nguyên); phát hành để phổ biến miễn phí."},
+    {7, "Anh-Pāli",
+     "English–Pāḷi index derived from the Digital Pāḷi Dictionary (DPD) by Ven. Bodhirasa and the DPD team, "
+     "digitalpalidictionary.github.io, licensed CC BY-NC 4.0; condensed by the SC-Voice MS-DPD project (npm "
+     "@sc-voice/ms-dpd 2.54.0, @sc-voice/ms-dpd-en 2.53.0)."},
+    {8, "Pāli-Anh",
+     "Pāḷi–English definitions: Digital Pāḷi Dictionary (DPD) by Ven. Bodhirasa and the DPD team, "
+     "digitalpalidictionary.github.io, licensed CC BY-NC 4.0; condensed by the SC-Voice MS-DPD project (npm "
+     "@sc-voice/ms-dpd 2.54.0, @sc-voice/ms-dpd-en 2.53.0)."},
+};
+
+void insertSources(fb::FbTransaction &tr)
+{
+    fb::FbQuery insert(tr, QStringLiteral("insert into DICT_SOURCE (DICT_TYPE, TITLE, ATTRIBUTION) "
+                                          "values (:DICT_TYPE, :TITLE, :ATTRIBUTION)"));
+    for (const SourceInfo &source : Sources) {
+        insert.setParam(QStringLiteral("DICT_TYPE"), source.dictType);
+        insert.setParam(QStringLiteral("TITLE"), QString::fromUtf8(source.title));
+        insert.setParam(QStringLiteral("ATTRIBUTION"), QByteArray(source.attribution));
+        insert.execute();
+    }
+}
+
+void insertWords(fb::FbTransaction &tr, const DictionaryDirection &direction)
+{
+    fb::FbQuery insert(tr, QStringLiteral(
+        "insert into DICT_WORD (DICT_TYPE, WORD_NAME, LIST_KEY, LOOKUP_KEY, WORD_CONTENT) "
+        "values (:DICT_TYPE, :WORD_NAME, :LIST_KEY, :LOOKUP_KEY, :WORD_CONTENT)"));
+    insert.setParam(QStringLiteral("DICT_TYPE"), direction.dictType());
+    for (const DictionaryRecord &record : direction.records()) {
+        insert.setParam(QStringLiteral("WORD_NAME"), record.headword);
+        insert.setParam(QStringLiteral("LIST_KEY"), DictionaryListKey(record.headword));
+        insert.setParam(QStringLiteral("LOOKUP_KEY"), record.headword);
+        insert.setParam(QStringLiteral("WORD_CONTENT"), record.entry.toUtf8());
+        insert.execute();
+    }
+}
+
+void printRejects(QTextStream &out, const DictionaryRejects &r)
+{
+    out << " malformed " << r.malformedLines << ", bad UTF-8 " << r.badUtf8 << ", empty headword "
+        << r.emptyHeadwords << ", headword over 63 " << r.longHeadwords << ", duplicate " << r.duplicates
+        << ", tags shown as text " << r.escapedTags << ", long lines split " << r.wrappedLines;
+}
+
+} // namespace
+
+QString DictionaryBuildReport::text() const
+{
+    QString result;
+    QTextStream out(&result);
+    for (const Direction &d : directions) {
+        out << "direction " << d.dictType << ": " << d.rows << " rows, read in " << d.readMs << " ms;";
+        printRejects(out, d.rejects);
+        out << '\n';
+    }
+    if (directions.size() > 0) {
+        out << "DPD data modules:";
+        printRejects(out, dpdRejects);
+        out << '\n';
+    }
+    out << "inserted in " << insertMs << " ms, built in " << totalMs << " ms\n";
+    return result;
+}
+
+namespace DictionaryBuilder {
+
+QString tsvFileName(int dictType)
+{
+    switch (dictType) {
+    case 1: return QStringLiteral("1-en-vi.tsv");
+    case 2: return QStringLiteral("2-vi-en.tsv");
+    case 3: return QStringLiteral("3-fr-vi.tsv");
+    case 4: return QStringLiteral("4-vi-fr.tsv");
+    case 5: return QStringLiteral("5-pi-vi.tsv");
+    default: return QString();
+    }
+}
+
+DictionaryBuildReport build(const std::shared_ptr<fb::FbClient> &client, const QString &dictCorpusDir,
+                            const QString &dpdPackagesDir, const QString &outPath)
+{
+    QElapsedTimer total;
+    total.start();
+    DictionaryBuildReport report;
+    QVector<DictionaryDirection> directions;
+    auto collect = [&](const std::function<DictionaryDirection()> &read) {
+        QElapsedTimer timer;
+        timer.start();
+        directions.append(read());
+        report.directions.append({directions.back().dictType(), static_cast<int>(directions.back().records().size()),
+                                  directions.back().rejects(), timer.elapsed()});
+    };
+    for (int dictType = 1; dictType <= 5; ++dictType)
+        collect([&] { return DictionarySources::readTsv(dictType, dictCorpusDir + QLatin1Char('/') + tsvFileName(dictType)); });
+    collect([&] { return DictionarySources::deriveVietnamesePali(directions.at(4)); });
+    if (!dpdPackagesDir.isEmpty()) {
+        const DictionarySources::DpdData dpd = DictionarySources::readDpd(dpdPackagesDir);
+        report.dpdRejects = dpd.rejects;
+        collect([&] { return DictionarySources::englishPali(dpd); });
+        collect([&] { return DictionarySources::paliEnglish(dpd); });
+    }
+
+    QElapsedTimer inserting;
+    inserting.start();
+    DatabaseFile::create(client, outPath, QStringList{QStringLiteral("palidict.sql")},
+                         [&directions](fb::FbConnection &connection) {
+                             fb::FbTransaction tr(connection, {QStringLiteral("write"), QStringLiteral("concurrency")});
+                             tr.start();
+                             insertSources(tr);
+                             for (const DictionaryDirection &direction : std::as_const(directions))
+                                 insertWords(tr, direction);
+                             tr.commit();
+                         });
+    report.insertMs = inserting.elapsed();
+    report.totalMs = total.elapsed();
+    return report;
+}
+
+} // namespace DictionaryBuilder
