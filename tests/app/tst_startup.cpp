@@ -5,6 +5,7 @@
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/VinayaDM.h"
+#include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
 #include "shared/ErrorReport.h"
 #include "shared/HtmlView.h"

@@ -15,6 +15,7 @@ class TestCanon : public QObject
     TestProgramFolder m_folder;
     std::unique_ptr<fb::FbConnection> m_db;
     std::unique_ptr<fb::FbTransaction> m_tr;
+    QStringList m_columns;
 
     QHash<QString, QVariantList> treeRows(const QString &filter = QString())
     {
@@ -24,8 +25,7 @@ class TestCanon : public QObject
         QHash<QString, QVariantList> rows;
         for (const auto &row : tree.fetchAll())
             rows.insert(row.at(tree.columnIndex("TREE_ID")).toString(), QVariantList(row.begin(), row.end()));
-        QCOMPARE(tree.columnNames(), (QStringList{"ID_VIC", "TREE_ID", "P_TREE_ID", "NAME_VIC_VIE", "NAME_VIC_PAL",
-                                                  "NAME_VIC_ENG", "NUMBER_VIC"}));
+        m_columns = tree.columnNames();
         return rows;
     }
 
@@ -46,6 +46,8 @@ private slots:
     void mergesHeadingsAndUnits()
     {
         const auto rows = treeRows();
+        QCOMPARE(m_columns, (QStringList{"ID_VIC", "TREE_ID", "P_TREE_ID", "NAME_VIC_VIE", "NAME_VIC_PAL",
+                                         "NAME_VIC_ENG", "NUMBER_VIC"}));
         QCOMPARE(rows.size(), 5 + 4);
         // Heading 3 under heading 2: id 1003, keys as text.
         QCOMPARE(rows["3"].at(0).toInt(), 1003);

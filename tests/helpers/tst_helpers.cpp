@@ -87,7 +87,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, aborts);
-        ModalCatcher catcher(QMessageBox::StandardButton(answer));
+        ModalCatcher catcher{QMessageBox::StandardButton(answer)};
         bool aborted = false;
         try {
             ConfirmDeleteSelected();

@@ -1,0 +1,556 @@
+#include "HtmlView.h"
+
+#include "ErrorReport.h"
+#include "HtmlPage.h"
+#include "HtmlSchemeHandler.h"
+#include "app/Globals.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A large unit takes a while to lay out for the printer.
+constexpr int PrintWaitMs = 30000;
+
+const QString HostStyleScriptName = QStringLiteral("kelmora-host-style");
+
+bool runsAsRoot()
+{
+#ifdef Q_OS_UNIX
+    return geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+void addChromiumFlag(QByteArray &flags, const QByteArray &flag)
+{
+    if (flags.split(' ').contains(flag))
+        return;
+    if (!flags.isEmpty())
+        flags += ' ';
+    flags += flag;
+}
+
+// A JavaScript string literal that stands for exactly this text.
+QString jsString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+QString vietOrEnglish(const char *vietnamese, const char *english)
+{
+    return QString::fromUtf8(gInterfaceLang == 1 ? english : vietnamese);
+}
+
+// Inserted first so that the page's own rules still win over ours.
+const char HostStyleScript[] = R"JS(
+(function (css) {
+    var style = document.createElement('style');
+    style.textContent = css;
+    var insert = function () {
+        var root = document.documentElement;
+        root.insertBefore(style, root.firstChild);
+    };
+    if (document.documentElement)
+        insert();
+    else
+        document.addEventListener('DOMContentLoaded', insert);
+})(%1)
+)JS";
+
+const char SelectionScript[] = R"JS(
+(function (asHtml) {
+    var selection = window.getSelection();
+    if (!selection || selection.rangeCount === 0 || selection.toString() === '')
+        return '';
+    if (!asHtml)
+        return selection.toString();
+    var holder = document.createElement('div');
+    for (var i = 0; i < selection.rangeCount; ++i)
+        holder.appendChild(selection.getRangeAt(i).cloneContents());
+    return holder.innerHTML;
+})(%1)
+)JS";
+
+const char SelectAllScript[] = R"JS(
+(function () {
+    var selection = window.getSelection();
+    selection.removeAllRanges();
+    if (document.body)
+        selection.selectAllChildren(document.body);
+    return true;
+})()
+)JS";
+
+const char WordAtScript[] = R"JS(
+(function (x, y) {
+    var range = document.caretRangeFromPoint(x, y);
+    if (!range || range.startContainer.nodeType !== Node.TEXT_NODE)
+        return '';
+    var text = range.startContainer.data;
+    var start = range.startOffset, end = start;
+    var letter = /[\p{L}\p{M}\p{N}]/u;
+    while (start > 0 && letter.test(text.charAt(start - 1)))
+        --start;
+    while (end < text.length && letter.test(text.charAt(end)))
+        ++end;
+    return text.substring(start, end);
+})(%1, %2)
+)JS";
+
+// Shared by highlighting and scrolling: the visible text nodes of the body and
+// a case-blind pattern for the literal text.
+const char TextSearchHelpers[] = R"JS(
+function textNodesOfBody() {
+    var skipped = { SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEMPLATE: 1, TEXTAREA: 1 };
+    var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, {
+        acceptNode: function (node) {
+            return skipped[node.parentNode.nodeName] ? NodeFilter.FILTER_REJECT
+                                                      : NodeFilter.FILTER_ACCEPT;
+        }
+    });
+    var nodes = [];
+    while (walker.nextNode())
+        nodes.push(walker.currentNode);
+    return nodes;
+}
+function literalPattern(text, flags) {
+    return new RegExp(text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'), flags);
+}
+)JS";
+
+const char HighlightScript[] = R"JS(
+(function (needle, color) {
+    if (!needle || !document.body)
+        return 0;
+    var pattern = literalPattern(needle, 'giu');
+    var count = 0;
+    textNodesOfBody().forEach(function (node) {
+        var text = node.data, last = 0, pieces = null, match;
+        pattern.lastIndex = 0;
+        while ((match = pattern.exec(text)) !== null) {
+            pieces = pieces || document.createDocumentFragment();
+            pieces.appendChild(document.createTextNode(text.slice(last, match.index)));
+            var mark = document.createElement('span');
+            mark.setAttribute('data-kelmora-highlight', '');
+            mark.style.backgroundColor = color;
+            mark.textContent = match[0];
+            pieces.appendChild(mark);
+            last = match.index + match[0].length;
+            ++count;
+        }
+        if (pieces) {
+            pieces.appendChild(document.createTextNode(text.slice(last)));
+            node.parentNode.replaceChild(pieces, node);
+        }
+    });
+    return count;
+})(%1, %2)
+)JS";
+
+const char ScrollToScript[] = R"JS(
+(function (needle) {
+    if (!needle || !document.body)
+        return false;
+    var pattern = literalPattern(needle, 'iu');
+    var nodes = textNodesOfBody();
+    for (var i = 0; i < nodes.length; ++i) {
+        var match = pattern.exec(nodes[i].data);
+        if (match === null)
+            continue;
+        var range = document.createRange();
+        range.setStart(nodes[i], match.index);
+        range.setEnd(nodes[i], match.index + match[0].length);
+        window.scrollTo(window.scrollX, window.scrollY + range.getBoundingClientRect().top);
+        return true;
+    }
+    return false;
+})(%1)
+)JS";
+
+// Our own find dialog: modeless, it stays over the page while the reader steps through it.
+class HtmlFindDialog : public QDialog
+{
+public:
+    explicit HtmlFindDialog(HtmlView *view)
+        : QDialog(view)
+        , m_view(view)
+    {
+        setObjectName(QStringLiteral("HtmlFindDialog"));
+        setWindowTitle(vietOrEnglish("Tìm", "Find"));
+        m_text->setObjectName(QStringLiteral("findText"));
+        m_matchCase->setObjectName(QStringLiteral("matchCase"));
+        m_status->setObjectName(QStringLiteral("findStatus"));
+        auto *next = new QPushButton(vietOrEnglish("Tìm tiếp", "Find next"), this);
+        next->setObjectName(QStringLiteral("findNext"));
+        next->setDefault(true);
+        auto *previous = new QPushButton(vietOrEnglish("Tìm ngược lại", "Find previous"), this);
+        previous->setObjectName(QStringLiteral("findPrevious"));
+        auto *close = new QPushButton(vietOrEnglish("Đóng", "Close"), this);
+
+        auto *textRow = new QHBoxLayout;
+        textRow->addWidget(new QLabel(vietOrEnglish("Tìm:", "Find what:"), this));
+        textRow->addWidget(m_text, 1);
+        auto *buttons = new QHBoxLayout;
+        buttons->addWidget(m_matchCase);
+        buttons->addStretch(1);
+        buttons->addWidget(next);
+        buttons->addWidget(previous);
+        buttons->addWidget(close);
+        auto *layout = new QVBoxLayout(this);
+        layout->addLayout(textRow);
+        layout->addLayout(buttons);
+        layout->addWidget(m_status);
+
+        connect(next, &QPushButton::clicked, this, [this] { step(false); });
+        connect(previous, &QPushButton::clicked, this, [this] { step(true); });
+        connect(close, &QPushButton::clicked, this, &QDialog::close);
+        connect(m_text, &QLineEdit::textChanged, m_status, &QLabel::clear);
+    }
+
+private:
+    void step(bool backward)
+    {
+        const bool found = m_view->find(m_text->text(), backward, m_matchCase->isChecked());
+        m_status->setText(found ? QString() : vietOrEnglish("Không tìm thấy", "Not found"));
+    }
+
+    HtmlView *m_view;
+    QLineEdit *m_text = new QLineEdit(this);
+    QCheckBox *m_matchCase = new QCheckBox(vietOrEnglish("Phân biệt chữ hoa, chữ thường", "Match case"), this);
+    QLabel *m_status = new QLabel(this);
+};
+
+} // namespace
+
+void HtmlView::prepareEngine()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    // Software rendering is plenty for text, and nothing depends on a GPU driver.
+    addChromiumFlag(flags, "--disable-gpu");
+    addChromiumFlag(flags, "--disable-background-networking");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    // Chromium refuses to start its sandbox for root.
+    if (runsAsRoot())
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    HtmlSchemeHandler::registerScheme();
+}
+
+HtmlView::HtmlView(QWidget *parent)
+    : QWebEngineView(parent)
+    , openExternally([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    , m_page(new HtmlPage(this))
+{
+    setPage(m_page);
+    connect(m_page, &HtmlPage::beforeNavigate, this, &HtmlView::beforeNavigate);
+    connect(m_page, &HtmlPage::documentComplete, this, &HtmlView::documentComplete);
+    connect(m_page, &HtmlPage::refreshRequested, this, &HtmlView::refreshRequested);
+}
+
+HtmlView::~HtmlView() = default;
+
+void HtmlView::setHostStyleSheet(const QString &css)
+{
+    m_hostStyleSheet = css;
+    QWebEngineScriptCollection &scripts = m_page->scripts();
+    for (const QWebEngineScript &old : scripts.find(HostStyleScriptName))
+        scripts.remove(old);
+    if (css.isEmpty())
+        return;
+    QWebEngineScript script;
+    script.setName(HostStyleScriptName);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QString::fromLatin1(HostStyleScript).arg(jsString(css)));
+    scripts.insert(script);
+}
+
+void HtmlView::loadFromString(const QByteArray &utf8Html)
+{
+    m_source = utf8Html;
+    m_sourceFile.clear();
+    m_page->loadHtml(utf8Html);
+}
+
+void HtmlView::loadFromFile(const QString &path)
+{
+    m_source.clear();
+    m_sourceFile = path;
+    m_page->loadFile(path);
+}
+
+bool HtmlView::waitForDocument()
+{
+    return m_page->waitForDocument();
+}
+
+bool HtmlView::isDocumentComplete() const
+{
+    return m_page->isDocumentComplete();
+}
+
+QString HtmlView::selection(bool asHtml)
+{
+    if (!isDocumentComplete())
+        return {};
+    const QString script = QString::fromLatin1(SelectionScript)
+                               .arg(asHtml ? QStringLiteral("true") : QStringLiteral("false"));
+    return m_page->evaluate(script).toString();
+}
+
+void HtmlView::copy()
+{
+    triggerPageAction(QWebEnginePage::Copy);
+}
+
+void HtmlView::selectAll()
+{
+    // Through the page rather than the edit command, so a selection read next sees it.
+    m_page->evaluate(QString::fromLatin1(SelectAllScript));
+}
+
+bool HtmlView::find(const QString &text, bool backward, bool matchCase)
+{
+    if (text.isEmpty())
+        return false;
+    QWebEnginePage::FindFlags flags;
+    if (backward)
+        flags |= QWebEnginePage::FindBackward;
+    if (matchCase)
+        flags |= QWebEnginePage::FindCaseSensitively;
+    // The engine treats the same text as "find next" in the running search,
+    // which keeps that search's letter-case rule; a changed rule starts afresh.
+    if (text != m_lastFindText || matchCase != m_lastFindMatchCase)
+        m_page->findText(QString());
+    m_lastFindText = text;
+    m_lastFindMatchCase = matchCase;
+    auto matches = std::make_shared<int>(-1);
+    auto loop = std::make_shared<QEventLoop>();
+    m_page->findText(text, flags, [matches, loop](const QWebEngineFindTextResult &result) {
+        *matches = result.numberOfMatches();
+        loop->quit();
+    });
+    if (*matches < 0) {
+        QTimer::singleShot(HtmlPage::DefaultWaitMs, loop.get(), &QEventLoop::quit);
+        loop->exec();
+    }
+    return *matches > 0;
+}
+
+void HtmlView::showFindDialog()
+{
+    if (!m_findDialog)
+        m_findDialog = new HtmlFindDialog(this);
+    m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
+}
+
+QPrinter &HtmlView::printer()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageOrientation(QPageLayout::Portrait);
+    }
+    return *m_printer;
+}
+
+void HtmlView::printWithDialog()
+{
+    QPrintDialog dialog(&printer(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        printDocument();
+}
+
+void HtmlView::printPreview()
+{
+    QPrintPreviewDialog dialog(&printer(), this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *target) { printOn(*target); });
+    dialog.exec();
+}
+
+bool HtmlView::printDocument()
+{
+    return printOn(printer());
+}
+
+bool HtmlView::printOn(QPrinter &target)
+{
+    // The engine goes on painting after a timed-out wait, so the printer it paints
+    // on is one that lives as long as the view, and the answer outlives this call.
+    if (m_printing || !waitForDocument())
+        return false;
+    m_printing = true;
+    struct Outcome
+    {
+        std::optional<bool> success;
+        QEventLoop loop;
+        QMetaObject::Connection connection;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    outcome->connection = connect(this, &QWebEngineView::printFinished, this, [this, outcome](bool success) {
+        m_printing = false;
+        outcome->success = success;
+        outcome->loop.quit();
+        disconnect(outcome->connection);
+    });
+    print(&target);
+    if (!outcome->success) {
+        QTimer::singleShot(PrintWaitMs, &outcome->loop, &QEventLoop::quit);
+        outcome->loop.exec();
+    }
+    return outcome->success.value_or(false);
+}
+
+void HtmlView::saveWithDialog()
+{
+    const QString path = QFileDialog::getSaveFileName(this, vietOrEnglish("Lưu thành tập tin...", "Save as..."),
+                                                      QString(), QStringLiteral("HTML (*.html *.htm)"));
+    if (path.isEmpty())
+        return;
+    const QString failure = saveToFile(path);
+    if (!failure.isEmpty())
+        ShowErrorReport(failure);
+}
+
+QString HtmlView::saveToFile(const QString &path) const
+{
+    QByteArray document = m_source;
+    if (!m_sourceFile.isEmpty()) {
+        QFile source(m_sourceFile);
+        if (!source.open(QIODevice::ReadOnly))
+            return source.errorString();
+        document = source.readAll();
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit())
+        return file.errorString();
+    return {};
+}
+
+int HtmlView::zoomPercent() const
+{
+    return qRound(zoomFactor() * 100);
+}
+
+void HtmlView::setZoomPercent(int percent)
+{
+    setZoomFactor(qBound(MinZoomPercent, percent, MaxZoomPercent) / 100.0);
+}
+
+QString HtmlView::wordAt(const QPoint &clientPoint)
+{
+    if (!waitForDocument())
+        return {};
+    // The page measures in CSS pixels, which zoom with the page.
+    const qreal zoom = zoomFactor();
+    const QString script = QString::fromLatin1(WordAtScript)
+                               .arg(clientPoint.x() / zoom)
+                               .arg(clientPoint.y() / zoom);
+    return m_page->evaluate(script).toString();
+}
+
+int HtmlView::searchAndHighlight(const QString &text, const QString &backgroundColor)
+{
+    if (text.isEmpty() || !waitForDocument())
+        return 0;
+    const QString script = QString::fromLatin1(TextSearchHelpers)
+                           + QString::fromLatin1(HighlightScript).arg(jsString(text), jsString(backgroundColor));
+    return m_page->evaluate(script).toInt();
+}
+
+bool HtmlView::findAndScroll(const QString &text)
+{
+    if (text.isEmpty() || !waitForDocument())
+        return false;
+    const QString script = QString::fromLatin1(TextSearchHelpers)
+                           + QString::fromLatin1(ScrollToScript).arg(jsString(text));
+    return m_page->evaluate(script).toBool();
+}
+
+void HtmlView::applySafeNavigation(const QUrl &url, bool &cancel) const
+{
+    if (!url.toString().contains(QLatin1String("http")))
+        return;
+    cancel = true;
+    // Only true web addresses leave the program; anything else that merely
+    // mentions http (a script, a local file) is refused outright.
+    const QString scheme = url.scheme().toLower();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && openExternally)
+        openExternally(url);
+}
+
+bool HtmlView::event(QEvent *event)
+{
+    // The engine paints and takes input in a child widget it creates (and may
+    // replace); its mouse and key events are ours to see.
+    if (event->type() == QEvent::ChildPolished) {
+        auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
+        if (child && !child->isWindow())
+            child->installEventFilter(this);
+    }
+    return QWebEngineView::event(event);
+}
+
+bool HtmlView::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5) {
+            emit refreshRequested();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint clientPos = static_cast<QWidget *>(watched)->mapTo(this, mouse->position().toPoint());
+        emit clicked(mouse->button(), clientPos, mouse->modifiers().testFlag(Qt::ControlModifier));
+        break;
+    }
+    default:
+        break;
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+void HtmlView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // No built-in menu: the owner shows its own (or none, for Ctrl + right click).
+    event->accept();
+    emit contextMenuRequested(event->globalPos(),
+                              QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
+}

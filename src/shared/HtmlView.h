@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QWebEngineView>
+
+#include <functional>
+#include <memory>
+
+class HtmlPage;
+class QDialog;
+class QPrinter;
+
+// The embedded HTML view of every window. Pages come as UTF-8 bytes or files;
+// calls that need an answer from the page wait for it (bounded) and return it.
+// The owner decides navigation and shows its own context menu; a reload never happens.
+class HtmlView : public QWebEngineView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MinZoomPercent = 25;
+    static constexpr int MaxZoomPercent = 500;
+    static constexpr int ZoomStepPercent = 10;
+
+    // Call once before the application object is created: engine switches and
+    // our page scheme cannot be set later.
+    static void prepareEngine();
+
+    explicit HtmlView(QWidget *parent = nullptr);
+    ~HtmlView() override;
+
+    HtmlPage *htmlPage() const { return m_page; }
+
+    // Applies to documents loaded afterwards.
+    void setHostStyleSheet(const QString &css);
+    const QString &hostStyleSheet() const { return m_hostStyleSheet; }
+
+    void loadFromString(const QByteArray &utf8Html);
+    void loadFromFile(const QString &path);
+    bool waitForDocument();
+    bool isDocumentComplete() const;
+
+    // Empty when nothing with text is selected or the document is not complete.
+    QString selection(bool asHtml);
+    void copy();
+    void selectAll();
+
+    // Wraps around the document; false when the text does not occur.
+    bool find(const QString &text, bool backward, bool matchCase);
+    void showFindDialog();
+
+    // Print settings (portrait), kept for the view's lifetime.
+    QPrinter &printer();
+    void printWithDialog();
+    void printPreview();
+    // Prints the current document on printer(); false when it failed or timed out.
+    bool printDocument();
+    void saveWithDialog();
+    // Empty on success, otherwise the reason.
+    QString saveToFile(const QString &path) const;
+
+    int zoomPercent() const;
+    void setZoomPercent(int percent);
+    void zoomIn() { setZoomPercent(zoomPercent() + ZoomStepPercent); }
+    void zoomOut() { setZoomPercent(zoomPercent() - ZoomStepPercent); }
+
+    // The word (letters, marks and digits) under a point in view coordinates.
+    QString wordAt(const QPoint &clientPoint);
+
+    // Waits for the document, then gives every occurrence (any letter case,
+    // also inside words) the background colour; returns how many. No scrolling.
+    int searchAndHighlight(const QString &text, const QString &backgroundColor);
+    // Scrolls the first occurrence to the top of the view; false when there is none.
+    bool findAndScroll(const QString &text);
+
+    // Hands web addresses to the system browser. Owners call it from their
+    // before-navigate handler while they are not loading a page of their own.
+    std::function<void(const QUrl &)> openExternally;
+    void applySafeNavigation(const QUrl &url, bool &cancel) const;
+
+signals:
+    void beforeNavigate(const QUrl &url, bool &cancel);
+    void documentComplete();
+    void refreshRequested();
+    void contextMenuRequested(const QPoint &globalPos, bool ctrlHeld);
+    void clicked(Qt::MouseButton button, const QPoint &clientPos, bool ctrlHeld);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    bool printOn(QPrinter &target);
+
+    HtmlPage *m_page = nullptr;
+    QString m_hostStyleSheet;
+    QByteArray m_source;
+    QString m_sourceFile;
+    std::unique_ptr<QPrinter> m_printer;
+    QDialog *m_findDialog = nullptr;
+    QString m_lastFindText;
+    bool m_lastFindMatchCase = false;
+    bool m_printing = false;
+};

@@ -1,0 +1,56 @@
+#include "shared/HtmlToPlainText.h"
+#include "shared/HtmlView.h"
+
+#include <QApplication>
+#include <QtTest>
+
+class TstHtmlToPlainText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rendersBodyText_data();
+    void rendersBodyText();
+    void keepsLinesApart();
+};
+
+void TstHtmlToPlainText::rendersBodyText_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("entities decoded")
+        << QStringLiteral("<p>a &amp; b &lt;c&gt; &quot;d&quot; &eacute; &#7879; &#x1E43;</p>")
+        << QStringLiteral("a & b <c> \"d\" é ệ ṃ");
+    QTest::newRow("scripts and styles gone")
+        << QStringLiteral("<style>p{}</style><script>var hidden = 1;</script><p>Vinaya</p>")
+        << QStringLiteral("Vinaya");
+    QTest::newRow("tags gone, stored utf-8 document")
+        << QStringLiteral("\xFEFF<html><head><meta charset='utf-8'><title>t</title></head>"
+                          "<body><b>Tỳ-khưu</b> <i>pārājika</i></body></html>")
+        << QStringLiteral("Tỳ-khưu pārājika");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TstHtmlToPlainText::rendersBodyText()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QCOMPARE(HtmlToPlainText(html), text);
+}
+
+void TstHtmlToPlainText::keepsLinesApart()
+{
+    const QString text = HtmlToPlainText(QStringLiteral("<p>one</p><p>two</p>three<br>four"));
+    QCOMPARE(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four")}));
+}
+
+int main(int argc, char **argv)
+{
+    HtmlView::prepareEngine();
+    QApplication app(argc, argv);
+    TstHtmlToPlainText test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_htmltoplaintext.moc"
