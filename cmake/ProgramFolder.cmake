@@ -20,10 +20,28 @@ add_custom_command(OUTPUT ${program_dir}/VINAYA.FDB
             ${CMAKE_SOURCE_DIR}/db/canon.sql
     COMMENT "Building the canon database from ${canon_corpus}")
 
+if(EXISTS ${KELMORA_CORPUS_DIR}/dict/1-en-vi.tsv)
+    set(dict_corpus ${KELMORA_CORPUS_DIR}/dict)
+    set(dpd_packages ${CMAKE_BINARY_DIR}/dpd/node_modules)
+    set(dpd_install ${CMAKE_SOURCE_DIR}/scripts/install-dpd.sh ${CMAKE_BINARY_DIR}/dpd)
+else()
+    set(dict_corpus ${CMAKE_SOURCE_DIR}/tests/data/dict-sample)
+    set(dpd_packages ${dict_corpus}/dpd)
+    set(dpd_install ${CMAKE_COMMAND} -E true)
+endif()
+file(GLOB dict_sources ${dict_corpus}/*.tsv)
+
+add_custom_command(OUTPUT ${program_dir}/PALIDICT.FDB
+    COMMAND ${dpd_install}
+    COMMAND kelmora-builddb --client-dir ${program_dir} dictionary ${dict_corpus} ${dpd_packages}
+            ${program_dir}/PALIDICT.FDB
+    DEPENDS ${program_dir}/libfbclient.so.2 ${dict_sources} ${CMAKE_SOURCE_DIR}/db/palidict.sql
+    COMMENT "Building the dictionary database from ${dict_corpus}")
+
 # The user database and the connection settings belong to the reader once
 # made: they are created when missing and never replaced.
 add_custom_target(program_folder ALL
     COMMAND ${CMAKE_COMMAND} -DPROGRAM_DIR=${program_dir} -DBUILDER=$<TARGET_FILE:kelmora-builddb>
             -P ${CMAKE_SOURCE_DIR}/cmake/CreateUserFiles.cmake
-    DEPENDS ${program_dir}/libfbclient.so.2 ${program_dir}/VINAYA.FDB kelmora-builddb
+    DEPENDS ${program_dir}/libfbclient.so.2 ${program_dir}/VINAYA.FDB ${program_dir}/PALIDICT.FDB kelmora-builddb
     COMMENT "Laying out ${program_dir}")

@@ -46,7 +46,8 @@ END^
 -- by prefix, which a procedure cannot see; so that a prefix does not make the
 -- engine walk every headword before it, the data module names the prefix's
 -- LIST_KEY in the transaction context just before it opens the list. The hint
--- is used once and only narrows the scan to rows the filter can match.
+-- is used once and only narrows the scan to rows the filter can match. The
+-- plans walk the list index in order, so the first rows come without a sort.
 CREATE PROCEDURE SP_GET_LIST_WORDS (A_DICT INTEGER)
 RETURNS (
     WORD_NAME  VARCHAR(63) CHARACTER SET UNICODE_FSS,
@@ -61,6 +62,7 @@ BEGIN
         FOR SELECT W.WORD_NAME, W.DICT_TYPE
             FROM DICT_WORD W
             WHERE W.DICT_TYPE = :A_DICT
+            PLAN (W ORDER IX_DICT_WORD_LIST)
             ORDER BY W.DICT_TYPE, W.LIST_KEY, W.WORD_NAME
             INTO :WORD_NAME, :DICT_TYPE
         DO
@@ -69,6 +71,7 @@ BEGIN
         FOR SELECT W.WORD_NAME, W.DICT_TYPE
             FROM DICT_WORD W
             WHERE W.DICT_TYPE = :A_DICT AND W.LIST_KEY STARTING WITH :PREFIX
+            PLAN (W ORDER IX_DICT_WORD_LIST INDEX (IX_DICT_WORD_LIST))
             ORDER BY W.DICT_TYPE, W.LIST_KEY, W.WORD_NAME
             INTO :WORD_NAME, :DICT_TYPE
         DO

@@ -1,7 +1,9 @@
 #include "Session.h"
 
 #include "Globals.h"
+#include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
+#include "dictionary/DictionaryDM.h"
 #include "main/MainWindow.h"
 
 Session::Session() = default;
@@ -10,6 +12,8 @@ Session::~Session()
 {
     frmMain = nullptr;
     m_main.reset();
+    frmDictionaryDM = nullptr;
+    m_dictionary.reset();
     frmVinayaDM = nullptr;
     m_vinaya.reset();
 }
@@ -20,8 +24,12 @@ bool Session::start(const QString &programFilePath)
     frmVinayaDM = m_vinaya.get();
     if (!m_vinaya->open(programFilePath))
         return false;
+    const ConnectionSettings credentials = ConnectionSettings::read(gAppPath);
+    m_dictionary = std::make_unique<TfrmDictionaryDM>(gAppPath, credentials.password);
+    frmDictionaryDM = m_dictionary.get();
     m_main = std::make_unique<TfrmMain>();
     frmMain = m_main.get();
+    m_main->isDictionaryReady = [] { return frmDictionaryDM->vIsOKDictionary; };
     m_main->show();
     return true;
 }

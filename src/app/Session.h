@@ -4,6 +4,7 @@
 #include <memory>
 
 class TfrmVinayaDM;
+class TfrmDictionaryDM;
 class TfrmMain;
 
 // The long-lived objects of one run, created in their fixed order and
@@ -22,5 +23,6 @@ public:
 
 private:
     std::unique_ptr<TfrmVinayaDM> m_vinaya;
+    std::unique_ptr<TfrmDictionaryDM> m_dictionary;
     std::unique_ptr<TfrmMain> m_main;
 };

@@ -5,6 +5,7 @@
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/VinayaDM.h"
+#include "dictionary/DictionaryDM.h"
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
 #include "shared/ErrorReport.h"
@@ -76,6 +77,8 @@ private slots:
             QCOMPARE(frmVinayaDM->vMarginWidth, 0);
             QCOMPARE(frmVinayaDM->vLastVinaya, 1);
             QCOMPARE(frmVinayaDM->vBgColor, Colors::WindowBackground);
+            // Without a dictionary database the program still starts.
+            QVERIFY(frmDictionaryDM && !frmDictionaryDM->vIsOKDictionary);
         }
         QVERIFY(frmMain == nullptr && frmVinayaDM == nullptr);
     }

@@ -51,6 +51,8 @@ const SourceInfo Sources[] = {
      "@sc-voice/ms-dpd 2.54.0, @sc-voice/ms-dpd-en 2.53.0)."},
 };
 
+const char *const SecondaryIndexes[] = {"IX_DICT_WORD_LIST", "IX_DICT_WORD_LOOKUP"};
+
 void insertSources(fb::FbTransaction &tr)
 {
     fb::FbQuery insert(tr, QStringLiteral("insert into DICT_SOURCE (DICT_TYPE, TITLE, ATTRIBUTION) "
@@ -147,12 +149,17 @@ DictionaryBuildReport build(const std::shared_ptr<fb::FbClient> &client, const Q
     inserting.start();
     DatabaseFile::create(client, outPath, QStringList{QStringLiteral("palidict.sql")},
                          [&directions](fb::FbConnection &connection) {
+                             // Secondary indexes are built once after the load rather than row by row.
+                             for (const char *index : SecondaryIndexes)
+                                 connection.executeImmediate(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(QLatin1String(index)));
                              fb::FbTransaction tr(connection, {QStringLiteral("write"), QStringLiteral("concurrency")});
                              tr.start();
                              insertSources(tr);
                              for (const DictionaryDirection &direction : std::as_const(directions))
                                  insertWords(tr, direction);
                              tr.commit();
+                             for (const char *index : SecondaryIndexes)
+                                 connection.executeImmediate(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(QLatin1String(index)));
                          });
     report.insertMs = inserting.elapsed();
     report.totalMs = total.elapsed();

@@ -366,6 +366,7 @@ QStringList vietnameseTerms(const QString &definition, PaliVietSource source)
 {
     static const QRegularExpression separators(QStringLiteral("[,;]"));
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    static const QRegularExpression notATerm(QStringLiteral("[+.\\d√=]"));
     QString text = definition;
     text.replace(QStringLiteral("&#43;"), QStringLiteral("+"));
     if (source == PaliVietSource::Concise)
@@ -374,12 +375,13 @@ QStringList vietnameseTerms(const QString &definition, PaliVietSource source)
     QStringList terms;
     for (const QString &part : text.split(separators)) {
         QString term = part.trimmed().toLower();
-        while (!term.isEmpty() && QStringLiteral("()[]\"'!?…-").contains(term.back()))
+        while (!term.isEmpty() && QStringLiteral("()[]\"'!?…-–—").contains(term.back()))
             term.chop(1);
-        while (!term.isEmpty() && QStringLiteral("()[]\"'…-").contains(term.front()))
+        while (!term.isEmpty() && QStringLiteral("()[]\"'…-–—").contains(term.front()))
             term.remove(0, 1);
         term = term.simplified();
-        if (term.isEmpty() || term.contains(QLatin1Char('+')) || term.split(blanks).size() > 6)
+        // Leftover abbreviations, numbers and root analyses are no Vietnamese terms.
+        if (term.isEmpty() || term.contains(notATerm) || term.split(blanks).size() > 6)
             continue;
         terms.append(term.normalized(QString::NormalizationForm_C));
     }
@@ -477,7 +479,10 @@ DictionaryDirection deriveVietnamesePali(const DictionaryDirection &paliVietname
             if (!line.startsWith(QLatin1Char('-')) || source == PaliVietSource::Unknown)
                 continue;
             const QString definition = line.mid(1);
-            const QString gloss = firstSentence(definition).left(300);
+            const QString gloss =
+                firstSentence(source == PaliVietSource::Concise ? conciseGlossPart(definition) : definition)
+                    .trimmed()
+                    .left(300);
             for (const QString &term : vietnameseTerms(definition, source)) {
                 auto &list = senses[term];
                 if (list.isEmpty())

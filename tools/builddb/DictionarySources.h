@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -89,7 +88,8 @@ struct DpdData
     DictionaryRejects rejects;
 };
 
-// Reads the installed npm packages under `packagesDir` (an npm prefix folder).
+// Reads the installed npm packages under `packagesDir`: an npm prefix folder or
+// the node_modules folder in it.
 DpdData readDpd(const QString &packagesDir);
 
 DictionaryDirection paliEnglish(const DpdData &dpd);

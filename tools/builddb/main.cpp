@@ -1,6 +1,7 @@
 // kelmora-builddb: creates the program's database files.
 //   kelmora-builddb --client-dir DIR canon CORPUS_DIR OUT.FDB
 //   kelmora-builddb --client-dir DIR user OUT.FDB
+//   kelmora-builddb --client-dir DIR dictionary DICT_DIR DPD_PACKAGES_DIR OUT.FDB
 #include "BuildError.h"
 #include "CanonBuilder.h"
 #include "CanonCorpus.h"
@@ -23,12 +24,15 @@ int run(const QStringList &args, const QString &clientDir)
         CanonBuilder::build(client, CanonCorpus::read(args.at(1)), args.at(2));
         return 0;
     }
-    if (command == QLatin1String("dictionary") && args.size() == 4) { QTextStream(stdout) << DictionaryBuilder::build(client, args.at(1), args.at(2), args.at(3)).text(); return 0; }
+    if (command == QLatin1String("dictionary") && args.size() == 4) {
+        QTextStream(stdout) << DictionaryBuilder::build(client, args.at(1), args.at(2), args.at(3)).text();
+        return 0;
+    }
     if (command == QLatin1String("user") && args.size() == 2) {
         UserDbBuilder::build(client, args.at(1));
         return 0;
     }
-    throw BuildError(QStringLiteral("usage: kelmora-builddb --client-dir DIR (canon CORPUS OUT | user OUT)"));
+    throw BuildError(QStringLiteral("usage: kelmora-builddb --client-dir DIR (canon CORPUS OUT | user OUT | dictionary DICT DPD OUT)"));
 }
 
 } // namespace
@@ -39,7 +43,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("client-dir"), QStringLiteral("Folder holding the database client library."),
                       QStringLiteral("dir")});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("canon | user"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("canon | user | dictionary"));
     parser.process(app);
     QTextStream err(stderr);
     QElapsedTimer timer;

@@ -1,0 +1,164 @@
+#include "DictionaryDM.h"
+
+#include "fb/FbError.h"
+
+namespace {
+
+bool isBlankOrControl(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+QString trimmedOfControls(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlankOrControl(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlankOrControl(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// The context value the list procedure reads is limited in length; a shorter
+// prefix only widens the scan.
+constexpr qsizetype MaxHintLength = 60;
+
+const QStringList TransactionWords{QStringLiteral("write"), QStringLiteral("isc_tpb_nowait"),
+                                   QStringLiteral("read_committed"), QStringLiteral("rec_version")};
+
+} // namespace
+
+namespace DictionaryStatements {
+
+QString searchText(const QString &typed)
+{
+    QString text = trimmedOfControls(typed);
+    for (QChar &c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return text;
+}
+
+QString searchTextMixer(const QString &typed)
+{
+    if (typed.isEmpty())
+        return typed;
+    const qsizetype first = typed.at(0).isHighSurrogate() && typed.size() > 1 ? 2 : 1;
+    return typed.left(first).toUpper() + typed.mid(first);
+}
+
+} // namespace DictionaryStatements
+
+QString DictionaryListKey(const QString &word)
+{
+    QString key = word.toLower().normalized(QString::NormalizationForm_D);
+    // Vietnamese đ has no decomposition; a combining stroke keeps it after d.
+    key.replace(QChar(0x0111), QStringLiteral("d\u0335"));
+    return key;
+}
+
+DictionaryWordList::DictionaryWordList(std::unique_ptr<fb::FbQuery> query) : m_query(std::move(query)) {}
+
+QVector<DictionaryWordRow> DictionaryWordList::fetch(int count)
+{
+    QVector<DictionaryWordRow> rows;
+    while (!m_atEnd && rows.size() < count) {
+        if (!m_query->next()) {
+            m_atEnd = true;
+            break;
+        }
+        rows.append({m_query->value(0).toString(), m_query->value(1).toInt()});
+    }
+    return rows;
+}
+
+TfrmDictionaryDM::TfrmDictionaryDM(const QString &programFolder, const QString &password, QObject *parent)
+    : QObject(parent)
+{
+    DataModuleCreate(programFolder, password);
+}
+
+TfrmDictionaryDM::~TfrmDictionaryDM() = default;
+
+void TfrmDictionaryDM::DataModuleCreate(const QString &programFolder, const QString &password)
+{
+    vIsOKDictionary = true;
+    trDictionary.reset();
+    dbDictionary.reset();
+    fb::ConnectionParams params;
+    params.database = programFolder + QLatin1String(DatabaseFileName);
+    params.user = QLatin1String(UserName);
+    params.password = password;
+    params.charset = QStringLiteral("UNICODE_FSS");
+    params.dialect = 3;
+    try {
+        client = fb::FbClient::load(programFolder);
+        dbDictionary = std::make_unique<fb::FbConnection>(client, params);
+        dbDictionary->connect();
+        trDictionary = std::make_unique<fb::FbTransaction>(*dbDictionary, TransactionWords);
+        trDictionary->start();
+    } catch (const fb::FbError &) {
+        // A dictionary that cannot be opened only disables the dictionary commands.
+        trDictionary.reset();
+        dbDictionary.reset();
+        vIsOKDictionary = false;
+    }
+}
+
+// Headwords never begin with a blank, so every row either filter value matches
+// lies under the key of the trimmed search text.
+void TfrmDictionaryDM::hintListPrefix(const QString &searchText)
+{
+    fb::FbQuery hint(*trDictionary, QStringLiteral(
+        "select rdb$set_context('USER_TRANSACTION', 'DICT_LIST_PREFIX', :PREFIX) from rdb$database"));
+    hint.setParam(QStringLiteral("PREFIX"), searchText.isEmpty() ? QVariant()
+                                                                 : QVariant(DictionaryListKey(searchText).left(MaxHintLength)));
+    hint.fetchAll();
+}
+
+std::unique_ptr<DictionaryWordList> TfrmDictionaryDM::openWordList(int dictType, const QString &searchText,
+                                                                   const QString &searchTextMixer)
+{
+    QString sql = DictionaryStatements::WordList;
+    const bool filtered = !searchText.isEmpty();
+    if (filtered)
+        sql += QStringLiteral("\nWHERE") + DictionaryStatements::WordListWhere;
+    // Set on every open, so a hint an earlier open left unread never narrows this one.
+    hintListPrefix(searchText);
+    auto query = std::make_unique<fb::FbQuery>(*trDictionary, sql);
+    query->setParam(QStringLiteral("A_DICT"), dictType);
+    if (filtered) {
+        query->setParam(QStringLiteral("SEARCHTEXT"), searchText);
+        query->setParam(QStringLiteral("SEARCHTEXT_MIXER"), searchTextMixer);
+    }
+    query->execute();
+    return std::make_unique<DictionaryWordList>(std::move(query));
+}
+
+std::optional<DictionaryEntry> TfrmDictionaryDM::wordContent(int dictType, const QString &wordName, bool multiDict)
+{
+    fb::FbQuery query(*trDictionary, DictionaryStatements::Entry);
+    query.setParam(QStringLiteral("DICT_TYPE"), dictType);
+    query.setParam(QStringLiteral("WORD_NAME"), wordName);
+    query.setParam(QStringLiteral("MULTI_DICT"), multiDict ? 1 : 0);
+    query.execute();
+    if (!query.next())
+        return std::nullopt;
+    DictionaryEntry entry{QString::fromUtf8(query.value(0).toByteArray()),
+                          QString::fromUtf8(query.value(1).toByteArray())};
+    query.close();
+    return entry;
+}
+
+bool TfrmDictionaryDM::checkWord(int typeDict, const QString &word)
+{
+    fb::FbQuery query(*trDictionary, DictionaryStatements::CheckWord);
+    query.setParam(QStringLiteral("TYPE_DICT"), typeDict);
+    query.setParam(QStringLiteral("A_WORD"), word);
+    query.execute();
+    const bool found = query.next() && query.value(0).toInt() == 1;
+    query.close();
+    return found;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "fb/FbClient.h"
+#include "fb/FbConnection.h"
+#include "fb/FbQuery.h"
+#include "fb/FbTransaction.h"
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+#include <optional>
+
+// The statements the dictionary window runs, and the parameter values of its
+// word-list filter.
+namespace DictionaryStatements {
+
+inline const QString WordList = QStringLiteral("SELECT\n    e.WORD_NAME,\n    e.DICT_TYPE\nFROM\n"
+                                               "    SP_GET_LIST_WORDS(:A_DICT) e");
+inline const QString WordListWhere = QStringLiteral(
+    " (e.WORD_NAME starting with :SEARCHTEXT) or  (e.WORD_NAME starting with :SEARCHTEXT_MIXER)");
+inline const QString Entry = QStringLiteral("select E.WORD_CONTENT, E.WORD_CONTENT_2\n"
+                                            "from SP_GET_WORD_CONTENT(:DICT_TYPE, :WORD_NAME, :MULTI_DICT) E  ");
+inline const QString CheckWord = QStringLiteral("select sp.result\nfrom sp_check_word(:TYPE_DICT, :A_WORD) sp");
+
+// Trimmed of blanks and control characters, with only A to Z lowered.
+QString searchText(const QString &typed);
+// As typed, with the first character upper-cased.
+QString searchTextMixer(const QString &typed);
+
+} // namespace DictionaryStatements
+
+// The key the word list is ordered by: the headword lower-cased and decomposed,
+// so an accented letter follows its base letter and every prefix of a headword
+// gives a prefix of its key. Shared by the builder and the data module.
+QString DictionaryListKey(const QString &word);
+
+struct DictionaryWordRow
+{
+    QString wordName;
+    int dictType = 0;
+};
+
+struct DictionaryEntry
+{
+    QString content;     // marker-format entry text
+    QString content2;    // the source attribution
+};
+
+// An open word-list statement. Rows are fetched only as they are asked for, so
+// opening a direction never reads all of its headwords.
+class DictionaryWordList
+{
+public:
+    explicit DictionaryWordList(std::unique_ptr<fb::FbQuery> query);
+
+    // Up to `count` further rows; fewer once the list is exhausted.
+    QVector<DictionaryWordRow> fetch(int count);
+    bool atEnd() const { return m_atEnd; }
+
+private:
+    std::unique_ptr<fb::FbQuery> m_query;
+    bool m_atEnd = false;
+};
+
+// The dictionary data module: the connection to PALIDICT.FDB and its one
+// transaction, open for the whole run.
+class TfrmDictionaryDM : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *DatabaseFileName = "PALIDICT.FDB";
+    static constexpr const char *UserName = "SYSDBA";
+
+    // `programFolder` ends with a separator and holds the client library and
+    // the database; `password` is the configured database password.
+    TfrmDictionaryDM(const QString &programFolder, const QString &password, QObject *parent = nullptr);
+    ~TfrmDictionaryDM() override;
+
+    // Opens the word list of a direction; a non-empty search text adds the
+    // prefix filter.
+    std::unique_ptr<DictionaryWordList> openWordList(int dictType, const QString &searchText,
+                                                     const QString &searchTextMixer);
+    // The first row of the entry statement, or nothing when there is no entry.
+    std::optional<DictionaryEntry> wordContent(int dictType, const QString &wordName, bool multiDict);
+    // Whether the word is a headword of the direction.
+    bool checkWord(int typeDict, const QString &word);
+
+    bool vIsOKDictionary = false;
+    std::shared_ptr<fb::FbClient> client;
+    std::unique_ptr<fb::FbConnection> dbDictionary;
+    std::unique_ptr<fb::FbTransaction> trDictionary;
+
+private:
+    void DataModuleCreate(const QString &programFolder, const QString &password);
+    void hintListPrefix(const QString &searchText);
+};

@@ -1,0 +1,806 @@
+#include "MainWindow.h"
+
+#include "DictionaryHandOff.h"
+#include "ProjectLinks.h"
+#include "ReadingPage.h"
+#include "app/Globals.h"
+#include "canon/CanonQueries.h"
+#include "canon/VinayaDM.h"
+#include "data/DataSet.h"
+#include "data/DataSetModels.h"
+#include "data/DataSource.h"
+#include "settings/SettingsStore.h"
+#include "shared/Functions.h"
+#include "shared/HtmlView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TreeRowHeight = 23;
+constexpr int TreePanelWidth = 320;
+constexpr int FilterBoxWidth = 150;
+constexpr int IdleIntervalMs = 200;
+
+const QStringList TreeColumns = {QStringLiteral("ID_VIC"),       QStringLiteral("TREE_ID"),
+                                 QStringLiteral("P_TREE_ID"),    QStringLiteral("NAME_VIC_VIE"),
+                                 QStringLiteral("NAME_VIC_ENG"), QStringLiteral("NAME_VIC_PAL")};
+constexpr int FirstTitleColumn = 3;
+
+const QString CategorySystem = QStringLiteral("System");
+const QString CategoryContent = QStringLiteral("Content");
+const QString CategoryFeature = QStringLiteral("Feature");
+const QString CategoryTree = QStringLiteral("TreeSutas");
+
+class RowHeightDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), TreeRowHeight};
+    }
+};
+
+// Rendering may take a moment for a large unit.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+QIcon themeIcon(const char *name, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+}
+
+QWidget *gap(int width)
+{
+    auto *spacer = new QWidget;
+    spacer->setFixedWidth(width);
+    return spacer;
+}
+
+QWidget *stretch()
+{
+    auto *spacer = new QWidget;
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return spacer;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Kelmora 1.1"));
+    QFont windowFont(QStringLiteral("Segoe UI"));
+    windowFont.setPixelSize(13);
+    setFont(windowFont);
+    setMinimumSize(800, 600);
+    resize(1008, 730);
+    setWindowState(Qt::WindowMaximized);
+    // Our bars are not to be hidden from a context menu.
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    qryTreeSutas = new data::DataSet(*frmVinayaDM->trVinaya, this);
+    qryTreeSutas->setObjectName(QStringLiteral("qryTreeSutas"));
+    qryTreeSutas->setSelectSql(CanonQueries::Tree);
+    dsTreeSutas = new data::DataSource(qryTreeSutas, this);
+    qryVinayaContent = new data::DataSet(*frmVinayaDM->trVinaya, this);
+    qryVinayaContent->setObjectName(QStringLiteral("qryVinayaContent"));
+    qryVinayaContent->setSelectSql(CanonQueries::Unit);
+    qryVinayaContent->setMaster(dsTreeSutas);
+    dsVinayaContent = new data::DataSource(qryVinayaContent, this);
+
+    createActions();
+    createMenuBar();
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setHandleWidth(1);
+    splitter->addWidget(createTreePanel());
+    splitter->addWidget(createReadingPane());
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({TreePanelWidth, width() - TreePanelWidth});
+    setCentralWidget(splitter);
+    createContentMenu();
+    createTray();
+
+    connect(dsTreeSutas, &data::DataSource::dataChanged, this, [this](const QString &field) {
+        if (field.isEmpty())
+            syncTreeToCurrentRow();
+    });
+    connect(dsVinayaContent, &data::DataSource::dataChanged, this, [this](const QString &field) {
+        if (field.isEmpty())
+            onUnitChanged();
+    });
+
+    initTreeAndContent();
+    LoadContentData();
+
+    connect(&m_idle, &QTimer::timeout, this, &TfrmMain::UpdateActions);
+    m_idle.start(IdleIntervalMs);
+    UpdateActions();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+QAction *TfrmMain::makeAction(const char *name, const QString &caption, const QString &category,
+                              const QList<QKeySequence> &shortcuts)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setProperty("category", category);
+    action->setShortcuts(shortcuts);
+    // Shortcuts act wherever the focus is in this window, the page included.
+    addAction(action);
+    return action;
+}
+
+void TfrmMain::createActions()
+{
+    acExit = makeAction("acExit", QStringLiteral("Thoát"), CategorySystem);
+    acOption = makeAction("acOption", QStringLiteral("Tùy chọn  "), CategorySystem);
+    acOptionFormat = makeAction("acOptionFormat", QStringLiteral("Tùy chọn ..."), CategoryContent);
+    acAbout = makeAction("acAbout", QStringLiteral("Giới thiệu "), QString());
+    acProjectNews = makeAction("acProjectNews", QStringLiteral("Thông tin cập nhật..."), CategorySystem);
+    acHelp = makeAction("acHelp", QStringLiteral("Hướng dẫn sử dụng"), CategorySystem);
+    acCopy = makeAction("acCopy", QStringLiteral("Sao chép"), CategoryContent, {QKeySequence(Qt::CTRL | Qt::Key_C)});
+    acSelectAll = makeAction("acSelectAll", QStringLiteral("Chọn tất cả"), CategoryContent,
+                             {QKeySequence(Qt::CTRL | Qt::Key_A)});
+    acFindDialog = makeAction("acFindDialog", QStringLiteral("Tìm..."), CategoryContent,
+                              {QKeySequence(Qt::CTRL | Qt::Key_F)});
+    acPrint = makeAction("acPrint", QStringLiteral("In..."), CategoryContent);
+    acPrintPreview = makeAction("acPrintPreview", QStringLiteral("Xem trước khi in"), CategoryContent);
+    acSave = makeAction("acSave", QStringLiteral("Lưu..."), CategoryContent);
+    acDictionary = makeAction("acDictionary", QStringLiteral("Từ điển  "), CategoryFeature);
+    acGetWord = makeAction("acGetWord", QStringLiteral("Xem từ điển..."), CategoryContent);
+    acSearchSutas = makeAction("acSearchSutas", QStringLiteral("Tìm kiếm "), CategoryFeature,
+                               {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)});
+    acOrganization = makeAction("acOrganization", QStringLiteral(" Đánh dấu  "), CategoryFeature);
+    acFocusHighlight = makeAction("acFocusHighlight", QStringLiteral("Đánh dấu đoạn kinh quan trọng"), CategoryContent);
+    acZoomIn = makeAction("acZoomIn", QStringLiteral("Phóng to"), CategoryContent);
+    acZoomOut = makeAction("acZoomOut", QStringLiteral("Thu nhỏ"), CategoryContent);
+    for (int level = 0; level < 4; ++level) {
+        const QByteArray name = "acMarginWidth" + QByteArray::number(level);
+        acMarginWidth[level] = makeAction(name.constData(), QString::number(level), CategoryContent);
+        connect(acMarginWidth[level], &QAction::triggered, this, [this, level] { SetMarginWidth(level); });
+    }
+    acMarginWidth[0]->setToolTip(QStringLiteral("Độ rộng lề"));
+    acExpandTree = makeAction("acExpandTree", QStringLiteral("Mở rộng"), CategoryTree);
+    acCollapseTree = makeAction("acCollapseTree", QStringLiteral("Thu gọn"), CategoryTree);
+    acNamePAL = makeAction("acNamePAL", QStringLiteral("Pāli"), CategoryTree);
+    acNameVIE = makeAction("acNameVIE", QStringLiteral("Việt"), CategoryTree);
+    acNameVietPali = makeAction("acNameVietPali", QString(), CategoryTree);
+    acNamePAL->setCheckable(true);
+    acNameVIE->setCheckable(true);
+
+    acFindDialog->setToolTip(QStringLiteral("Tìm từ, ngữ, đoạn văn trong bài kinh"));
+    acCopy->setToolTip(QStringLiteral("Sao chép (copy) đoạn văn bản đang chọn"));
+    acSelectAll->setToolTip(QStringLiteral("Chọn tất cả văn bản"));
+    acPrint->setToolTip(QStringLiteral("In văn bản đang hiển thị"));
+    acPrintPreview->setToolTip(QStringLiteral("Xem văn bản trước khi in"));
+    acSave->setToolTip(QStringLiteral("Lưu thành tập tin..."));
+    acZoomIn->setToolTip(QStringLiteral("Hiển thị với phông chữ lớn hơn"));
+    acZoomOut->setToolTip(QStringLiteral("Hiển thị với phông chữ nhỏ hơn"));
+
+    acOrganization->setIcon(themeIcon("bookmark-new", QStyle::SP_DialogApplyButton));
+    acDictionary->setIcon(themeIcon("accessories-dictionary", QStyle::SP_FileDialogContentsView));
+    acSearchSutas->setIcon(themeIcon("system-search", QStyle::SP_FileDialogDetailedView));
+    acOption->setIcon(themeIcon("preferences-system", QStyle::SP_ComputerIcon));
+    acHelp->setIcon(themeIcon("help-contents", QStyle::SP_DialogHelpButton));
+    acFindDialog->setIcon(themeIcon("edit-find", QStyle::SP_FileDialogContentsView));
+    acCopy->setIcon(themeIcon("edit-copy", QStyle::SP_FileLinkIcon));
+    acSelectAll->setIcon(themeIcon("edit-select-all", QStyle::SP_FileDialogListView));
+    acPrint->setIcon(themeIcon("document-print", QStyle::SP_DriveFDIcon));
+    acPrintPreview->setIcon(themeIcon("document-print-preview", QStyle::SP_FileDialogInfoView));
+    acSave->setIcon(themeIcon("document-save-as", QStyle::SP_DialogSaveButton));
+    acZoomIn->setIcon(themeIcon("zoom-in", QStyle::SP_ArrowUp));
+    acZoomOut->setIcon(themeIcon("zoom-out", QStyle::SP_ArrowDown));
+    acExpandTree->setIcon(themeIcon("list-add", QStyle::SP_ArrowDown));
+    acCollapseTree->setIcon(themeIcon("list-remove", QStyle::SP_ArrowUp));
+
+    connect(acExit, &QAction::triggered, this, &TfrmMain::exitProgram);
+    connect(acProjectNews, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(ProjectNewsAddress)); });
+    connect(acHelp, &QAction::triggered, this, [] {
+        const QString guide = gAppPath + UserGuideFileName;
+        if (QFileInfo::exists(guide))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(guide));
+    });
+    connect(acCopy, &QAction::triggered, this, [this] { ebContent->copy(); });
+    connect(acSelectAll, &QAction::triggered, this, [this] { ebContent->selectAll(); });
+    connect(acFindDialog, &QAction::triggered, this, [this] { ebContent->showFindDialog(); });
+    connect(acPrint, &QAction::triggered, this, [this] { ebContent->printWithDialog(); });
+    connect(acPrintPreview, &QAction::triggered, this, [this] { ebContent->printPreview(); });
+    connect(acSave, &QAction::triggered, this, [this] { ebContent->saveWithDialog(); });
+    connect(acZoomIn, &QAction::triggered, this, [this] { ebContent->zoomIn(); });
+    connect(acZoomOut, &QAction::triggered, this, [this] { ebContent->zoomOut(); });
+    connect(acDictionary, &QAction::triggered, this, [this] { openWindow(ModelessWindows::Dictionary); });
+    connect(acSearchSutas, &QAction::triggered, this, [this] { openWindow(ModelessWindows::SearchSutas); });
+    connect(acOrganization, &QAction::triggered, this, [this] { openWindow(ModelessWindows::FocusHighlight); });
+    connect(acGetWord, &QAction::triggered, this, [this] { LookupWord(ebContent->selection(false).trimmed()); });
+    connect(acExpandTree, &QAction::triggered, this, [this] { tlTreeSutas->expandAll(); });
+    connect(acCollapseTree, &QAction::triggered, this, [this] { tlTreeSutas->collapseAll(); });
+    connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(0); });
+    connect(acNameVIE, &QAction::triggered, this, [this] { ViewSuttaName(1); });
+    connect(acNameVietPali, &QAction::triggered, this, [this] { ViewSuttaName(10); });
+}
+
+void TfrmMain::createMenuBar()
+{
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("bbMainMenu"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setFixedHeight(33);
+    bar->setIconSize(QSize(24, 24));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->toggleViewAction()->setVisible(false);
+    bar->addAction(acOrganization);
+    bar->addAction(acDictionary);
+    bar->addAction(acSearchSutas);
+    bar->addAction(acOption);
+    bar->addAction(acHelp);
+    if (auto *help = qobject_cast<QToolButton *>(bar->widgetForAction(acHelp)))
+        help->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->addWidget(stretch());
+
+    auto *system = new QMenu(QStringLiteral("Hệ thống"), this);
+    system->setObjectName(QStringLiteral("bsiSystem"));
+    bsiSkins = system->addMenu(QStringLiteral("Giao diện"));
+    bsiSkins->setObjectName(QStringLiteral("bsiSkins"));
+    bsiLanguages = system->addMenu(QStringLiteral("Ngôn ngữ"));
+    bsiLanguages->setObjectName(QStringLiteral("bsiLanguages"));
+    system->addSeparator();
+    system->addAction(acOption);
+    system->addSeparator();
+    system->addAction(acHelp);
+    system->addAction(acProjectNews);
+    system->addSeparator();
+    system->addAction(acAbout);
+    auto *systemButton = new QToolButton(bar);
+    systemButton->setObjectName(QStringLiteral("bbSystem"));
+    systemButton->setText(system->title());
+    systemButton->setMenu(system);
+    systemButton->setPopupMode(QToolButton::InstantPopup);
+    systemButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(systemButton);
+    addToolBar(Qt::TopToolBarArea, bar);
+}
+
+QWidget *TfrmMain::createTreePanel()
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("pnTree"));
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(2, 2, 2, 2);
+    for (QAction *command : {acExpandTree, acCollapseTree}) {
+        auto *button = new QToolButton(panel);
+        button->setDefaultAction(command);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setAutoRaise(true);
+        top->addWidget(button);
+    }
+    top->addStretch(1);
+    edFilter = new QLineEdit(panel);
+    edFilter->setObjectName(QStringLiteral("edFilter"));
+    edFilter->setFixedWidth(FilterBoxWidth);
+    edFilter->setClearButtonEnabled(false);
+    edFilter->installEventFilter(this);
+    top->addWidget(edFilter);
+
+    m_treeModel = new data::DataSetTreeModel(dsTreeSutas, TreeColumns, QStringLiteral("TREE_ID"),
+                                             QStringLiteral("P_TREE_ID"), QStringLiteral("-1"), this);
+    tlTreeSutas = new QTreeView(panel);
+    tlTreeSutas->setObjectName(QStringLiteral("tlTreeSutas"));
+    tlTreeSutas->setModel(m_treeModel);
+    tlTreeSutas->setItemDelegate(new RowHeightDelegate(tlTreeSutas));
+    tlTreeSutas->setHeaderHidden(true);
+    tlTreeSutas->setFrameShape(QFrame::NoFrame);
+    tlTreeSutas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tlTreeSutas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tlTreeSutas->setUniformRowHeights(true);
+    tlTreeSutas->header()->setStretchLastSection(false);
+    tlTreeSutas->header()->setSectionResizeMode(QHeaderView::Stretch);
+    for (int column = 0; column < TreeColumns.size(); ++column)
+        tlTreeSutas->setColumnHidden(column, true);
+    tlTreeSutas->setColumnHidden(titleColumnIndex(CanonTree::TitleColumn::Vietnamese), false);
+    tlTreeSutas->setTreePosition(titleColumnIndex(CanonTree::TitleColumn::Vietnamese));
+    tlTreeSutas->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tlTreeSutas->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { m_treeModel->setCurrentFromIndex(current); });
+
+    ppTree = new QMenu(this);
+    ppTree->setObjectName(QStringLiteral("ppTree"));
+    QMenu *titles = ppTree->addMenu(QStringLiteral("Hiển thị tên bài kinh theo tiếng"));
+    titles->addAction(acNamePAL);
+    titles->addAction(acNameVIE);
+    ppTree->addSeparator();
+    ppTree->addAction(acExpandTree);
+    ppTree->addAction(acCollapseTree);
+    connect(tlTreeSutas, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ppTree->popup(tlTreeSutas->viewport()->mapToGlobal(pos)); });
+
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(top);
+    layout->addWidget(tlTreeSutas, 1);
+    return panel;
+}
+
+QWidget *TfrmMain::createReadingPane()
+{
+    auto *pane = new QWidget;
+    pane->setObjectName(QStringLiteral("pnContent"));
+    auto *bar = new QToolBar(pane);
+    bar->setObjectName(QStringLiteral("bbContent"));
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const auto addButton = [bar](QAction *command) {
+        bar->addAction(command);
+        bar->widgetForAction(command)->setFixedSize(30, 25);
+    };
+    addButton(acFindDialog);
+    addButton(acCopy);
+    addButton(acSelectAll);
+    bar->addWidget(gap(4));
+    addButton(acPrint);
+    addButton(acPrintPreview);
+    addButton(acSave);
+    bar->addWidget(gap(4));
+    addButton(acZoomIn);
+    addButton(acZoomOut);
+
+    ppMargin = new QMenu(this);
+    ppMargin->setObjectName(QStringLiteral("ppMargin"));
+    for (QAction *level : acMarginWidth)
+        ppMargin->addAction(level);
+    btnMargin = new QToolButton(bar);
+    btnMargin->setObjectName(QStringLiteral("btnMargin"));
+    btnMargin->setToolTip(QStringLiteral("Độ rộng lề"));
+    btnMargin->setIcon(themeIcon("format-indent-more", QStyle::SP_ToolBarHorizontalExtensionButton));
+    btnMargin->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnMargin->setPopupMode(QToolButton::MenuButtonPopup);
+    btnMargin->setMenu(ppMargin);
+    btnMargin->setFixedWidth(50);
+    connect(btnMargin, &QToolButton::clicked, acMarginWidth[0], &QAction::trigger);
+    bar->addWidget(btnMargin);
+
+    bar->addWidget(gap(4));
+    btnFocusHighlight = new QToolButton(bar);
+    btnFocusHighlight->setObjectName(QStringLiteral("btnFocusHighlight"));
+    btnFocusHighlight->setText(QStringLiteral("Đánh dấu..."));
+    btnFocusHighlight->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnFocusHighlight->setFixedWidth(100);
+    connect(btnFocusHighlight, &QToolButton::clicked, acFocusHighlight, &QAction::trigger);
+    connect(acFocusHighlight, &QAction::changed, btnFocusHighlight,
+            [this] { btnFocusHighlight->setEnabled(acFocusHighlight->isEnabled()); });
+    bar->addWidget(btnFocusHighlight);
+    bar->addWidget(stretch());
+
+    m_contentButtons = new QButtonGroup(this);
+    m_contentButtons->setExclusive(true);
+    const struct
+    {
+        int lang;
+        const char *name;
+        QString caption;
+        QString hint;
+    } contentButtons[] = {
+        {ReadingPage::Pali, "btnContentPali", QStringLiteral("Pāli"), QStringLiteral("Xem theo Tiếng Pali")},
+        {ReadingPage::Vietnamese, "btnContentViet", QStringLiteral("Việt"), QStringLiteral("Xem theo Tiếng Việt")},
+        {ReadingPage::PaliVietnamese, "btnContentPaliViet", QStringLiteral("Pāli-Việt"), QString()},
+    };
+    for (const auto &entry : contentButtons) {
+        auto *button = new QToolButton(bar);
+        button->setObjectName(QString::fromLatin1(entry.name));
+        button->setText(entry.caption);
+        button->setToolTip(entry.hint);
+        button->setCheckable(true);
+        button->setMinimumHeight(25);
+        m_contentButtons->addButton(button, entry.lang);
+        bar->addWidget(button);
+    }
+    m_contentButtons->button(ReadingPage::Vietnamese)->setChecked(true);
+    connect(m_contentButtons, &QButtonGroup::idClicked, this, &TfrmMain::onContentButton);
+
+    ebContent = new HtmlView(pane);
+    ebContent->setObjectName(QStringLiteral("ebContent"));
+    connect(ebContent, &HtmlView::beforeNavigate, this, &TfrmMain::onBeforeNavigate);
+    connect(ebContent, &HtmlView::documentComplete, this, &TfrmMain::onDocumentComplete);
+    // A page given as a string cannot be fetched again: a refresh keeps it.
+    connect(ebContent, &HtmlView::refreshRequested, this, [] {});
+    connect(ebContent, &HtmlView::contextMenuRequested, this, [this](const QPoint &globalPos, bool ctrlHeld) {
+        if (!ctrlHeld)
+            ppContent->popup(globalPos);
+    });
+    connect(ebContent, &HtmlView::clicked, this, &TfrmMain::onViewClicked);
+
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(ebContent, 1);
+    return pane;
+}
+
+void TfrmMain::createContentMenu()
+{
+    ppContent = new QMenu(this);
+    ppContent->setObjectName(QStringLiteral("ppContent"));
+    ppContent->addAction(acFindDialog);
+    ppContent->addSeparator();
+    ppContent->addAction(acCopy);
+    ppContent->addAction(acSelectAll);
+    ppContent->addSeparator();
+    ppContent->addAction(acPrint);
+    ppContent->addAction(acPrintPreview);
+    ppContent->addAction(acSave);
+    ppContent->addSeparator();
+    ppContent->addAction(acZoomIn);
+    ppContent->addAction(acZoomOut);
+    bsiMarginWidth = ppContent->addMenu(QStringLiteral("Độ rộng lề"));
+    bsiMarginWidth->setObjectName(QStringLiteral("bsiMarginWidth"));
+    for (QAction *level : acMarginWidth)
+        bsiMarginWidth->addAction(level);
+    ppContent->addSeparator();
+    ppContent->addAction(acOptionFormat);
+    ppContent->addSeparator();
+    ppContent->addAction(acFocusHighlight);
+    ppContent->addAction(acGetWord);
+}
+
+void TfrmMain::createTray()
+{
+    ppTray = new QMenu(this);
+    ppTray->setObjectName(QStringLiteral("ppTray"));
+    ppTray->addAction(acOption);
+    ppTray->addSeparator();
+    ppTray->addAction(acAbout);
+    ppTray->addAction(acHelp);
+    ppTray->addAction(acProjectNews);
+    ppTray->addSeparator();
+    ppTray->addAction(acExit);
+
+    tiMain = new QSystemTrayIcon(themeIcon("accessories-text-editor", QStyle::SP_FileDialogDetailedView), this);
+    tiMain->setObjectName(QStringLiteral("tiMain"));
+    tiMain->setToolTip(QStringLiteral("Dravonel"));
+    tiMain->setContextMenu(ppTray);
+    connect(tiMain, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) { onTrayActivated(reason); });
+    // A desktop without a notification area simply has no icon.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        tiMain->show();
+}
+
+void TfrmMain::initTreeAndContent()
+{
+    vIsInit = true;
+    vDefTreeVinayaSQL = qryTreeSutas->selectSql();
+    const int language = frmVinayaDM->vLanguageSutta;
+    if (QAbstractButton *button = m_contentButtons->button(language);
+        button && (language == 0 || language == 1 || language == 10)) {
+        button->setChecked(true);
+        if (language == 0)
+            acNamePAL->trigger();
+        else if (language == 1)
+            acNameVIE->trigger();
+        else
+            acNameVietPali->trigger();
+    }
+    btnMargin->setText(QString::number(frmVinayaDM->vMarginWidth));
+}
+
+int TfrmMain::titleColumnIndex(CanonTree::TitleColumn column) const
+{
+    return static_cast<int>(TreeColumns.indexOf(CanonTree::FieldOf(column)));
+}
+
+std::optional<CanonTree::TitleColumn> TfrmMain::firstVisibleTitleColumn() const
+{
+    using CanonTree::TitleColumn;
+    for (TitleColumn column : {TitleColumn::Pali, TitleColumn::Vietnamese, TitleColumn::English}) {
+        if (!tlTreeSutas->isColumnHidden(titleColumnIndex(column)))
+            return column;
+    }
+    return std::nullopt;
+}
+
+void TfrmMain::LoadVinayaTree()
+{
+    const QString filter = CanonTree::CleanFilterText(edFilter->text());
+    qryTreeSutas->close();
+    QString sql = vDefTreeVinayaSQL;
+    if (!filter.isEmpty()) {
+        if (const auto column = firstVisibleTitleColumn()) {
+            sql += CanonTree::FilterClause(*column);
+            qryTreeSutas->setParam(QStringLiteral("SEARCH_TEXT"), CanonTree::SearchTextParameter(filter));
+        }
+    }
+    qryTreeSutas->setSelectSql(sql);
+    qryTreeSutas->open();
+    if (vIsInit) {
+        QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+        if (const auto startup =
+                CanonTree::StartupLocateFor(frmVinayaDM->vOpenSutta, frmVinayaDM->vLastVinaya, random))
+            qryTreeSutas->locate(startup->field, startup->value);
+    }
+    tlTreeSutas->expandAll();
+}
+
+void TfrmMain::LoadContentData()
+{
+    qryVinayaContent->close();
+    LoadVinayaTree();
+    qryVinayaContent->open();
+}
+
+void TfrmMain::ViewSuttaName(int titleLang)
+{
+    for (int column = FirstTitleColumn; column < TreeColumns.size(); ++column)
+        tlTreeSutas->setColumnHidden(column, true);
+    acNamePAL->setChecked(false);
+    acNameVIE->setChecked(false);
+    setMarginControlsEnabled(true);
+    CanonTree::TitleColumn shown = CanonTree::TitleColumn::Vietnamese;
+    if (titleLang == 0) {
+        shown = CanonTree::TitleColumn::Pali;
+        acNamePAL->setChecked(true);
+    } else if (titleLang == 1) {
+        acNameVIE->setChecked(true);
+    } else if (titleLang == 10) {
+        acNameVIE->setChecked(true);
+        setMarginControlsEnabled(false);
+    } else {
+        return;
+    }
+    tlTreeSutas->setColumnHidden(titleColumnIndex(shown), false);
+    tlTreeSutas->setTreePosition(titleColumnIndex(shown));
+}
+
+void TfrmMain::ShowTitleColumnForInterface(int interfaceLang)
+{
+    using CanonTree::TitleColumn;
+    if (interfaceLang != 0 && interfaceLang != 1)
+        return;
+    const TitleColumn shown = interfaceLang == 0 ? TitleColumn::Vietnamese : TitleColumn::Pali;
+    const TitleColumn hidden = interfaceLang == 0 ? TitleColumn::Pali : TitleColumn::Vietnamese;
+    tlTreeSutas->setColumnHidden(titleColumnIndex(hidden), true);
+    tlTreeSutas->setColumnHidden(titleColumnIndex(shown), false);
+    tlTreeSutas->setTreePosition(titleColumnIndex(shown));
+}
+
+bool TfrmMain::LocateVinaya(int idVic)
+{
+    return qryTreeSutas->locate(QStringLiteral("ID_VIC"), idVic);
+}
+
+int TfrmMain::CurrentTreeIdVic() const
+{
+    return qryTreeSutas->value(QStringLiteral("ID_VIC")).toInt();
+}
+
+void TfrmMain::syncTreeToCurrentRow()
+{
+    const int shown = firstVisibleTitleColumn() ? titleColumnIndex(*firstVisibleTitleColumn()) : 0;
+    const QModelIndex wanted = m_treeModel->currentIndex(shown);
+    if (!wanted.isValid() || m_treeModel->rowOf(tlTreeSutas->currentIndex()) == m_treeModel->rowOf(wanted))
+        return;
+    tlTreeSutas->selectionModel()->setCurrentIndex(wanted, QItemSelectionModel::ClearAndSelect
+                                                               | QItemSelectionModel::Rows);
+    tlTreeSutas->scrollTo(wanted);
+}
+
+void TfrmMain::onFilterKeyReleased(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        break;
+    case Qt::Key_Down:
+        qryTreeSutas->next();
+        break;
+    case Qt::Key_Up:
+        qryTreeSutas->prior();
+        break;
+    default:
+        LoadContentData();
+        break;
+    }
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edFilter && event->type() == QEvent::KeyRelease)
+        onFilterKeyReleased(static_cast<QKeyEvent *>(event)->key());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::onUnitChanged()
+{
+    WaitCursor wait;
+    ViewSutta(frmVinayaDM->vLanguageSutta);
+}
+
+void TfrmMain::ViewSutta(int aLang)
+{
+    ebContent->setHostStyleSheet(ReadingPage::HostStyleSheet(ColorToHtml(frmVinayaDM->vBgColor)));
+    const QString field = ReadingPage::ContentField(aLang);
+    const QByteArray stored = field.isEmpty() ? QByteArray() : qryVinayaContent->value(field).toByteArray();
+    QByteArray page = ReadingPage::UnitPage(stored, aLang, frmVinayaDM->vMarginWidth, gFontName);
+    if (page.isEmpty()) {
+        page = ReadingPage::EmptyPage(ReadingPage::EmptyPageMessage(
+            CurrentTreeIdVic(), qryTreeSutas->value(QStringLiteral("NAME_VIC_VIE")).toString(),
+            qryTreeSutas->value(QStringLiteral("NAME_VIC_ENG")).toString(), gInterfaceLang));
+    }
+    FIsStartPage = true;
+    ebContent->loadFromString(page);
+    FIsStartPage = false;
+}
+
+void TfrmMain::SetContentLanguage(int aLang)
+{
+    if (vIsInit)
+        return;
+    frmVinayaDM->vLanguageSutta = aLang;
+    {
+        WaitCursor wait;
+        ViewSutta(aLang);
+    }
+    WriteLanguageSutta(aLang);
+}
+
+void TfrmMain::onContentButton(int aLang)
+{
+    SetContentLanguage(aLang);
+    setMarginControlsEnabled(aLang != ReadingPage::PaliVietnamese);
+}
+
+void TfrmMain::setMarginControlsEnabled(bool enabled)
+{
+    btnMargin->setEnabled(enabled);
+    bsiMarginWidth->setEnabled(enabled);
+}
+
+void TfrmMain::SetMarginWidth(int level)
+{
+    WriteMarginWidth(level);
+    frmVinayaDM->vMarginWidth = level;
+    {
+        WaitCursor wait;
+        ViewSutta(frmVinayaDM->vLanguageSutta);
+    }
+    btnMargin->setText(QString::number(level));
+}
+
+void TfrmMain::ApplyOptions()
+{
+    qryVinayaContent->refresh();
+}
+
+void TfrmMain::onDocumentComplete()
+{
+    if (vFindSuttaStr.isEmpty())
+        return;
+    // Highlighting is a courtesy: the page stays as loaded when it fails.
+    try {
+        ebContent->searchAndHighlight(vFindSuttaStr, ColorToHtml(frmVinayaDM->vHighlightColor));
+        ebContent->findAndScroll(vFindSuttaStr);
+    } catch (...) {
+    }
+}
+
+void TfrmMain::onBeforeNavigate(const QUrl &url, bool &cancel)
+{
+    if (!FIsStartPage)
+        ebContent->applySafeNavigation(url, cancel);
+}
+
+void TfrmMain::onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bool ctrlHeld)
+{
+    if (button != Qt::RightButton || !ctrlHeld || !isDictionaryReady())
+        return;
+    LookupWord(ebContent->wordAt(clientPos).trimmed().toLower());
+}
+
+void TfrmMain::LookupWord(const QString &word)
+{
+    WaitCursor wait;
+    gDictionaryType = DictionaryHandOff::DirectionFor(frmVinayaDM->vLanguageSutta, gDictionaryType);
+    bool created = false;
+    if (QWidget *dictionary = m_windows.showOrRestore(ModelessWindows::Dictionary, created))
+        DictionaryHandOff::SearchIn(dictionary, !created, gDictionaryType, word);
+}
+
+void TfrmMain::openWindow(const QString &name)
+{
+    m_windows.showOrRestore(name);
+}
+
+void TfrmMain::UpdateActions()
+{
+    const bool selected = ebContent->hasSelection();
+    acCopy->setEnabled(selected);
+    acDictionary->setEnabled(isDictionaryReady());
+    acGetWord->setEnabled(isDictionaryReady());
+    acOrganization->setEnabled(isClientsReady());
+    acFocusHighlight->setEnabled(selected && isClientsReady());
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!vIsInit)
+        return;
+    tlTreeSutas->expandAll();
+    ShowTitleColumnForInterface(gInterfaceLang);
+    vIsInit = false;
+}
+
+bool TfrmMain::confirmExit() const
+{
+    const bool english = gInterfaceLang == 1;
+    QString text;
+    if (gInterfaceLang == 0)
+        text = QStringLiteral("Đồng ý thoát khỏi Kelmora?");
+    else if (english)
+        text = QStringLiteral("Are you sure you wish to quit Kelmora?");
+    const QString title = english ? QStringLiteral("Information") : QStringLiteral("Thông báo");
+    return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TfrmMain::exitProgram()
+{
+    if (confirmExit())
+        QCoreApplication::quit();
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (!confirmExit()) {
+        event->ignore();
+        return;
+    }
+    WriteLastVinaya(qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt());
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TfrmMain::onTrayActivated(int reason)
+{
+    if (reason != QSystemTrayIcon::Trigger)
+        return;
+    if (!isVisible()) {
+        show();
+    } else if (isMinimized()) {
+        showMaximized();
+        raise();
+        activateWindow();
+    }
+}

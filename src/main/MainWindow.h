@@ -1,0 +1,158 @@
+#pragma once
+
+#include "ModelessWindows.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+#include "CanonTree.h"
+
+class HtmlView;
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QLineEdit;
+class QMenu;
+class QSystemTrayIcon;
+class QToolButton;
+class QTreeView;
+
+namespace data {
+class DataSet;
+class DataSource;
+class DataSetTreeModel;
+} // namespace data
+
+// The frame of the program: the canon tree on the left, the reading pane on
+// the right, the menu bar and the tray icon.
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // Highlighted after every page load; set and cleared by the text search.
+    QString vFindSuttaStr;
+    // The tree query as designed; every reload starts from it.
+    QString vDefTreeVinayaSQL;
+    // True from creation to the end of the first show.
+    bool vIsInit = true;
+
+    // Readiness of the optional databases, answered by their data modules.
+    std::function<bool()> isDictionaryReady = [] { return false; };
+    std::function<bool()> isClientsReady = [] { return false; };
+
+    // The dictionary, search and marks windows, each given its factory by its own code.
+    ModelessWindows &windows() { return m_windows; }
+
+    // Canon tree.
+    void LoadVinayaTree();
+    void LoadContentData();
+    void ViewSuttaName(int titleLang);
+    // The visible title column as the interface language asks: Vietnamese
+    // titles for the Vietnamese interface, Pali ones for English.
+    void ShowTitleColumnForInterface(int interfaceLang);
+    // Moves the tree (and so the reading pane) to a unit; false when no row has it.
+    bool LocateVinaya(int idVic);
+    // ID_VIC of the current tree row; 0 when there is none.
+    int CurrentTreeIdVic() const;
+
+    // Reading pane.
+    void ViewSutta(int aLang);
+    void SetContentLanguage(int aLang);
+    void SetMarginWidth(int level);
+    void ApplyOptions();
+
+    // The look-up shared by the selection command and Ctrl + right click.
+    void LookupWord(const QString &word);
+
+    // The commands' enabling rules; also run whenever the application is idle.
+    void UpdateActions();
+
+    data::DataSet *qryTreeSutas = nullptr;
+    data::DataSet *qryVinayaContent = nullptr;
+    data::DataSource *dsTreeSutas = nullptr;
+    data::DataSource *dsVinayaContent = nullptr;
+    HtmlView *ebContent = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAction *makeAction(const char *name, const QString &caption, const QString &category,
+                        const QList<QKeySequence> &shortcuts = {});
+    void createActions();
+    void createMenuBar();
+    QWidget *createTreePanel();
+    QWidget *createReadingPane();
+    void createContentMenu();
+    void createTray();
+    void initTreeAndContent();
+
+    int titleColumnIndex(CanonTree::TitleColumn column) const;
+    std::optional<CanonTree::TitleColumn> firstVisibleTitleColumn() const;
+    void syncTreeToCurrentRow();
+    void setMarginControlsEnabled(bool enabled);
+    void onContentButton(int aLang);
+    void onUnitChanged();
+    void onDocumentComplete();
+    void onBeforeNavigate(const QUrl &url, bool &cancel);
+    void onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bool ctrlHeld);
+    void onFilterKeyReleased(int key);
+    void onTrayActivated(int reason);
+    void openWindow(const QString &name);
+    void exitProgram();
+    bool confirmExit() const;
+
+    ModelessWindows m_windows{this};
+    QTimer m_idle;
+    bool FIsStartPage = false;
+
+    data::DataSetTreeModel *m_treeModel = nullptr;
+    QTreeView *tlTreeSutas = nullptr;
+    QLineEdit *edFilter = nullptr;
+    QToolButton *btnMargin = nullptr;
+    QToolButton *btnFocusHighlight = nullptr;
+    QButtonGroup *m_contentButtons = nullptr;
+    QMenu *ppContent = nullptr;
+    QMenu *ppTree = nullptr;
+    QMenu *ppMargin = nullptr;
+    QMenu *bsiMarginWidth = nullptr;
+    QMenu *ppTray = nullptr;
+    QMenu *bsiSkins = nullptr;
+    QMenu *bsiLanguages = nullptr;
+    QSystemTrayIcon *tiMain = nullptr;
+
+    QAction *acExit = nullptr;
+    QAction *acOption = nullptr;
+    QAction *acOptionFormat = nullptr;
+    QAction *acAbout = nullptr;
+    QAction *acProjectNews = nullptr;
+    QAction *acHelp = nullptr;
+    QAction *acCopy = nullptr;
+    QAction *acSelectAll = nullptr;
+    QAction *acFindDialog = nullptr;
+    QAction *acPrint = nullptr;
+    QAction *acPrintPreview = nullptr;
+    QAction *acSave = nullptr;
+    QAction *acDictionary = nullptr;
+    QAction *acGetWord = nullptr;
+    QAction *acSearchSutas = nullptr;
+    QAction *acOrganization = nullptr;
+    QAction *acFocusHighlight = nullptr;
+    QAction *acZoomIn = nullptr;
+    QAction *acZoomOut = nullptr;
+    QAction *acMarginWidth[4] = {};
+    QAction *acExpandTree = nullptr;
+    QAction *acCollapseTree = nullptr;
+    QAction *acNamePAL = nullptr;
+    QAction *acNameVIE = nullptr;
+    QAction *acNameVietPali = nullptr;
+};

@@ -1,0 +1,246 @@
+#include "DictionaryBuilder.h"
+#include "TestProgramFolder.h"
+#include "dictionary/DictionaryDM.h"
+
+#include <QTest>
+
+namespace {
+
+QString fixtureDir()
+{
+    return TestProgramFolder::sourceDir() + QStringLiteral("/tests/data/dict-sample");
+}
+
+const QString Headword63 = QStringLiteral("a") + QString(62, QLatin1Char('b'));
+
+} // namespace
+
+class TestDictionaryDb : public QObject
+{
+    Q_OBJECT
+
+    TestProgramFolder m_folder;
+    DictionaryBuildReport m_report;
+    std::unique_ptr<TfrmDictionaryDM> m_dm;
+
+    QStringList listed(int dictType, const QString &typed, int count = 100)
+    {
+        const auto list = m_dm->openWordList(dictType, DictionaryStatements::searchText(typed),
+                                             DictionaryStatements::searchTextMixer(typed));
+        QStringList words;
+        for (const DictionaryWordRow &row : list->fetch(count)) {
+            words.append(row.wordName);
+            if (row.dictType != dictType)
+                words.append(QStringLiteral("<wrong DICT_TYPE>"));
+        }
+        return words;
+    }
+
+    // The filtered statement alone, as a refresh runs it without the prefix hint.
+    QStringList listedWithoutHint(int dictType, const QString &typed)
+    {
+        fb::FbQuery query(*m_dm->trDictionary, DictionaryStatements::WordList + QStringLiteral("\nWHERE")
+                                                   + DictionaryStatements::WordListWhere);
+        query.setParam(QStringLiteral("A_DICT"), dictType);
+        query.setParam(QStringLiteral("SEARCHTEXT"), DictionaryStatements::searchText(typed));
+        query.setParam(QStringLiteral("SEARCHTEXT_MIXER"), DictionaryStatements::searchTextMixer(typed));
+        QStringList words;
+        for (const auto &row : query.fetchAll())
+            words.append(row.at(0).toString());
+        return words;
+    }
+
+    const DictionaryBuildReport::Direction &reported(int dictType) const
+    {
+        for (const auto &direction : m_report.directions) {
+            if (direction.dictType == dictType)
+                return direction;
+        }
+        qFatal("direction %d not reported", dictType);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        m_report = DictionaryBuilder::build(m_folder.client(), fixtureDir(), fixtureDir() + QStringLiteral("/dpd"),
+                                            m_folder.filePath(QStringLiteral("PALIDICT.FDB")));
+        m_dm = std::make_unique<TfrmDictionaryDM>(m_folder.path(), QStringLiteral("masterkey"));
+        QVERIFY(m_dm->vIsOKDictionary);
+    }
+
+    void countsBadLinesInsteadOfFailing()
+    {
+        const auto &english = reported(1);
+        QCOMPARE(english.rejects.malformedLines, 1);
+        QCOMPARE(english.rejects.badUtf8, 1);
+        QCOMPARE(english.rejects.emptyHeadwords, 1);
+        QCOMPARE(english.rejects.longHeadwords, 1);
+        QCOMPARE(english.rejects.duplicates, 1);
+        QCOMPARE(english.rejects.escapedTags, 1);
+        QCOMPARE(english.rejects.wrappedLines, 1);
+        QCOMPARE(english.rows, 12);
+        QCOMPARE(m_report.dpdRejects.malformedLines, 1);
+        QCOMPARE(reported(8).rows, 5); // four index forms and one headword no form spells out
+    }
+
+    void keepsTheFirstEntryAndCleansItsText()
+    {
+        const auto cat = m_dm->wordContent(1, QStringLiteral("cat"), false);
+        QVERIFY(cat);
+        QVERIFY(cat->content.contains(QStringLiteral("con mèo &lt;Mỹ&gt;")));
+        QVERIFY(cat->content.contains(QStringLiteral("- <b>bold</b> text")));
+        QVERIFY(!cat->content.contains(QStringLiteral("again")));
+        QVERIFY(cat->content2.contains(QStringLiteral("Free Vietnamese Dictionary Project")));
+        QCOMPARE(m_dm->wordContent(1, QStringLiteral("backslash"), false)->content, QStringLiteral("@back\\slash"));
+    }
+
+    void splitsOverlongLinesWithoutLosingText()
+    {
+        const QString essay = m_dm->wordContent(1, QStringLiteral("essay"), false)->content;
+        const QStringList lines = essay.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        for (const QString &line : lines)
+            QVERIFY(line.size() <= 4096);
+        QCOMPARE(essay.count(QLatin1Char('x')), 2500);
+    }
+
+    void listsByPrefixInListOrder_data()
+    {
+        QTest::addColumn<int>("dictType");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("lower and capitalised, no other case")
+            << 1 << "buddha" << QStringList{"Buddha", "buddha"};
+        QTest::newRow("upper-case typing")
+            << 1 << "BUD" << QStringList{"bud", "BUDDHA", "buddha", "buddhism"};
+        QTest::newRow("case pair") << 1 << "acc" << QStringList{"Account", "account"};
+        QTest::newRow("accented capital kept, blanks around") << 2 << " Ánh " << QStringList{"Ánh sáng"};
+        QTest::newRow("last headword") << 1 << "zymurgy" << QStringList{"zymurgy"};
+        QTest::newRow("no match") << 1 << "qq" << QStringList{};
+        QTest::newRow("longer than any headword") << 1 << QString(100, QLatin1Char('a')) << QStringList{};
+        QTest::newRow("Pali index spelling") << 8 << "evaṁ" << QStringList{"evaṁ"};
+        QTest::newRow("headword of 63 characters") << 1 << Headword63 << QStringList{Headword63};
+    }
+    void listsByPrefixInListOrder()
+    {
+        QFETCH(int, dictType);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, words);
+        QCOMPARE(listed(dictType, typed), words);
+        QCOMPARE(listedWithoutHint(dictType, typed), words);
+    }
+
+    void listsEveryHeadwordWithoutSearchText()
+    {
+        // An earlier open that was never read must not narrow this one.
+        m_dm->openWordList(1, QStringLiteral("zy"), QStringLiteral("Zy"));
+        const QStringList all = listed(1, QString());
+        QCOMPARE(all.size(), 12);
+        QCOMPARE(all.first(), Headword63);
+        QCOMPARE(all.last(), QStringLiteral("zymurgy"));
+        QCOMPARE(listed(2, QString()), (QStringList{"ánh", "Ánh sáng", "nhà", "tăng"}));
+    }
+
+    void buildsSearchParametersFromTheTypedText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("searchText");
+        QTest::addColumn<QString>("mixer");
+        QTest::newRow("accented capital") << " Ánh " << "Ánh" << " Ánh ";
+        QTest::newRow("lower") << "dhamma" << "dhamma" << "Dhamma";
+        QTest::newRow("upper") << "DHAMMA" << "dhamma" << "DHAMMA";
+    }
+    void buildsSearchParametersFromTheTypedText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, searchText);
+        QFETCH(QString, mixer);
+        QCOMPARE(DictionaryStatements::searchText(typed), searchText);
+        QCOMPARE(DictionaryStatements::searchTextMixer(typed), mixer);
+    }
+
+    void fetchesEntriesSingleAndCombined()
+    {
+        const auto single = m_dm->wordContent(5, QStringLiteral("evaṃ"), false);
+        QVERIFY(single);
+        QCOMPARE(single->content,
+                 QStringLiteral("@evaṃ\n#Tự điển Pāli-Việt (HT. Bửu Chơn)\n-ad. như vậy, như thế."));
+
+        const auto combined = m_dm->wordContent(5, QStringLiteral("evaṃ"), true);
+        QVERIFY(combined->content.startsWith(single->content + QStringLiteral("\n#Pāli-Anh\n")));
+        QVERIFY(combined->content.contains(QStringLiteral("-thus; in this way")));
+        QCOMPARE(combined->content.count(QLatin1Char('@')), 1);
+
+        const auto cat = m_dm->wordContent(1, QStringLiteral("cat"), true);
+        QVERIFY(cat->content.contains(QStringLiteral("\n#Anh-Pāli\n*biḷāla · masc\n-cat; (zool) feline")));
+        QCOMPARE(m_dm->wordContent(3, QStringLiteral("chat"), true)->content,
+                 m_dm->wordContent(3, QStringLiteral("chat"), false)->content);
+        QVERIFY(!m_dm->wordContent(1, QStringLiteral("nothing"), false));
+    }
+
+    void leadsInflectedFormsToTheirHeadword()
+    {
+        const QString entry = m_dm->wordContent(8, QStringLiteral("bhikkhave"), false)->content;
+        QCOMPARE(entry, QStringLiteral("@bhikkhave\n#bhikkhu\n*bhikkhu · masc (masculine noun) · u masc\n"
+                                       "-monk; monastic; mendicant+lit. beggar\n=Construction+√bhikkh&#43;u\n"
+                                       "=Stem+bhikkh"));
+        const QString evam = m_dm->wordContent(8, QStringLiteral("evaṁ"), false)->content;
+        QVERIFY(evam.contains(QStringLiteral("-yes (unreviewed) [unreviewed]\n=Construction+eva&#43;ṁ\n"
+                                             "=Construction+evaṁ")));
+        QVERIFY(!evam.contains(QStringLiteral("#evaṁ")));
+    }
+
+    void derivesReverseDirections()
+    {
+        const auto term = m_dm->wordContent(6, QStringLiteral("tăng chúng"), false);
+        QVERIFY(term);
+        QCOMPARE(term->content, QStringLiteral("@tăng chúng\n*saṅgha\n-Tăng chúng, hội chúng; Tăng già"));
+        const QString tang = m_dm->wordContent(6, QStringLiteral("tăng"), false)->content;
+        QVERIFY(tang.startsWith(QStringLiteral("@tăng\n*bhikkhu\n-Tăng, vị tỳ khưu")));
+        QVERIFY(m_dm->checkWord(6, QStringLiteral("TỲ KHƯU")));
+        QVERIFY(m_dm->checkWord(7, QStringLiteral("MONK")));
+        QVERIFY(m_dm->checkWord(7, QStringLiteral("FELINE")));
+    }
+
+    void checksWords_data()
+    {
+        QTest::addColumn<int>("typeDict");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("lowered, case pair") << 1 << "account" << true;
+        QTest::newRow("lowered, only capitalised headword") << 1 << "buddha" << true;
+        QTest::newRow("plural not a headword") << 1 << "cats" << false;
+        QTest::newRow("Vietnamese upper-cased") << 2 << "NHÀ" << true;
+        QTest::newRow("Vietnamese in English") << 1 << "nhà" << false;
+        QTest::newRow("accents matter") << 2 << "NHA" << false;
+        QTest::newRow("canon spelling in Pali-English") << 8 << "EVAṂ" << true;
+        QTest::newRow("index spelling in Pali-Vietnamese") << 5 << "EVAṀ" << true;
+        QTest::newRow("inflected form") << 8 << "BHIKKHAVE" << true;
+        QTest::newRow("63 characters") << 1 << Headword63.toUpper() << true;
+        QTest::newRow("longer than any headword") << 1 << QString(100, QLatin1Char('a')) << false;
+        QTest::newRow("empty word") << 1 << "" << false;
+        QTest::newRow("French") << 3 << "CHAT" << true;
+    }
+    void checksWords()
+    {
+        QFETCH(int, typeDict);
+        QFETCH(QString, word);
+        QFETCH(bool, found);
+        QCOMPARE(m_dm->checkWord(typeDict, word), found);
+    }
+
+    void clearsTheFlagWithoutDatabase()
+    {
+        TestProgramFolder empty;
+        TfrmDictionaryDM dm(empty.path(), QStringLiteral("masterkey"));
+        QVERIFY(!dm.vIsOKDictionary);
+        QVERIFY(!dm.trDictionary);
+
+        TfrmDictionaryDM noClient(m_folder.filePath(QStringLiteral("missing/")), QStringLiteral("masterkey"));
+        QVERIFY(!noClient.vIsOKDictionary);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDictionaryDb)
+#include "tst_dictionarydb.moc"

@@ -1,0 +1,487 @@
+#include "ModalCatcher.h"
+#include "TestProgramFolder.h"
+#include "app/Globals.h"
+#include "canon/VinayaDM.h"
+#include "data/DataSet.h"
+#include "main/MainWindow.h"
+#include "main/ReadingPage.h"
+#include "settings/SettingsStore.h"
+#include "shared/Functions.h"
+#include "shared/HtmlPage.h"
+#include "shared/HtmlView.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFont>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+// Stands in for the dictionary window: the hand-off needs only these members.
+class FakeDictionary : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(int vTypeDict MEMBER vTypeDict)
+
+public:
+    explicit FakeDictionary(QWidget *owner) : QWidget(owner)
+    {
+        auto *box = new QLineEdit(this);
+        box->setObjectName("edSearchWord");
+    }
+    Q_INVOKABLE void SearchingText(const QString &word) { searched << word; }
+
+    int vTypeDict = 0;
+    QStringList searched;
+};
+
+// The main window over the sample corpus: tree, reading pane, commands, close.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    TestProgramFolder m_folder;
+    QTemporaryDir m_registry;
+    std::unique_ptr<TfrmVinayaDM> m_dm;
+    std::unique_ptr<TfrmMain> m_main;
+
+    TfrmMain &openMain(bool show = true)
+    {
+        m_main = std::make_unique<TfrmMain>();
+        frmMain = m_main.get();
+        if (show) {
+            m_main->show();
+            if (!QTest::qWaitForWindowExposed(m_main.get()))
+                qWarning("the main window was not exposed");
+        }
+        m_main->ebContent->waitForDocument();
+        return *m_main;
+    }
+
+    QVariant evaluate(const QString &script)
+    {
+        m_main->ebContent->waitForDocument();
+        return m_main->ebContent->htmlPage()->evaluate(script);
+    }
+    QString bodyText() { return evaluate("document.body ? document.body.innerText : ''").toString(); }
+
+    static qint32 stored(const QString &name)
+    {
+        try {
+            return RegistryStore::openKey(RegistryRoot::CurrentUser, OptionsKeyPath, RegistryAccess::ReadOnly)
+                .readInteger(name);
+        } catch (const RegistryError &) {
+            return -999;
+        }
+    }
+
+    QSet<int> unitIds() const
+    {
+        QSet<int> units;
+        const data::DataSet &tree = *m_main->qryTreeSutas;
+        for (int row = 0; row < tree.rowCount(); ++row) {
+            const int id = tree.value(row, tree.fieldIndex("ID_VIC")).toInt();
+            if (id < 1000)
+                units << id;
+        }
+        return units;
+    }
+    int headingCount() const { return m_main->qryTreeSutas->rowCount() - static_cast<int>(unitIds().size()); }
+
+    template <typename T> T *child(const char *name) const { return m_main->findChild<T *>(name); }
+    QAction *action(const char *name) const { return child<QAction>(name); }
+
+private slots:
+    void initTestCase()
+    {
+        RegistryStore::setFilePath(RegistryRoot::CurrentUser, m_registry.filePath("hkcu.reg"));
+        m_folder.buildCanon();
+        m_folder.writeConnectionSettings();
+        m_dm = std::make_unique<TfrmVinayaDM>();
+        frmVinayaDM = m_dm.get();
+        QVERIFY(m_dm->open(m_folder.path() + "Kelmora"));
+    }
+
+    void init()
+    {
+        m_dm->vOpenSutta = 3;
+        m_dm->vLastVinaya = 1;
+        m_dm->vLanguageSutta = 1;
+        m_dm->vMarginWidth = 0;
+        m_dm->vBgColor = 0x00FFFFFF;
+        m_dm->vHighlightColor = Colors::Yellow;
+        gInterfaceLang = 0;
+        gFontName = "Segoe UI";
+        gDictionaryType = 1;
+        QFile::remove(m_registry.filePath("hkcu.reg"));
+    }
+
+    void cleanup()
+    {
+        frmMain = nullptr;
+        m_main.reset();
+    }
+
+    void startupUnit_data()
+    {
+        QTest::addColumn<int>("openSutta");
+        QTest::addColumn<int>("lastVinaya");
+        QTest::addColumn<int>("expected"); // 0: the first row
+        QTest::newRow("last unit") << 1 << 3 << 3;
+        QTest::newRow("last unit gone") << 1 << 999 << 0;
+        QTest::newRow("last was a heading") << 1 << 0 << 0;
+        QTest::newRow("none") << 3 << 3 << 0;
+        QTest::newRow("random in a small collection") << 2 << 3 << -1;
+    }
+    void startupUnit()
+    {
+        QFETCH(int, openSutta);
+        QFETCH(int, lastVinaya);
+        QFETCH(int, expected);
+        m_dm->vOpenSutta = openSutta;
+        m_dm->vLastVinaya = lastVinaya;
+        TfrmMain &main = openMain();
+        if (expected > 0) {
+            QCOMPARE(main.CurrentTreeIdVic(), expected);
+            QCOMPARE(main.qryVinayaContent->value("ID_VIC").toInt(), expected);
+        } else if (expected == 0) {
+            QCOMPARE(main.qryTreeSutas->currentRow(), 0);
+        } else {
+            // Units 1..4 by NUMBER_VIC; any other draw leaves the first row.
+            QVERIFY(main.qryTreeSutas->currentRow() == 0 || main.CurrentTreeIdVic() <= 4);
+        }
+        // After the first show the start-up choice no longer applies.
+        QVERIFY(!main.vIsInit);
+        main.LoadContentData();
+        QCOMPARE(main.qryTreeSutas->currentRow(), 0);
+    }
+
+    void treeFilter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("titleLang");
+        QTest::addColumn<QList<int>>("units");
+        QTest::newRow("empty") << "" << 1 << QList<int>{1, 2, 3, 4};
+        QTest::newRow("blanks") << "   " << 1 << QList<int>{1, 2, 3, 4};
+        QTest::newRow("vietnamese, inside the title") << "thứ" << 1 << QList<int>{2, 3, 4};
+        QTest::newRow("pali, any case") << "PĀRĀJIKA" << 0 << QList<int>{2, 3};
+        QTest::newRow("pali, upper case") << "Dutiya" << 0 << QList<int>{3};
+        QTest::newRow("shown language only") << "Dutiya" << 1 << QList<int>{};
+        QTest::newRow("wildcard") << "d_tiya" << 0 << QList<int>{3};
+        QTest::newRow("quote stays a parameter") << "%' or 1=1 --" << 1 << QList<int>{};
+    }
+    void treeFilter()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, titleLang);
+        QFETCH(QList<int>, units);
+        TfrmMain &main = openMain();
+        main.ViewSuttaName(titleLang);
+        auto *filter = child<QLineEdit>("edFilter");
+        filter->setFocus();
+        filter->setText(typed);
+        QTest::keyClick(filter, Qt::Key_End); // every key but Enter, Up and Down rebuilds
+        QCOMPARE(unitIds(), QSet<int>(units.begin(), units.end()));
+        QCOMPARE(headingCount(), 5);
+        QCOMPARE(main.qryTreeSutas->currentRow(), 0);
+    }
+
+    void upAndDownMoveWithoutReload()
+    {
+        TfrmMain &main = openMain();
+        auto *filter = child<QLineEdit>("edFilter");
+        auto *tree = child<QTreeView>("tlTreeSutas");
+        QSignalSpy reloads(main.qryTreeSutas, &data::DataSet::reset);
+        main.LocateVinaya(2);
+        const int row = main.qryTreeSutas->currentRow();
+        QTest::keyClick(filter, Qt::Key_Down);
+        QCOMPARE(main.qryTreeSutas->currentRow(), row + 1);
+        QCOMPARE(main.qryVinayaContent->value("ID_VIC"), main.qryTreeSutas->value("ID_VIC").toInt() < 1000
+                                                             ? main.qryTreeSutas->value("ID_VIC")
+                                                             : QVariant());
+        // The current row is the bold one, in the tree too.
+        QVERIFY(tree->currentIndex().data(Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(tree->currentIndex().data().toString(), main.qryTreeSutas->value("NAME_VIC_VIE").toString());
+        QTest::keyClick(filter, Qt::Key_Up);
+        QTest::keyClick(filter, Qt::Key_Return);
+        QCOMPARE(main.qryTreeSutas->currentRow(), row);
+        QCOMPARE(main.CurrentTreeIdVic(), 2);
+        QCOMPARE(reloads.count(), 0);
+        // At the start Up stays.
+        main.qryTreeSutas->first();
+        QTest::keyClick(filter, Qt::Key_Up);
+        QCOMPARE(main.qryTreeSutas->currentRow(), 0);
+    }
+
+    void viewSuttaComposesThePage()
+    {
+        gFontName = "DejaVu Sans";
+        m_dm->vMarginWidth = 2;
+        TfrmMain &main = openMain(false);
+        main.LocateVinaya(3);
+        QVERIFY(bodyText().contains("Rājagaha"));
+        QCOMPARE(evaluate("document.querySelectorAll('body > blockquote > blockquote').length").toInt(), 1);
+        QCOMPARE(evaluate("document.querySelectorAll('font[face=\"DejaVu Sans\"]').length").toInt(), 1);
+        QCOMPARE(evaluate("document.querySelectorAll('p[style*=\"200%\"]').length").toInt(), 2);
+        QCOMPARE(main.ebContent->hostStyleSheet(), ReadingPage::HostStyleSheet("#ffffff"));
+        QCOMPARE(evaluate("getComputedStyle(document.body).backgroundColor").toString(),
+                 QStringLiteral("rgb(255, 255, 255)"));
+        // A link to the web leaves the page where it is.
+        QString opened;
+        main.ebContent->openExternally = [&opened](const QUrl &url) { opened = url.toString(); };
+        evaluate("document.querySelector('a[href^=\"https\"]').click()");
+        QTRY_COMPARE(opened, QStringLiteral("https://example.org/vinaya"));
+        QVERIFY(bodyText().contains("Rājagaha"));
+    }
+
+    void emptyPage_data()
+    {
+        QTest::addColumn<int>("idVic");
+        QTest::addColumn<int>("contentLang");
+        QTest::addColumn<int>("interfaceLang");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("heading, vietnamese") << 1003 << 1 << 0 << QStringLiteral("Chương Verañja");
+        QTest::newRow("heading, english") << 1003 << 1 << 1 << QStringLiteral("The Verañjā chapter");
+        QTest::newRow("no pali text") << 4 << 0 << 0 << QStringLiteral("Chưa có dữ liệu...");
+        QTest::newRow("no pali text, english") << 4 << 0 << 1 << QStringLiteral("No data to display...");
+    }
+    void emptyPage()
+    {
+        QFETCH(int, idVic);
+        QFETCH(int, contentLang);
+        QFETCH(int, interfaceLang);
+        QFETCH(QString, line);
+        m_dm->vLanguageSutta = contentLang;
+        gInterfaceLang = interfaceLang;
+        TfrmMain &main = openMain(false);
+        QVERIFY(main.LocateVinaya(idVic));
+        QCOMPARE(bodyText().trimmed(), line);
+        QCOMPARE(evaluate("getComputedStyle(document.querySelector('font[color]')).color").toString(),
+                 QStringLiteral("rgb(128, 0, 0)"));
+    }
+
+    void contentLanguageIsStoredAtOnce()
+    {
+        TfrmMain &main = openMain();
+        main.LocateVinaya(1);
+        auto *margin = child<QToolButton>("btnMargin");
+        child<QAbstractButton>("btnContentPali")->click();
+        QCOMPARE(m_dm->vLanguageSutta, 0);
+        QCOMPARE(stored(SettingName::LanguageSutta), 0);
+        QVERIFY(margin->isEnabled());
+        child<QAbstractButton>("btnContentPaliViet")->click();
+        QCOMPARE(stored(SettingName::LanguageSutta), 10);
+        QVERIFY(!margin->isEnabled());
+        QVERIFY(!child<QMenu>("bsiMarginWidth")->isEnabled());
+        action("acNamePAL")->trigger();
+        QVERIFY(margin->isEnabled());
+        QVERIFY(child<QMenu>("bsiMarginWidth")->isEnabled());
+    }
+
+    void bilingualStartDisablesTheMargin()
+    {
+        m_dm->vLanguageSutta = 10;
+        TfrmMain &main = openMain();
+        QVERIFY(!child<QToolButton>("btnMargin")->isEnabled());
+        QVERIFY(child<QAbstractButton>("btnContentPaliViet")->isChecked());
+        // The start-up press reloaded nothing and stored nothing.
+        QCOMPARE(stored(SettingName::LanguageSutta), -999);
+        QVERIFY(action("acNameVIE")->isChecked());
+        Q_UNUSED(main);
+    }
+
+    void marginIsStoredAtOnce()
+    {
+        TfrmMain &main = openMain();
+        main.LocateVinaya(1);
+        action("acMarginWidth2")->trigger();
+        QCOMPARE(stored(SettingName::MarginWidth), 2);
+        QCOMPARE(m_dm->vMarginWidth, 2);
+        QCOMPARE(child<QToolButton>("btnMargin")->text(), QStringLiteral("2"));
+        QCOMPARE(evaluate("document.querySelectorAll('body > blockquote > blockquote').length").toInt(), 1);
+        child<QToolButton>("btnMargin")->click();
+        QCOMPARE(stored(SettingName::MarginWidth), 0);
+        QCOMPARE(evaluate("document.querySelectorAll('blockquote').length").toInt(), 0);
+    }
+
+    void applyOptionsRendersAgain()
+    {
+        TfrmMain &main = openMain();
+        main.LocateVinaya(3);
+        gFontName = "DejaVu Serif";
+        m_dm->vBgColor = 0x00123456;
+        main.ApplyOptions();
+        QCOMPARE(main.CurrentTreeIdVic(), 3);
+        QCOMPARE(evaluate("document.querySelectorAll('font[face=\"DejaVu Serif\"]').length").toInt(), 1);
+        QCOMPARE(main.ebContent->hostStyleSheet(), ReadingPage::HostStyleSheet("#563412"));
+    }
+
+    void findTextIsHighlightedAfterEveryLoad()
+    {
+        TfrmMain &main = openMain(false);
+        main.vFindSuttaStr = "RĀJAGAHA";
+        main.LocateVinaya(3);
+        QTRY_COMPARE(evaluate("document.querySelectorAll('span[data-kelmora-highlight]').length").toInt(), 1);
+        QCOMPARE(evaluate("document.querySelector('span[data-kelmora-highlight]').style.backgroundColor").toString(),
+                 QStringLiteral("rgb(255, 255, 0)"));
+    }
+
+    void beforeNavigate_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("web") << "https://example.org/" << true << true;
+        QTest::newRow("plain web") << "http://example.org/" << true << true;
+        QTest::newRow("script naming http") << "javascript:location='http://x'" << true << false;
+        QTest::newRow("file naming http") << "file:///tmp/http.html" << true << false;
+        QTest::newRow("anchor") << "kelmora://page/1#end" << false << false;
+    }
+    void beforeNavigate()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, cancelled);
+        QFETCH(bool, opened);
+        TfrmMain &main = openMain(false);
+        bool wasOpened = false;
+        main.ebContent->openExternally = [&wasOpened](const QUrl &) { wasOpened = true; };
+        bool cancel = false;
+        emit main.ebContent->htmlPage()->beforeNavigate(QUrl(url), cancel);
+        QCOMPARE(cancel, cancelled);
+        QCOMPARE(wasOpened, opened);
+    }
+
+    void refreshKeepsThePage()
+    {
+        TfrmMain &main = openMain();
+        main.LocateVinaya(3);
+        const QString before = bodyText();
+        main.ebContent->setFocus();
+        QTest::keyClick(main.ebContent->focusProxy() ? main.ebContent->focusProxy() : main.ebContent, Qt::Key_F5);
+        main.ebContent->triggerPageAction(QWebEnginePage::Reload);
+        QTest::qWait(100);
+        QVERIFY(main.ebContent->isDocumentComplete());
+        QCOMPARE(bodyText(), before);
+    }
+
+    void enablingRules()
+    {
+        TfrmMain &main = openMain();
+        main.LocateVinaya(3);
+        main.UpdateActions();
+        QVERIFY(!action("acCopy")->isEnabled());
+        QVERIFY(!action("acDictionary")->isEnabled());
+        QVERIFY(!action("acGetWord")->isEnabled());
+        QVERIFY(!action("acOrganization")->isEnabled());
+        QVERIFY(action("acSearchSutas")->isEnabled());
+        QCOMPARE(action("acSearchSutas")->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}));
+        action("acSelectAll")->trigger();
+        QTRY_VERIFY(main.ebContent->hasSelection());
+        main.isDictionaryReady = [] { return true; };
+        main.isClientsReady = [] { return true; };
+        main.UpdateActions();
+        QVERIFY(action("acCopy")->isEnabled());
+        QVERIFY(action("acDictionary")->isEnabled());
+        QVERIFY(action("acFocusHighlight")->isEnabled());
+        QVERIFY(child<QToolButton>("btnFocusHighlight")->isEnabled());
+    }
+
+    void dictionaryHandOff()
+    {
+        m_dm->vLanguageSutta = 1;
+        TfrmMain &main = openMain();
+        FakeDictionary *made = nullptr;
+        main.windows().setFactory("frmDictionary", [&made](QWidget *owner) {
+            made = new FakeDictionary(owner);
+            made->vTypeDict = gDictionaryType;
+            return made;
+        });
+        main.LocateVinaya(3);
+        // Ctrl + right click does nothing without the dictionary database.
+        const QVariantList centre =
+            evaluate("(function(){var r=document.querySelector('b').getBoundingClientRect();"
+                     "return [r.left + 5, r.top + r.height / 2];})()").toList();
+        const QPoint point(centre.value(0).toInt(), centre.value(1).toInt());
+        emit main.ebContent->clicked(Qt::RightButton, point, true);
+        QVERIFY(!made);
+        main.isDictionaryReady = [] { return true; };
+        emit main.ebContent->clicked(Qt::RightButton, point, false);
+        QVERIFY(!made);
+        emit main.ebContent->clicked(Qt::RightButton, point, true);
+        QVERIFY(made);
+        QCOMPARE(made->objectName(), QStringLiteral("frmDictionary"));
+        QCOMPARE(made->vTypeDict, 6);
+        QCOMPARE(made->searched, QStringList{"điều"});
+        // Bilingual content keeps the direction; the open window is reused.
+        m_dm->vLanguageSutta = 10;
+        made->vTypeDict = 0;
+        main.LookupWord("Dhamma");
+        QCOMPARE(made->vTypeDict, 6);
+        QCOMPARE(made->findChild<QLineEdit *>("edSearchWord")->text(), QStringLiteral("Dhamma"));
+        QCOMPARE(made->searched.last(), QStringLiteral("Dhamma"));
+        action("acDictionary")->trigger();
+        QCOMPARE(main.findChildren<FakeDictionary *>().size(), 1);
+    }
+
+    void closeAsksFirst_data()
+    {
+        QTest::addColumn<int>("interfaceLang");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<int>("select");
+        QTest::addColumn<int>("storedLast");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("question");
+        const QString vi = QStringLiteral("Đồng ý thoát khỏi Kelmora?");
+        const QString en = QStringLiteral("Are you sure you wish to quit Kelmora?");
+        QTest::newRow("no keeps all") << 0 << false << 3 << 77 << "Thông báo" << vi;
+        QTest::newRow("yes stores the unit") << 0 << true << 3 << 3 << "Thông báo" << vi;
+        QTest::newRow("yes on a heading stores 0") << 1 << true << 1003 << 0 << "Information" << en;
+    }
+    void closeAsksFirst()
+    {
+        QFETCH(int, interfaceLang);
+        QFETCH(bool, yes);
+        QFETCH(int, select);
+        QFETCH(int, storedLast);
+        QFETCH(QString, title);
+        QFETCH(QString, question);
+        WriteLastVinaya(77);
+        gInterfaceLang = interfaceLang;
+        TfrmMain &main = openMain();
+        main.LocateVinaya(select);
+        ModalCatcher answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        QCOMPARE(main.close(), yes);
+        QCOMPARE(answer.titles(), QStringList{title});
+        QCOMPARE(answer.texts(), QStringList{question});
+        QCOMPARE(main.isVisible(), !yes);
+        QCOMPARE(stored(SettingName::LastVinaya), storedLast);
+    }
+
+    void trayExitDoesNotStoreTheLastUnit()
+    {
+        WriteLastVinaya(77);
+        TfrmMain &main = openMain();
+        main.LocateVinaya(3);
+        ModalCatcher answer(QMessageBox::Yes);
+        action("acExit")->trigger();
+        QCOMPARE(answer.texts(), QStringList{QStringLiteral("Đồng ý thoát khỏi Kelmora?")});
+        QCOMPARE(stored(SettingName::LastVinaya), 77);
+        QCOMPARE(child<QMenu>("ppTray")->actions().last(), action("acExit"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    HtmlView::prepareEngine();
+    QApplication app(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
