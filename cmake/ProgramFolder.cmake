@@ -45,3 +45,11 @@ add_custom_target(program_folder ALL
             -P ${CMAKE_SOURCE_DIR}/cmake/CreateUserFiles.cmake
     DEPENDS ${program_dir}/libfbclient.so.2 ${program_dir}/VINAYA.FDB ${program_dir}/PALIDICT.FDB kelmora-builddb
     COMMENT "Laying out ${program_dir}")
+
+set(user_guide_source ${CMAKE_SOURCE_DIR}/resources/userguide/KelmoraUserGuide.html)
+add_custom_command(OUTPUT ${program_dir}/KelmoraUserGuide.pdf
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:kelmora-userguide> ${user_guide_source} ${program_dir}/KelmoraUserGuide.pdf
+    DEPENDS ${user_guide_source} kelmora-userguide
+    COMMENT "Rendering the user guide")
+add_custom_target(user_guide ALL DEPENDS ${program_dir}/KelmoraUserGuide.pdf)
