@@ -5,6 +5,7 @@
 #include "canon/VinayaDM.h"
 #include "dictionary/DictionaryDM.h"
 #include "main/MainWindow.h"
+#include "search/SearchSutas.h"
 
 Session::Session() = default;
 
@@ -30,6 +31,7 @@ bool Session::start(const QString &programFilePath)
     m_main = std::make_unique<TfrmMain>();
     frmMain = m_main.get();
     m_main->isDictionaryReady = [] { return frmDictionaryDM->vIsOKDictionary; };
+    TfrmSearchSutas::RegisterWith(*m_main);
     m_main->show();
     return true;
 }

@@ -63,12 +63,15 @@ QString StripHtmlTags(const QString &html)
 {
     if (html.isEmpty())
         return QString();
-    QString text;
-    text.reserve(html.size());
+    // Written into a buffer of the input's size: the text only ever shrinks.
+    QString text(html.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    const QChar *in = html.constData();
+    const qsizetype n = html.size();
     bool insideTag = false;
-    const int n = html.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = html.at(i);
+    bool hasEntity = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = in[i];
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             continue;
         if (c == QLatin1Char('<')) {
@@ -81,10 +84,14 @@ QString StripHtmlTags(const QString &html)
         }
         if (insideTag)
             continue;
-        if ((c == QLatin1Char('\t') || c == QLatin1Char(' ')) && i + 1 < n && isBreakAhead(html.at(i + 1)))
+        if ((c == QLatin1Char('\t') || c == QLatin1Char(' ')) && i + 1 < n && isBreakAhead(in[i + 1]))
             continue;
-        text.append(c);
+        hasEntity = hasEntity || c == QLatin1Char('&');
+        *out++ = c;
     }
+    text.truncate(out - text.constData());
+    if (!hasEntity)
+        return text;
     text.replace(QLatin1String("&quot;"), QLatin1String("\""));
     text.replace(QLatin1String("&apos;"), QLatin1String("'"));
     text.replace(QLatin1String("&gt;"), QLatin1String(">"));

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "SutasScanner.h"
+
+#include <QAbstractTableModel>
+
+// The results of the last scan, in scan order, unsorted. Closing it empties it.
+class SearchResultTable : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { ID_VIT, ID_VIC, NAME_VIC_VIE, NAME_VIC_PAL, SAMPLE_TEXT, ColumnCount };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    bool isActive() const { return m_active; }
+    // Empty and active.
+    void open();
+    void close();
+    void setRows(QVector<SutasHit> rows);
+    const SutasHit &at(int row) const { return m_rows.at(row); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    void afterClose();
+
+private:
+    QVector<SutasHit> m_rows;
+    bool m_active = false;
+};

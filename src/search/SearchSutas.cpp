@@ -1,0 +1,261 @@
+#include "SearchSutas.h"
+
+#include "SearchResultTable.h"
+#include "SearchResultView.h"
+#include "app/Globals.h"
+#include "canon/VinayaDM.h"
+#include "main/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ContentPali = 0;
+constexpr int ContentVietnamese = 1;
+constexpr int ContentPaliVietnamese = 10;
+
+// The hourglass for the length of a scan, which may turn back to the arrow
+// early when a unit fails.
+class ScanCursor
+{
+public:
+    ScanCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~ScanCursor() { QApplication::restoreOverrideCursor(); }
+    ScanCursor(const ScanCursor &) = delete;
+    ScanCursor &operator=(const ScanCursor &) = delete;
+    static void turnToArrow() { QApplication::changeOverrideCursor(Qt::ArrowCursor); }
+};
+
+} // namespace
+
+TfrmSearchSutas::TfrmSearchSutas(SearchSutasHost host, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_host(std::move(host)), m_scanner(*frmVinayaDM->trVinaya)
+{
+    setObjectName(WindowName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Tìm kiếm bài kinh có từ ngữ..."));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    setFont(tahoma);
+    resize(624, 262);
+    setMinimumSize(300, 200);
+    createControls();
+}
+
+TfrmSearchSutas::~TfrmSearchSutas() = default;
+
+void TfrmSearchSutas::createControls()
+{
+    acSearch = new QAction(QIcon::fromTheme(QStringLiteral("edit-find"),
+                                            style()->standardIcon(QStyle::SP_FileDialogContentsView)),
+                           QString(), this);
+    acSearch->setObjectName(QStringLiteral("acSearch"));
+    acClear = new QAction(QIcon::fromTheme(QStringLiteral("edit-clear"),
+                                           style()->standardIcon(QStyle::SP_DialogResetButton)),
+                          QString(), this);
+    acClear->setObjectName(QStringLiteral("acClear"));
+    connect(acSearch, &QAction::triggered, this, &TfrmSearchSutas::acSearchExecute);
+    connect(acClear, &QAction::triggered, this, &TfrmSearchSutas::acClearExecute);
+
+    edSearchText = new QLineEdit(this);
+    edSearchText->setObjectName(QStringLiteral("edSearchText"));
+    edSearchText->setFixedWidth(300);
+    edSearchText->addAction(acSearch, QLineEdit::TrailingPosition);
+    edSearchText->addAction(acClear, QLineEdit::TrailingPosition);
+    connect(edSearchText, &QLineEdit::returnPressed, this, &TfrmSearchSutas::edSearchTextKeyPress);
+    connect(edSearchText, &QLineEdit::textChanged, this, &TfrmSearchSutas::edSearchTextPropertiesChange);
+
+    pbSearch = new QProgressBar(this);
+    pbSearch->setObjectName(QStringLiteral("pbSearch"));
+    pbSearch->setFixedWidth(150);
+    pbSearch->setTextVisible(false);
+    pbSearch->hide();
+    lbResult = new QLabel(this);
+    lbResult->setObjectName(QStringLiteral("lbResult"));
+    lbResult->hide();
+
+    mdSearchResult = new SearchResultTable(this);
+    connect(mdSearchResult, &SearchResultTable::afterClose, lbResult, &QWidget::hide);
+
+    gtvSutas = new SearchResultView(this);
+    gtvSutas->setObjectName(QStringLiteral("gtvSutas"));
+    gtvSutas->setEmptyText(QStringLiteral("Không có bài kinh nào !"));
+    gtvSutas->setModel(mdSearchResult);
+    gtvSutas->setColumnHidden(SearchResultTable::ID_VIT, true);
+    gtvSutas->setColumnHidden(SearchResultTable::ID_VIC, true);
+    gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_PAL, true);
+    gtvSutas->setDesignedWidth(SearchResultTable::NAME_VIC_VIE, 150);
+    gtvSutas->setDesignedWidth(SearchResultTable::NAME_VIC_PAL, 150);
+    gtvSutas->setDesignedWidth(SearchResultTable::SAMPLE_TEXT, 300);
+    connect(gtvSutas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    dsSearchResultDataChange();
+            });
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(edSearchText);
+    top->addStretch();
+    top->addWidget(pbSearch);
+    top->addWidget(lbResult);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(top);
+    layout->addWidget(gtvSutas, 1);
+}
+
+void TfrmSearchSutas::RegisterWith(TfrmMain &main)
+{
+    main.windows().setFactory(WindowName, [&main](QWidget *owner) -> QWidget * {
+        return new TfrmSearchSutas(SearchSutasHost::ForMainWindow(main), owner);
+    });
+}
+
+TfrmSearchSutas *TfrmSearchSutas::ShowSearchWindow(TfrmMain &main)
+{
+    RegisterWith(main);
+    return qobject_cast<TfrmSearchSutas *>(main.windows().showOrRestore(WindowName));
+}
+
+void TfrmSearchSutas::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Restoring from the task bar is no new show.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmSearchSutas::FormShow()
+{
+    const QRect desk = screen()->geometry();
+    move(desk.x() + desk.width() - frameGeometry().width() - 25, desk.y() + 95);
+    pbSearch->hide();
+    lbResult->hide();
+}
+
+void TfrmSearchSutas::closeEvent(QCloseEvent *event)
+{
+    mdSearchResult->close();
+    m_scanner.close();
+    m_host.setFindText(QString());
+    event->accept();
+}
+
+void TfrmSearchSutas::edSearchTextKeyPress()
+{
+    // A search started with Enter fails quietly.
+    try {
+        acSearchExecute();
+    } catch (...) {
+    }
+}
+
+void TfrmSearchSutas::edSearchTextPropertiesChange(const QString &text)
+{
+    if (SutasScanner::TrimBlanks(text).isEmpty())
+        m_host.setFindText(QString());
+}
+
+void TfrmSearchSutas::acSearchExecute()
+{
+    if (!SutasScanner::TrimBlanks(edSearchText->text()).isEmpty()) {
+        LoadSutas();
+        return;
+    }
+    m_scanner.close();
+    mdSearchResult->close();
+}
+
+void TfrmSearchSutas::acClearExecute()
+{
+    edSearchText->clear();
+    mdSearchResult->close();
+    m_scanner.close();
+}
+
+void TfrmSearchSutas::LoadSutas()
+{
+    ScanCursor cursor;
+    pbSearch->show();
+    vIsLoadData = true;
+    pbSearch->setRange(0, ProgressSteps);
+    pbSearch->setValue(0);
+    // A database failure mid-scan must leave the window usable.
+    const auto endScan = qScopeGuard([this] {
+        vIsLoadData = false;
+        pbSearch->hide();
+    });
+
+    const QString searchText = SutasScanner::TrimBlanks(edSearchText->text());
+    m_host.setFindText(searchText);
+    mdSearchResult->close();
+    mdSearchResult->open();
+    const int contentLang = frmVinayaDM->vLanguageSutta;
+    QVector<SutasHit> hits = m_scanner.LoadSutas(searchText, contentLang,
+                                                 [this](bool failed) { advanceProgress(failed); });
+    const int count = static_cast<int>(hits.size());
+    mdSearchResult->setRows(std::move(hits));
+    if (count > 0)
+        gtvSutas->setCurrentIndex(mdSearchResult->index(0, SearchResultTable::SAMPLE_TEXT));
+    vIsLoadData = false;
+    // The first result opens in the main window; without one the unit on
+    // display still gets the text highlighted.
+    dsSearchResultDataChange();
+
+    pbSearch->hide();
+    lbResult->show();
+    ShowTitleColumn(contentLang);
+    ShowResultCount(count);
+}
+
+void TfrmSearchSutas::advanceProgress(bool unitFailed)
+{
+    if (unitFailed)
+        ScanCursor::turnToArrow();
+    const int before = pbSearch->value();
+    const int after = qMin(before + 1, pbSearch->maximum());
+    pbSearch->setValue(after);
+    // A repaint costs more than examining a unit: paint when the bar grows by a pixel.
+    const auto filled = [this](int value) { return value * pbSearch->width() / pbSearch->maximum(); };
+    if (filled(after) != filled(before))
+        pbSearch->repaint();
+}
+
+void TfrmSearchSutas::dsSearchResultDataChange()
+{
+    if (vIsLoadData)
+        return;
+    const QModelIndex current = gtvSutas->currentIndex();
+    if (current.isValid())
+        m_host.locateUnit(mdSearchResult->at(current.row()).idVic);
+    m_host.highlight(edSearchText->text());
+}
+
+void TfrmSearchSutas::ShowTitleColumn(int contentLang)
+{
+    gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_VIE, true);
+    gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_PAL, true);
+    if (contentLang == ContentPali)
+        gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_PAL, false);
+    else if (contentLang == ContentVietnamese || contentLang == ContentPaliVietnamese)
+        gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_VIE, false);
+    gtvSutas->fitColumns();
+}
+
+void TfrmSearchSutas::ShowResultCount(int count)
+{
+    if (gInterfaceLang == 0)
+        lbResult->setText(QStringLiteral("Kết quả tìm kiếm: %1").arg(count));
+    else if (gInterfaceLang == 1)
+        lbResult->setText(QStringLiteral("Result: %1").arg(count));
+}

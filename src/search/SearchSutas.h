@@ -1,0 +1,68 @@
+#pragma once
+
+#include "SearchSutasHost.h"
+#include "SutasScanner.h"
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class SearchResultTable;
+class SearchResultView;
+class TfrmMain;
+
+// The text search window: finds the units whose text in the current content
+// language contains a word or phrase, and opens the chosen one in the main
+// window with the text highlighted.
+class TfrmSearchSutas : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QString WindowName = QStringLiteral("frmSearchSutas");
+    static constexpr int ProgressSteps = 400;
+
+    // Reads the canon through frmVinayaDM.
+    explicit TfrmSearchSutas(SearchSutasHost host, QWidget *parent = nullptr);
+    ~TfrmSearchSutas() override;
+
+    // Gives the main window's window list the factory of this window, so that
+    // its search command finds or creates it.
+    static void RegisterWith(TfrmMain &main);
+    // Finds the open window (restored when minimised) or creates and shows it;
+    // nullptr when it could not be created.
+    static TfrmSearchSutas *ShowSearchWindow(TfrmMain &main);
+
+    void acSearchExecute();
+    void acClearExecute();
+
+    QLineEdit *edSearchText = nullptr;
+    QAction *acSearch = nullptr;
+    QAction *acClear = nullptr;
+    QProgressBar *pbSearch = nullptr;
+    QLabel *lbResult = nullptr;
+    SearchResultView *gtvSutas = nullptr;
+    SearchResultTable *mdSearchResult = nullptr;
+    const SutasScanner &qryListSutas() const { return m_scanner; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void FormShow();
+    void edSearchTextKeyPress();
+    void edSearchTextPropertiesChange(const QString &text);
+    void LoadSutas();
+    void advanceProgress(bool unitFailed);
+    void dsSearchResultDataChange();
+    void ShowTitleColumn(int contentLang);
+    void ShowResultCount(int count);
+
+    SearchSutasHost m_host;
+    SutasScanner m_scanner;
+    bool vIsLoadData = false;
+};

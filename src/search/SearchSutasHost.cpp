@@ -1,0 +1,19 @@
+#include "SearchSutasHost.h"
+
+#include "HtmlView.h"
+#include "main/MainWindow.h"
+
+SearchSutasHost SearchSutasHost::ForMainWindow(TfrmMain &main)
+{
+    SearchSutasHost host;
+    host.setFindText = [&main](const QString &text) { main.vFindSuttaStr = text; };
+    host.locateUnit = [&main](int idVic) { main.LocateVinaya(idVic); };
+    host.highlight = [&main](const QString &text) {
+        // Highlighting is optional: a failure leaves the page as loaded.
+        try {
+            main.ebContent->searchAndHighlight(text, QStringLiteral("Yellow"));
+        } catch (...) {
+        }
+    };
+    return host;
+}

@@ -1,0 +1,312 @@
+#include "SearchCorpus.h"
+#include "TestRegistry.h"
+#include "app/Globals.h"
+#include "app/KelmoraApplication.h"
+#include "app/Session.h"
+#include "main/MainWindow.h"
+#include "search/SearchResultTable.h"
+#include "search/SearchResultView.h"
+#include "search/SearchSutas.h"
+#include "shared/HtmlPage.h"
+#include "shared/HtmlView.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Stands in for the main window and records what the window asked of it.
+struct RecordingHost
+{
+    QStringList findTexts;
+    QList<int> located;
+    QStringList highlighted;
+
+    SearchSutasHost host()
+    {
+        SearchSutasHost h;
+        h.setFindText = [this](const QString &text) { findTexts << text; };
+        h.locateUnit = [this](int idVic) { located << idVic; };
+        h.highlight = [this](const QString &text) { highlighted << text; };
+        return h;
+    }
+};
+
+QList<int> shownIds(const TfrmSearchSutas &window)
+{
+    QList<int> ids;
+    for (int row = 0; row < window.mdSearchResult->rowCount(); ++row)
+        ids << window.mdSearchResult->at(row).idVic;
+    return ids;
+}
+
+void search(TfrmSearchSutas &window, const QString &text)
+{
+    window.edSearchText->setText(text);
+    QTest::keyClick(window.edSearchText, Qt::Key_Return);
+}
+
+int yellowMarks(HtmlView &view)
+{
+    return view.htmlPage()
+        ->evaluate(QStringLiteral("Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
+                                  ".filter(function (m) { return m.style.backgroundColor === 'yellow'; }).length"))
+        .toInt();
+}
+
+int allMarks(HtmlView &view)
+{
+    return view.htmlPage()
+        ->evaluate(QStringLiteral("document.querySelectorAll('[data-kelmora-highlight]').length"))
+        .toInt();
+}
+
+} // namespace
+
+class TestSearchSutas : public QObject
+{
+    Q_OBJECT
+
+    TestRegistry m_registry;
+    TestProgramFolder m_folder;
+    std::unique_ptr<TfrmVinayaDM> m_dm;
+    RecordingHost m_record;
+    std::unique_ptr<TfrmSearchSutas> m_window;
+
+    void useSampleCanon()
+    {
+        frmVinayaDM = m_dm.get();
+        frmVinayaDM->vLanguageSutta = 1;
+        gInterfaceLang = 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_folder.writeConnectionSettings();
+        m_folder.buildCanon();
+        m_dm = std::make_unique<TfrmVinayaDM>();
+        frmVinayaDM = m_dm.get();
+        QVERIFY(m_dm->open(m_folder.filePath("Kelmora")));
+    }
+
+    void init()
+    {
+        useSampleCanon();
+        m_record = RecordingHost();
+        m_window = std::make_unique<TfrmSearchSutas>(m_record.host());
+        m_window->show();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    void cleanupTestCase()
+    {
+        frmVinayaDM = nullptr;
+        m_dm.reset();
+    }
+
+    void opensBesideTheRightEdgeWithTheDesignedLook()
+    {
+        TfrmSearchSutas &w = *m_window;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tìm kiếm bài kinh có từ ngữ..."));
+        QCOMPARE(w.objectName(), QStringLiteral("frmSearchSutas"));
+        QCOMPARE(w.minimumSize(), QSize(300, 200));
+        QCOMPARE(w.size(), QSize(624, 262));
+        const QRect desk = w.screen()->geometry();
+        QCOMPARE(w.frameGeometry().topLeft(),
+                 QPoint(desk.x() + desk.width() - w.frameGeometry().width() - 25, desk.y() + 95));
+        QVERIFY(w.pbSearch->isHidden() && w.lbResult->isHidden());
+        QCOMPARE(w.gtvSutas->emptyText(), QStringLiteral("Không có bài kinh nào !"));
+        QVERIFY(w.gtvSutas->isColumnHidden(SearchResultTable::ID_VIT));
+        QVERIFY(w.gtvSutas->isColumnHidden(SearchResultTable::ID_VIC));
+        QVERIFY(w.gtvSutas->isColumnHidden(SearchResultTable::NAME_VIC_PAL));
+        QVERIFY(!w.gtvSutas->isColumnHidden(SearchResultTable::NAME_VIC_VIE));
+        QVERIFY(!w.gtvSutas->isColumnHidden(SearchResultTable::SAMPLE_TEXT));
+        QCOMPARE(w.mdSearchResult->headerData(SearchResultTable::SAMPLE_TEXT, Qt::Horizontal),
+                 QVariant(QStringLiteral("Đoạn văn có từ cần tìm")));
+    }
+
+    void enterScansAndOpensTheFirstResult()
+    {
+        TfrmSearchSutas &w = *m_window;
+        frmVinayaDM->vLanguageSutta = 0;
+        search(w, "  TENA samayena ");
+        QCOMPARE(shownIds(w), (QList<int>{1, 2, 3}));
+        QCOMPARE(m_record.findTexts.last(), QStringLiteral("TENA samayena"));
+        QCOMPARE(m_record.located, QList<int>{1});
+        // The box's text as typed, blanks included.
+        QCOMPARE(m_record.highlighted, QStringList{"  TENA samayena "});
+        QCOMPARE(w.gtvSutas->currentIndex().row(), 0);
+        QVERIFY(w.pbSearch->isHidden());
+        QCOMPARE(w.pbSearch->maximum(), TfrmSearchSutas::ProgressSteps);
+        QCOMPARE(w.pbSearch->value(), 4);
+        QVERIFY(!w.lbResult->isHidden());
+        QCOMPARE(w.lbResult->text(), QStringLiteral("Kết quả tìm kiếm: 3"));
+
+        w.gtvSutas->setCurrentIndex(w.mdSearchResult->index(2, SearchResultTable::SAMPLE_TEXT));
+        QCOMPARE(m_record.located, (QList<int>{1, 3}));
+        QCOMPARE(m_record.highlighted.size(), 2);
+    }
+
+    void titleColumnFollowsTheContentLanguage_data()
+    {
+        QTest::addColumn<int>("contentLang");
+        QTest::addColumn<bool>("paliShown");
+        QTest::addColumn<bool>("vietnameseShown");
+        QTest::newRow("Pali") << 0 << true << false;
+        QTest::newRow("Vietnamese") << 1 << false << true;
+        QTest::newRow("Pali-Vietnamese") << 10 << false << true;
+        QTest::newRow("English") << 2 << false << false;
+    }
+    void titleColumnFollowsTheContentLanguage()
+    {
+        QFETCH(int, contentLang);
+        QFETCH(bool, paliShown);
+        QFETCH(bool, vietnameseShown);
+        frmVinayaDM->vLanguageSutta = contentLang;
+        search(*m_window, "buddho");
+        QCOMPARE(!m_window->gtvSutas->isColumnHidden(SearchResultTable::NAME_VIC_PAL), paliShown);
+        QCOMPARE(!m_window->gtvSutas->isColumnHidden(SearchResultTable::NAME_VIC_VIE), vietnameseShown);
+        QVERIFY(!m_window->gtvSutas->isColumnHidden(SearchResultTable::SAMPLE_TEXT));
+    }
+
+    void noResultStillHighlightsAndCountsZero_data()
+    {
+        QTest::addColumn<int>("interfaceLang");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("Vietnamese") << 0 << "Kết quả tìm kiếm: 0";
+        QTest::newRow("English") << 1 << "Result: 0";
+        QTest::newRow("other keeps the label") << 2 << "Kết quả tìm kiếm: 1";
+    }
+    void noResultStillHighlightsAndCountsZero()
+    {
+        QFETCH(int, interfaceLang);
+        QFETCH(QString, label);
+        search(*m_window, "sāvatthī");
+        gInterfaceLang = interfaceLang;
+        search(*m_window, "nowhere at all");
+        QCOMPARE(m_window->mdSearchResult->rowCount(), 0);
+        QVERIFY(m_window->mdSearchResult->isActive());
+        QCOMPARE(m_window->lbResult->text(), label);
+        QCOMPARE(m_record.located, QList<int>{2});
+        QCOMPARE(m_record.highlighted.last(), QStringLiteral("nowhere at all"));
+    }
+
+    void blankTextClosesWithoutAScan()
+    {
+        TfrmSearchSutas &w = *m_window;
+        search(w, "sāvatthī");
+        QCOMPARE(shownIds(w), QList<int>{2});
+        w.edSearchText->setText("   ");
+        QCOMPARE(m_record.findTexts.last(), QString());
+        const RecordingHost before = m_record;
+        QTest::keyClick(w.edSearchText, Qt::Key_Return);
+        QVERIFY(!w.mdSearchResult->isActive());
+        QCOMPARE(w.mdSearchResult->rowCount(), 0);
+        QVERIFY(w.lbResult->isHidden());
+        QVERIFY(!w.qryListSutas().isOpen());
+        QCOMPARE(m_record.findTexts, before.findTexts);
+        QCOMPARE(m_record.located, before.located);
+        QCOMPARE(m_record.highlighted, before.highlighted);
+    }
+
+    void clearEmptiesTheBoxAndTheResults()
+    {
+        TfrmSearchSutas &w = *m_window;
+        search(w, "sāvatthī");
+        w.acClear->trigger();
+        QCOMPARE(w.edSearchText->text(), QString());
+        QCOMPARE(m_record.findTexts.last(), QString());
+        QVERIFY(!w.mdSearchResult->isActive());
+        QVERIFY(w.lbResult->isHidden());
+        QVERIFY(!w.qryListSutas().isOpen());
+    }
+
+    void closingClearsTheFindTextAndDestroysTheWindow()
+    {
+        QPointer<TfrmSearchSutas> w = m_window.release();
+        search(*w, "sāvatthī");
+        QCOMPARE(m_record.findTexts.last(), QStringLiteral("sāvatthī"));
+        w->close();
+        QCOMPARE(m_record.findTexts.last(), QString());
+        QTRY_VERIFY(w.isNull());
+    }
+
+    void aDamagedUnitLeavesTheWindowUsable()
+    {
+        TestProgramFolder folder;
+        folder.writeConnectionSettings();
+        folder.buildCanon();
+        TfrmVinayaDM dm;
+        frmVinayaDM = &dm;
+        QVERIFY(dm.open(folder.filePath("Kelmora")));
+        StoreRawContent(dm, 1, "CONTENT_VIC_VIE", QByteArray("<p>\xFF Vào lúc bấy giờ</p>"));
+        {
+            TfrmSearchSutas w(m_record.host());
+            search(w, "vào lúc bấy giờ");
+            QCOMPARE(shownIds(w), (QList<int>{2, 3, 4}));
+            QCOMPARE(w.lbResult->text(), QStringLiteral("Kết quả tìm kiếm: 3"));
+            QVERIFY(QApplication::overrideCursor() == nullptr);
+            search(w, "sāvatthī");
+            QCOMPARE(shownIds(w), QList<int>{2});
+        }
+        useSampleCanon();
+    }
+
+    // The window with the real main window: the result opens there, highlighted.
+    void firstResultOpensInTheMainWindowHighlighted()
+    {
+        m_window.reset();
+        TestProgramFolder folder;
+        folder.writeConnectionSettings();
+        folder.buildCanon();
+        {
+            Session session;
+            QVERIFY(session.start(folder.filePath("Kelmora")));
+            frmMain->LocateVinaya(1);
+            QPointer<TfrmSearchSutas> w = TfrmSearchSutas::ShowSearchWindow(*frmMain);
+            QVERIFY(w);
+            QCOMPARE(w->parentWidget(), frmMain);
+            search(*w, "sāvatthī");
+            QCOMPARE(frmMain->CurrentTreeIdVic(), 2);
+            QCOMPARE(frmMain->vFindSuttaStr, QStringLiteral("sāvatthī"));
+            QTRY_COMPARE(yellowMarks(*frmMain->ebContent), 1);
+
+            // Found again, and restored when minimised.
+            w->showMinimized();
+            QCOMPARE(TfrmSearchSutas::ShowSearchWindow(*frmMain), w.data());
+            QVERIFY(!w->isMinimized());
+
+            w->close();
+            QCOMPARE(frmMain->vFindSuttaStr, QString());
+            QTRY_VERIFY(w.isNull());
+            QVERIFY(frmMain->windows().find(TfrmSearchSutas::WindowName) == nullptr);
+            frmMain->LocateVinaya(1);
+            frmMain->LocateVinaya(2);
+            QVERIFY(frmMain->ebContent->waitForDocument());
+            QCOMPARE(allMarks(*frmMain->ebContent), 0);
+        }
+        useSampleCanon();
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    HtmlView::prepareEngine();
+    KelmoraApplication app(argc, argv);
+    TestSearchSutas test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_searchsutas.moc"
