@@ -4,8 +4,12 @@
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
 #include "dictionary/DictionaryDM.h"
+#include "dictionary/DictionaryWindow.h"
 #include "main/MainWindow.h"
+#include "marks/ClientsDM.h"
+#include "marks/FocusHighlight.h"
 #include "search/SearchSutas.h"
+#include "settings/InterfaceDM.h"
 
 Session::Session() = default;
 
@@ -15,23 +19,34 @@ Session::~Session()
     m_main.reset();
     frmDictionaryDM = nullptr;
     m_dictionary.reset();
+    frmClientsDM = nullptr;
+    m_clients.reset();
     frmVinayaDM = nullptr;
     m_vinaya.reset();
+    InterfaceDM = nullptr;
+    m_interface.reset();
 }
 
 bool Session::start(const QString &programFilePath)
 {
+    m_interface = std::make_unique<TInterfaceDM>();
+    InterfaceDM = m_interface.get();
     m_vinaya = std::make_unique<TfrmVinayaDM>();
     frmVinayaDM = m_vinaya.get();
     if (!m_vinaya->open(programFilePath))
         return false;
     const ConnectionSettings credentials = ConnectionSettings::read(gAppPath);
+    m_clients = std::make_unique<TfrmClientsDM>(gAppPath, credentials);
+    frmClientsDM = m_clients.get();
     m_dictionary = std::make_unique<TfrmDictionaryDM>(gAppPath, credentials.password);
     frmDictionaryDM = m_dictionary.get();
     m_main = std::make_unique<TfrmMain>();
     frmMain = m_main.get();
     m_main->isDictionaryReady = [] { return frmDictionaryDM->vIsOKDictionary; };
+    m_main->isClientsReady = [] { return frmClientsDM->vIsOKClients; };
+    m_main->windows().setFactory(ModelessWindows::FocusHighlight, CreateFocusHighlight);
     TfrmSearchSutas::RegisterWith(*m_main);
+    TfrmDictionary::RegisterWith(m_main->windows(), *m_dictionary);
     m_main->show();
     return true;
 }

@@ -3,7 +3,9 @@
 #include <QString>
 #include <memory>
 
+class TInterfaceDM;
 class TfrmVinayaDM;
+class TfrmClientsDM;
 class TfrmDictionaryDM;
 class TfrmMain;
 
@@ -22,7 +24,9 @@ public:
     bool start(const QString &programFilePath);
 
 private:
+    std::unique_ptr<TInterfaceDM> m_interface;
     std::unique_ptr<TfrmVinayaDM> m_vinaya;
+    std::unique_ptr<TfrmClientsDM> m_clients;
     std::unique_ptr<TfrmDictionaryDM> m_dictionary;
     std::unique_ptr<TfrmMain> m_main;
 };

@@ -6,10 +6,16 @@
 #include "app/Globals.h"
 #include "canon/CanonQueries.h"
 #include "canon/VinayaDM.h"
+#include "marks/FocusEdit.h"
+#include "marks/FocusHighlight.h"
 #include "data/DataSet.h"
 #include "data/DataSetModels.h"
 #include "data/DataSource.h"
+#include "about/AboutWindow.h"
+#include "settings/InterfaceDM.h"
+#include "settings/OptionsDialog.h"
 #include "settings/SettingsStore.h"
+#include "settings/SkinSwitcher.h"
 #include "shared/Functions.h"
 #include "shared/HtmlView.h"
 
@@ -36,6 +42,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
@@ -140,6 +147,12 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
             onUnitChanged();
     });
 
+    if (InterfaceDM) {
+        m_skins = new SkinSwitcher(*InterfaceDM, this);
+        bsiSkins->addAction(m_skins->bcbInterfaceItem());
+        m_skins->Start();
+    }
+
     initTreeAndContent();
     LoadContentData();
 
@@ -149,6 +162,13 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 }
 
 TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::showOptions()
+{
+    TfrmOptions dialog(*frmVinayaDM, this);
+    if (dialog.exec() == QDialog::Accepted)
+        ApplyOptions();
+}
 
 QAction *TfrmMain::makeAction(const char *name, const QString &caption, const QString &category,
                               const QList<QKeySequence> &shortcuts)
@@ -226,6 +246,12 @@ void TfrmMain::createActions()
     acCollapseTree->setIcon(themeIcon("list-remove", QStyle::SP_ArrowUp));
 
     connect(acExit, &QAction::triggered, this, &TfrmMain::exitProgram);
+    connect(acOption, &QAction::triggered, this, &TfrmMain::showOptions);
+    connect(acOptionFormat, &QAction::triggered, this, &TfrmMain::showOptions);
+    connect(acAbout, &QAction::triggered, this, [this] {
+        TfrmGioithieu about(this);
+        about.exec();
+    });
     connect(acProjectNews, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(ProjectNewsAddress)); });
     connect(acHelp, &QAction::triggered, this, [] {
         const QString guide = gAppPath + UserGuideFileName;
@@ -242,7 +268,8 @@ void TfrmMain::createActions()
     connect(acZoomOut, &QAction::triggered, this, [this] { ebContent->zoomOut(); });
     connect(acDictionary, &QAction::triggered, this, [this] { openWindow(ModelessWindows::Dictionary); });
     connect(acSearchSutas, &QAction::triggered, this, [this] { openWindow(ModelessWindows::SearchSutas); });
-    connect(acOrganization, &QAction::triggered, this, [this] { openWindow(ModelessWindows::FocusHighlight); });
+    connect(acOrganization, &QAction::triggered, this, [this] { acOrganizationExecute(*this); });
+    connect(acFocusHighlight, &QAction::triggered, this, [this] { RunMarkCommand(*this); });
     connect(acGetWord, &QAction::triggered, this, [this] { LookupWord(ebContent->selection(false).trimmed()); });
     connect(acExpandTree, &QAction::triggered, this, [this] { tlTreeSutas->expandAll(); });
     connect(acCollapseTree, &QAction::triggered, this, [this] { tlTreeSutas->collapseAll(); });

@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QSystemTrayIcon;
 class QToolButton;
+class SkinSwitcher;
 class QTreeView;
 
 namespace data {
@@ -109,9 +110,11 @@ private:
     void onTrayActivated(int reason);
     void openWindow(const QString &name);
     void exitProgram();
+    void showOptions();
     bool confirmExit() const;
 
     ModelessWindows m_windows{this};
+    SkinSwitcher *m_skins = nullptr;
     QTimer m_idle;
     bool FIsStartPage = false;
 

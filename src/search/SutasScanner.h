@@ -53,9 +53,6 @@ public:
 
     // Only A to Z become a to z; letters with diacritics must match exactly.
     static QString LowerAscii(QString text);
-    // The first position of a needle already lowered by LowerAscii in the text
-    // lowered the same way, without lowering a copy of it; -1 when absent.
-    static qsizetype IndexOfLowered(QStringView text, QStringView loweredNeedle);
 
     // Without leading and trailing blanks and control characters.
     static QString TrimBlanks(const QString &text);

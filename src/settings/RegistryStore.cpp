@@ -275,6 +275,13 @@ int parseRootFile(const QString &text, KeyMap &keys)
     return 0;
 }
 
+int parseRootBytes(const QByteArray &bytes, KeyMap &keys)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    return decoder.hasError() ? 1 : parseRootFile(text, keys);
+}
+
 QString rootName(RegistryRoot root)
 {
     return root == RegistryRoot::CurrentUser ? QStringLiteral("HKEY_CURRENT_USER")
@@ -322,11 +329,8 @@ RootFile loadRootFile(const QString &filePath)
     QFile file(filePath);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         throw RegistryError(RegistryErrorKind::AccessDenied, QDir::toNativeSeparators(filePath));
-    const QByteArray bytes = file.readAll();
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
     RootFile root;
-    const int badLine = decoder.hasError() ? 1 : parseRootFile(text, root.keys);
+    const int badLine = parseRootBytes(file.readAll(), root.keys);
     if (badLine != 0) {
         reportDamagedOnce(filePath, badLine);
         return {KeyMap(), true};
@@ -475,6 +479,12 @@ QString RegistryStore::filePath(RegistryRoot root)
 void RegistryStore::setFilePath(RegistryRoot root, const QString &path)
 {
     filePathOverrides[int(root)] = path;
+}
+
+int RegistryStore::parseFile(const QByteArray &bytes)
+{
+    KeyMap keys;
+    return parseRootBytes(bytes, keys);
 }
 
 QString RegistryStore::normalizedPath(const QString &path)

@@ -133,6 +133,11 @@ public:
     static RegistryKey openKey(RegistryRoot root, const QString &path, RegistryAccess access,
                                RegistryOpen open = RegistryOpen::ExistingOnly);
 
+    // Reads the bytes of a root's file as openKey does: 0 when they can be
+    // read, else the 1-based number of the first line that cannot (1 for bytes
+    // that are not UTF-8).
+    static int parseFile(const QByteArray &bytes);
+
     // The path as openKey holds it: no outer backslashes, no empty names.
     static QString normalizedPath(const QString &path);
     static bool samePath(const QString &a, const QString &b);

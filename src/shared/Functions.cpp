@@ -40,12 +40,6 @@ QRgb resolve(ColorValue color)
     return qRgb(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 
-bool isBreakAhead(QChar c)
-{
-    return c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char(' ')
-           || c == QLatin1Char('<');
-}
-
 } // namespace
 
 QString ColorToHtml(ColorValue color)
@@ -59,45 +53,82 @@ void MakeFontAntialiased(QFont &font)
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
 }
 
-QString StripHtmlTags(const QString &html)
+namespace {
+
+// One walk for both encodings: every character the walk tests is ASCII, and in
+// UTF-8 no byte of a multi-byte character is ASCII, so the byte walk yields
+// the UTF-8 of the UTF-16 walk's result.
+inline char16_t unit(QChar c)
+{
+    return c.unicode();
+}
+
+inline char16_t unit(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+inline bool breaksAhead(char16_t u)
+{
+    return u == '\t' || u == '\n' || u == '\r' || u == ' ' || u == '<';
+}
+
+template <typename Text, typename Char>
+Text stripTags(const Text &html)
 {
     if (html.isEmpty())
-        return QString();
+        return Text();
     // Written into a buffer of the input's size: the text only ever shrinks.
-    QString text(html.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    const QChar *in = html.constData();
+    Text text(html.size(), Qt::Uninitialized);
+    Char *out = text.data();
+    const Char *in = html.constData();
     const qsizetype n = html.size();
     bool insideTag = false;
     bool hasEntity = false;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = in[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+        const char16_t u = unit(in[i]);
+        if (insideTag) {
+            // Only ">" ends a tag; everything else inside it is dropped.
+            insideTag = u != '>';
             continue;
-        if (c == QLatin1Char('<')) {
+        }
+        // Letters, digits and every non-ASCII unit are copied as they are.
+        if (u > '>' || (u > ' ' && u != '<' && u != '>' && u != '&')) {
+            *out++ = in[i];
+            continue;
+        }
+        if (u == '\r' || u == '\n' || u == '>')
+            continue;
+        if (u == '<') {
             insideTag = true;
             continue;
         }
-        if (c == QLatin1Char('>')) {
-            insideTag = false;
+        if ((u == '\t' || u == ' ') && i + 1 < n && breaksAhead(unit(in[i + 1])))
             continue;
-        }
-        if (insideTag)
-            continue;
-        if ((c == QLatin1Char('\t') || c == QLatin1Char(' ')) && i + 1 < n && isBreakAhead(in[i + 1]))
-            continue;
-        hasEntity = hasEntity || c == QLatin1Char('&');
-        *out++ = c;
+        hasEntity = hasEntity || u == '&';
+        *out++ = in[i];
     }
     text.truncate(out - text.constData());
     if (!hasEntity)
         return text;
-    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    text.replace(QLatin1String("&apos;"), QLatin1String("'"));
-    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    text.replace("&quot;", "\"");
+    text.replace("&apos;", "'");
+    text.replace("&gt;", ">");
+    text.replace("&lt;", "<");
+    text.replace("&amp;", "&");
     return text;
+}
+
+} // namespace
+
+QString StripHtmlTags(const QString &html)
+{
+    return stripTags<QString, QChar>(html);
+}
+
+QByteArray StripHtmlTagsUtf8(const QByteArray &html)
+{
+    return stripTags<QByteArray, char>(html);
 }
 
 void ConfirmDeleteSelected()

@@ -15,6 +15,8 @@ void MakeFontAntialiased(QFont &font);
 // Plain text of HTML by a single walk: tags and line breaks dropped, blank runs
 // collapsed, five entities decoded.
 QString StripHtmlTags(const QString &html);
+// The same on UTF-8 bytes, giving the UTF-8 of StripHtmlTags' result.
+QByteArray StripHtmlTagsUtf8(const QByteArray &html);
 
 // Asks in Vietnamese whatever the interface language; any answer but Yes
 // throws SilentAbort so the deletion does not happen.

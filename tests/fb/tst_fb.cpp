@@ -57,7 +57,7 @@ private slots:
         tr.start();
         QByteArray blob(100000, 'x');
         blob[0] = '\xEF';
-        const QString title = QStringLiteral("Tựa đề ā ṃ 'quoted'; -- not sql");
+        const QString title = QStringLiteral("\uFEFFTựa đề ā ṃ 'quoted'; -- not sql");
         const QDateTime stamp(QDate(2026, 12, 18), QTime(10, 30, 15, 250));
         fb::FbQuery insert(tr, "insert into SUTTA_TEXT_FOCUS (ID_FOC, NAME_FOC, TEXT_FOC, PRIORITY_FOC, DESC_FOC, "
                                "DATETIME_FOC) values (:ID, :NAME, :TEXT, :P, :DESC, :AT)");

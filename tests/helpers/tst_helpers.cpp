@@ -63,6 +63,7 @@ private slots:
         QFETCH(QString, html);
         QFETCH(QString, text);
         QCOMPARE(StripHtmlTags(html), text);
+        QCOMPARE(StripHtmlTagsUtf8(html.toUtf8()), text.toUtf8());
     }
 
     void antialiasedFontKeepsItsLook()

@@ -11,6 +11,7 @@ TestProgramFolder::TestProgramFolder()
 {
     const QString library = qEnvironmentVariable("KELMORA_TEST_FBCLIENT");
     QFile::link(library, filePath(QString::fromLatin1(fb::FbClient::LibraryFileName)));
+    QFile::copy(sourceDir() + QStringLiteral("/resources/skins/AllSkins.skinres"), filePath(QStringLiteral("AllSkins.skinres")));
 }
 
 QString TestProgramFolder::path() const

@@ -8,6 +8,7 @@
 #include <ibase.h>
 
 #include <QDateTime>
+#include <QStringDecoder>
 #include <cmath>
 #include <cstring>
 
@@ -65,7 +66,9 @@ QVariant textValue(const char *data, int length, unsigned charset, bool padded)
         while (length > 0 && data[length - 1] == ' ')
             --length;
     }
-    return QString::fromUtf8(data, length);
+    // A leading U+FEFF is part of the stored text, not a byte-order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return QString(decoder.decode(QByteArrayView(data, length)));
 }
 
 } // namespace
@@ -185,6 +188,7 @@ void FbQuery::freeStatement()
     }
     m_columnNames.clear();
     m_row.clear();
+    m_pendingBlobs.clear();
 }
 
 void FbQuery::prepare()
@@ -395,7 +399,7 @@ QVector<FbQuery::Row> FbQuery::fetchAll()
     execute();
     QVector<Row> rows;
     while (next())
-        rows.append(m_row);
+        rows.append(materializedRow());
     return rows;
 }
 
@@ -404,12 +408,25 @@ int FbQuery::columnIndex(const QString &name) const
     return m_columnNames.indexOf(name.toUpper());
 }
 
-QVariant FbQuery::value(int column) const
+QVariant FbQuery::value(int column)
 {
-    return column >= 0 && column < m_row.size() ? m_row.at(column) : QVariant();
+    if (column < 0 || column >= m_row.size())
+        return QVariant();
+    if (!m_pendingBlobs.at(column).isNull()) {
+        m_row[column] = readBlob(m_pendingBlobs.at(column));
+        m_pendingBlobs[column] = QByteArray();
+    }
+    return m_row.at(column);
 }
 
-QVariant FbQuery::value(const QString &column) const
+FbQuery::Row FbQuery::materializedRow()
+{
+    for (int i = 0; i < m_row.size(); ++i)
+        value(i);
+    return m_row;
+}
+
+QVariant FbQuery::value(const QString &column)
 {
     const int index = columnIndex(column);
     if (index < 0)
@@ -422,6 +439,7 @@ void FbQuery::readRow(const unsigned char *buffer)
     FbStatus status(m_transaction.connection().client());
     const int count = m_columnNames.size();
     m_row.resize(count);
+    m_pendingBlobs.fill(QByteArray(), count);
     for (int i = 0; i < count; ++i) {
         const auto index = static_cast<unsigned>(i);
         const unsigned type = m_outputMetadata->getType(status.get(), index) & ~1u;
@@ -474,7 +492,8 @@ void FbQuery::readRow(const unsigned char *buffer)
             m_row[i] = readAt<unsigned char>(buffer, offset) != 0;
             break;
         case SQL_BLOB:
-            m_row[i] = readBlob(buffer + offset);
+            m_row[i] = QVariant();
+            m_pendingBlobs[i] = QByteArray(data, sizeof(ISC_QUAD));
             break;
         default:
             m_row[i] = QVariant();
@@ -483,12 +502,12 @@ void FbQuery::readRow(const unsigned char *buffer)
     }
 }
 
-QByteArray FbQuery::readBlob(const void *blobId)
+QByteArray FbQuery::readBlob(const QByteArray &blobId)
 {
     FbConnection &connection = m_transaction.connection();
     FbStatus status(connection.client());
     ISC_QUAD id;
-    std::memcpy(&id, blobId, sizeof id);
+    std::memcpy(&id, blobId.constData(), sizeof id);
     Firebird::IBlob *blob = connection.attachment()->openBlob(status.get(), m_transaction.handle(), &id, 0, nullptr);
     status.check();
     QByteArray bytes;

@@ -57,9 +57,10 @@ public:
     int columnCount() const { return m_columnNames.size(); }
     const QStringList &columnNames() const { return m_columnNames; }
     int columnIndex(const QString &name) const;
-    QVariant value(int column) const;
-    QVariant value(const QString &column) const;
-    const Row &row() const { return m_row; }
+    // A blob of the current row is read when first asked for, so a scan that
+    // needs one of several blob columns reads only that one.
+    QVariant value(int column);
+    QVariant value(const QString &column);
     // Executes and reads every row.
     QVector<Row> fetchAll();
 
@@ -70,7 +71,8 @@ private:
     void freeStatement();
     QByteArray buildInput(Firebird::IMessageMetadata **metadata);
     void readRow(const unsigned char *buffer);
-    QByteArray readBlob(const void *blobId);
+    QByteArray readBlob(const QByteArray &blobId);
+    Row materializedRow();
     void writeBlob(void *blobId, const QByteArray &bytes);
 
     FbTransaction &m_transaction;
@@ -83,6 +85,7 @@ private:
     QByteArray m_outputBuffer;
     QStringList m_columnNames;
     Row m_row;
+    QVector<QByteArray> m_pendingBlobs; // blob ids of the current row not read yet
     qint64 m_affected = 0;
 };
 

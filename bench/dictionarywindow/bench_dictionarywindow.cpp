@@ -1,0 +1,136 @@
+// The look-up from the reading pane: SearchingText on an open dictionary window,
+// from the call until the entry's page has been handed to the view, and until
+// the view has it on screen.
+//   bench_dictionarywindow [--dpd DIR] [--db EXISTING.FDB]
+#include "BuildError.h"
+#include "DictionaryBuilder.h"
+#include "app/Globals.h"
+#include "dictionary/DictionaryDM.h"
+#include "dictionary/DictionaryWindow.h"
+#include "dictionary/WordListModel.h"
+#include "fb/FbError.h"
+#include "shared/HtmlView.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Repeats = 5;
+
+QTextStream out(stdout);
+
+struct Sample
+{
+    int direction;
+    const char *word;   // as the reading pane hands it over: trimmed, lower case
+};
+
+// Found at once, switched within the pair, shortened plurals, in neither, and
+// short words that list many headwords.
+constexpr Sample Samples[] = {
+    {1, "dhamma"}, {1, "cats"}, {1, "the"}, {1, "a"}, {1, "nhà"}, {1, "qqqx"},
+    {5, "bhikkhu"}, {5, "evaṃ"}, {5, "tăng"}, {5, "saṅgha"}, {6, "pháp"}, {6, "a"},
+    {7, "monk"}, {8, "bhikkhave"},
+};
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    HtmlView::prepareEngine();
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("dpd"), QStringLiteral("npm prefix of the DPD packages."), QStringLiteral("dir"),
+                      QStringLiteral(KELMORA_DPD_DIR)});
+    parser.addOption({QStringLiteral("db"), QStringLiteral("Use this PALIDICT.FDB instead of building one."),
+                      QStringLiteral("file")});
+    parser.process(app);
+
+    QTemporaryDir folder;
+    const QString programFolder = folder.path() + QLatin1Char('/');
+    QFile::link(QStringLiteral(KELMORA_FBCLIENT), programFolder + QLatin1String(fb::FbClient::LibraryFileName));
+    const QString database = programFolder + QLatin1String(TfrmDictionaryDM::DatabaseFileName);
+    try {
+        if (parser.isSet(QStringLiteral("db"))) {
+            QFile::link(QFileInfo(parser.value(QStringLiteral("db"))).absoluteFilePath(), database);
+        } else {
+            const QString dpd = QFileInfo::exists(parser.value(QStringLiteral("dpd"))) ? parser.value(QStringLiteral("dpd"))
+                                                                                        : QString();
+            const auto report = DictionaryBuilder::build(fb::FbClient::load(programFolder),
+                                                         QStringLiteral(KELMORA_DICT_DIR), dpd, database);
+            out << "Build\n" << report.text() << Qt::endl;
+        }
+        TfrmDictionaryDM dm(programFolder, QString());
+        if (!dm.vIsOKDictionary) {
+            out << "The dictionary database does not open.\n";
+            return 1;
+        }
+        gFontName = QStringLiteral("Times New Roman");
+        gDictionaryType = 1;
+        TfrmDictionary window(dm);
+        window.show();
+        window.ebContentWord->waitForDocument();
+
+        out << "SearchingText on an open window, best and worst of " << Repeats << " (ms): handed to the view / shown\n";
+        double worstShown = 0;
+        QString worstWord;
+        for (const Sample &sample : Samples) {
+            const QString word = QString::fromUtf8(sample.word);
+            double bestHanded = 1e9, bestShown = 1e9, slowestShown = 0;
+            for (int i = 0; i < Repeats; ++i) {
+                window.vTypeDict = sample.direction;
+                QElapsedTimer timer;
+                timer.start();
+                window.SearchingText(word);
+                const double handed = elapsedMs(timer);
+                window.ebContentWord->waitForDocument();
+                const double shown = elapsedMs(timer);
+                bestHanded = std::min(bestHanded, handed);
+                bestShown = std::min(bestShown, shown);
+                slowestShown = std::max(slowestShown, shown);
+            }
+            out << "  " << sample.direction << " \"" << word << "\" -> " << window.vTypeDict << " \""
+                << gLastWord << "\": " << QString::number(bestHanded, 'f', 1) << " / "
+                << QString::number(bestShown, 'f', 1) << ", worst shown " << QString::number(slowestShown, 'f', 1)
+                << '\n';
+            if (slowestShown > worstShown) {
+                worstShown = slowestShown;
+                worstWord = word;
+            }
+        }
+        out << "slowest look-up to the entry shown: \"" << worstWord << "\" " << QString::number(worstShown, 'f', 1)
+            << " ms\n";
+
+        // Opening on a remembered headword near the end reads the list up to it.
+        for (const char *remembered : {"cat", "zoo"}) {
+            gDictionaryType = 1;
+            gLastWord = QString::fromUtf8(remembered);
+            QElapsedTimer timer;
+            timer.start();
+            TfrmDictionary reopened(dm);
+            out << "opening direction 1 on \"" << remembered << "\": " << QString::number(elapsedMs(timer), 'f', 1)
+                << " ms, " << reopened.qryWords->rowCount() << " rows read, on \"" << gLastWord << "\"\n";
+        }
+    } catch (const fb::FbError &e) {
+        out << "database error: " << e.text() << '\n';
+        return 1;
+    } catch (const BuildError &e) {
+        out << "build error: " << e.text() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,186 @@
+// Marks figures over a user database of 20,000 marks, 2,000 of them of this
+// collection: saving a mark (post to committed), listing the marks of this
+// collection, and the browser's reload after a key in its search box.
+//   bench_marks [--runs N]
+#include "UserDbBuilder.h"
+#include "app/Globals.h"
+#include "canon/ConnectionSettings.h"
+#include "data/DataSet.h"
+#include "fb/FbQuery.h"
+#include "fb/FbTransaction.h"
+#include "marks/ClientsDM.h"
+#include "marks/FocusDocument.h"
+#include "marks/FocusHighlight.h"
+#include "marks/FocusStatements.h"
+#include "shared/HtmlView.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int AllMarks = 20000;
+constexpr int VinayaMarks = 2000;
+
+QTextStream out(stdout);
+
+struct Figures
+{
+    double best = 1e9;
+    double median = 0;
+    double worst = 0;
+};
+
+template <typename Run>
+Figures timeRuns(int runs, Run run)
+{
+    QVector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run(i);
+        ms.append(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms.first(), ms.at(ms.size() / 2), ms.last()};
+}
+
+void print(const char *what, const Figures &f, const char *budget)
+{
+    out << QStringLiteral("%1  best %2 ms  median %3 ms  worst %4 ms  (budget %5)\n")
+               .arg(QLatin1String(what), -44)
+               .arg(f.best, 0, 'f', 2)
+               .arg(f.median, 0, 'f', 2)
+               .arg(f.worst, 0, 'f', 2)
+               .arg(QLatin1String(budget));
+    out.flush();
+}
+
+QByteArray Passage(int i)
+{
+    return FocusDocument::FileBytes(FocusDocument::Wrap(
+        QStringLiteral("<p>Đoạn kinh số %1: Vào lúc bấy giờ, đức Phật Thế Tôn ngự tại Verañjā, nơi cội cây Naḷeru "
+                       "của Naḷeru dạ-xoa, cùng với đại chúng tỳ khưu khoảng năm trăm vị.</p>")
+            .arg(i)
+            .repeated(6)));
+}
+
+// Marks of every collection, each unit in the list; every tenth of this one.
+void Fill(TfrmClientsDM &store)
+{
+    fb::FbTransaction &tr = *store.trClientNikaya;
+    fb::FbQuery unit(tr, QStringLiteral("insert into SUTTA_LIST (NIK_SUT, NIC_SUT, NAME_SUT_VIE, NAME_SUT_PAL) "
+                                        "values (:NIK, :NIC, :VIE, :PAL)"));
+    for (int nik = 1; nik <= 6; ++nik) {
+        for (int nic = 1; nic <= 200; ++nic) {
+            unit.setParam(QStringLiteral("NIK"), nik);
+            unit.setParam(QStringLiteral("NIC"), nic);
+            unit.setParam(QStringLiteral("VIE"), QStringLiteral("Chương số %1").arg(nic));
+            unit.setParam(QStringLiteral("PAL"), QStringLiteral("Kaṇḍaṃ %1").arg(nic));
+            unit.execute();
+        }
+    }
+    fb::FbQuery mark(tr, FocusStatements::Insert);
+    const QDateTime at = QDateTime::currentDateTime();
+    for (int id = 1; id <= AllMarks; ++id) {
+        mark.setParam(QStringLiteral("ID_FOC"), id);
+        mark.setParam(QStringLiteral("NAME_FOC"), QStringLiteral("Ghi chép %1 về giới luật").arg(id));
+        mark.setParam(QStringLiteral("TEXT_FOC"), Passage(id));
+        mark.setParam(QStringLiteral("PRIORITY_FOC"), 1 + id % 4);
+        mark.setParam(QStringLiteral("DESC_FOC"), QStringLiteral("Ghi chú của ghi chép %1").arg(id));
+        mark.setParam(QStringLiteral("NIK_SUT"), id % 10 == 0 ? 6 : 1 + id % 5);
+        mark.setParam(QStringLiteral("NIC_SUT"), 1 + id % 200);
+        mark.setParam(QStringLiteral("DATETIME_FOC"), at);
+        mark.setParam(QStringLiteral("KEYWORD_FOC"), QStringLiteral("từ khóa %1").arg(id % 97));
+        mark.execute();
+    }
+    tr.commitRetaining();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    HtmlView::prepareEngine();
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs per figure."),
+                                  QStringLiteral("N"), QStringLiteral("30"));
+    parser.addOption(runsOption);
+    parser.process(app);
+    const int runs = qMax(1, parser.value(runsOption).toInt());
+
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    QFile::link(QStringLiteral(KELMORA_FBCLIENT), folder + QLatin1String(fb::FbClient::LibraryFileName));
+    QFile settings(folder + QLatin1String(ConnectionSettings::FileName));
+    if (!settings.open(QIODevice::WriteOnly))
+        return 1;
+    settings.write("[Connection]\nUser=SYSDBA\nPassword=masterkey\n");
+    settings.close();
+    UserDbBuilder::build(fb::FbClient::load(folder), folder + QLatin1String(TfrmClientsDM::DatabaseFileName));
+
+    TfrmClientsDM store(folder, ConnectionSettings::read(folder));
+    if (!store.vIsOKClients) {
+        out << "the user database did not open\n";
+        return 1;
+    }
+    Fill(store);
+    out << QStringLiteral("%1 marks, %2 of this collection, passages of %3 bytes\n")
+               .arg(AllMarks)
+               .arg(VinayaMarks)
+               .arg(Passage(1).size());
+
+    data::DataSet &marks = *store.qryFocus;
+    const QString listSql = store.vDefFocusSQL + FocusStatements::VinayaOnlyLine + QStringLiteral("\r\n");
+    print("list the marks of this collection", timeRuns(runs, [&](int) {
+              marks.close();
+              marks.setSelectSql(listSql);
+              marks.open();
+          }), "100 ms");
+    out << QStringLiteral("  rows listed: %1\n").arg(marks.rowCount());
+    // Where the listing's time goes: the same rows without reading their passages.
+    QString withoutPassages = listSql;
+    withoutPassages.replace(QStringLiteral("F.TEXT_FOC, "), QString());
+    print("  the same without the passage blobs", timeRuns(runs, [&](int) {
+              marks.close();
+              marks.setSelectSql(withoutPassages);
+              marks.open();
+          }), "for comparison");
+    marks.close();
+    marks.setSelectSql(listSql);
+    marks.open();
+
+    const QByteArray passage = Passage(0);
+    print("save a mark (post to committed)", timeRuns(runs, [&](int i) {
+              marks.append();
+              marks.setValue(QStringLiteral("NIK_SUT"), 6);
+              marks.setValue(QStringLiteral("NIC_SUT"), 1 + i % 200);
+              marks.setValue(QStringLiteral("TEXT_FOC"), passage);
+              marks.setValue(QStringLiteral("NAME_FOC"), QStringLiteral("Mới %1").arg(i));
+              store.PostFocus();
+          }), "50 ms");
+
+    TfrmFocusHighlight browser(nullptr, store);
+    browser.show();
+    const QStringList typed{QStringLiteral("g"), QStringLiteral("gh"), QStringLiteral("ghi"),
+                            QStringLiteral("ghi c"), QStringLiteral("ghi ch"), QStringLiteral("từ khóa 1")};
+    print("search-as-you-type reload in the browser", timeRuns(runs, [&](int i) {
+              browser.edSearch->setText(typed.at(i % typed.size()));
+              browser.LoadFocusHighLight();
+          }), "30 ms");
+    for (const QString &text : {typed.first(), typed.last()}) {
+        browser.edSearch->setText(text);
+        browser.LoadFocusHighLight();
+        out << QStringLiteral("  rows for \"%1\": %2\n").arg(text).arg(marks.rowCount());
+    }
+    return 0;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "DictionaryDM.h"
+#include "DictionaryWindowLogic.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+class HtmlView;
+class ModelessWindows;
+class QAction;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class WordListModel;
+class WordListView;
+
+// The dictionary window: a search box over the headwords of one direction and
+// the entry of the current headword. Its SearchingText is the program's
+// look-up entry point.
+class TfrmDictionary : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(int vTypeDict MEMBER vTypeDict)
+
+public:
+    static inline const QString WindowName = QStringLiteral("frmDictionary");
+
+    // Opens the direction of gDictionaryType, if one was chosen. Throws
+    // fb::FbError when that first list cannot be read.
+    explicit TfrmDictionary(TfrmDictionaryDM &dm, QWidget *parent = nullptr);
+    ~TfrmDictionary() override;
+
+    // Gives the window list the factory of this window, over the data module.
+    static void RegisterWith(ModelessWindows &windows, TfrmDictionaryDM &dm);
+    // The look-up hand-off: an open window (restored when minimised) takes
+    // gDictionaryType as its direction and the word in its search box; else a
+    // new window is made from gDictionaryType. Then SearchingText. nullptr when
+    // the window could not be made.
+    static TfrmDictionary *showFor(ModelessWindows &windows, const QString &word);
+
+    // Looks the word up in the pair of vTypeDict, switches to the dictionary
+    // that holds it and shows the headwords that begin with it. A database
+    // error is reported; the window stays open.
+    Q_INVOKABLE void SearchingText(const QString &aText);
+    // The page of the current entry, into vHTMLString.
+    void SaveHTMLFormatted();
+
+    int vTypeDict = DirectionCode::None;
+    bool vIsInit = true;
+    QString vHTMLString;
+
+    QLineEdit *edSearchWord = nullptr;
+    WordListView *gWords = nullptr;
+    WordListModel *qryWords = nullptr;
+    HtmlView *ebContentWord = nullptr;
+    QToolBar *bmMainBar1 = nullptr;
+    QToolButton *bsiDicts = nullptr;
+    QAction *bMultiDictionary = nullptr;
+    QAction *acEVShow = nullptr;
+    QAction *acVEShow = nullptr;
+    QAction *acPaliViet = nullptr;
+    QAction *acVietPali = nullptr;
+    QAction *acEngPali = nullptr;
+    QAction *acPaliEng = nullptr;
+    QAction *acCopy = nullptr;
+    QAction *acSelectAll = nullptr;
+    QAction *acGotoWord = nullptr;
+    QMenu *ppContent = nullptr;
+    QTimer TimerDelta;
+
+    // The entry statement's current row, following the word list.
+    const std::optional<DictionaryEntry> &qryContents() const { return m_entry; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class ListEventsSuspension;
+
+    void createControls();
+    QAction *makeDirectionCommand(const char *name, const QString &caption, int code);
+    void FormCreate();
+
+    QString DirectionCaption(int code, int interfaceLang);
+    void SwitchDirection(int code, const QString &text, const QString &caption);
+    void RefreshWordList();
+    void RenderEntry();
+    void RunSearch();
+    void LookUp(const QString &aText);
+
+    void openContents(bool multiDict);
+    void closeContents();
+    void followList();
+    int currentRow() const;
+    void moveList(int row);
+
+    void directionCommand(int code);
+    void multiDictionaryClick(bool down);
+    void searchBoxKey(SearchBoxKey key);
+    void searchBoxEdited();
+    void TimerDeltaTimer();
+    void listRowChanged();
+    void beforeNavigate(const QUrl &url, bool &cancel);
+    void updateEntryCommands();
+
+    TfrmDictionaryDM &m_dm;
+    RememberedSearchTexts m_searchTexts;
+    TypingPause m_pause;
+    QTimer m_idle;
+    std::optional<DictionaryEntry> m_entry;
+    bool m_contentsOpen = false;
+    bool m_multiDictParam = false;
+    bool m_listEventsSuspended = false;
+    bool FIsStartPage = false;
+
+};

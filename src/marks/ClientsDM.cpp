@@ -1,0 +1,212 @@
+#include "ClientsDM.h"
+
+#include "FocusStatements.h"
+#include "MarkFields.h"
+#include "UnitListScript.h"
+#include "app/Globals.h"
+#include "canon/ConnectionSettings.h"
+#include "data/DataSet.h"
+#include "data/DataSource.h"
+#include "fb/FbConnection.h"
+#include "fb/FbError.h"
+#include "fb/FbQuery.h"
+#include "fb/FbTransaction.h"
+#include "shared/Functions.h"
+
+#include <QDateTime>
+#include <QScopeGuard>
+
+namespace {
+
+const QStringList TransactionWords{QStringLiteral("write"), QStringLiteral("isc_tpb_nowait"),
+                                   QStringLiteral("read_committed"), QStringLiteral("rec_version")};
+
+const QStringList NullWhenEmpty{QStringLiteral("NAME_FOC"), QStringLiteral("KEYWORD_FOC"),
+                                QStringLiteral("DESC_FOC")};
+
+QString ChangedElsewhereMessage()
+{
+    if (gInterfaceLang == 0)
+        return QStringLiteral("Ghi chép này vừa được sửa hoặc xóa ở một cửa sổ Kelmora khác. "
+                              "Hãy mở lại danh sách rồi sửa lại.");
+    if (gInterfaceLang == 1)
+        return QStringLiteral("This mark has just been changed or deleted by another Kelmora window. "
+                              "Reload the list and edit it again.");
+    return {};
+}
+
+} // namespace
+
+TfrmClientsDM::TfrmClientsDM(const QString &programFolder, const ConnectionSettings &credentials, QObject *parent)
+    : QObject(parent)
+    , dsFocus(new data::DataSource(nullptr, this))
+{
+    setObjectName(QStringLiteral("frmClientsDM"));
+    DataModuleCreate(programFolder, credentials);
+}
+
+TfrmClientsDM::~TfrmClientsDM()
+{
+    dsFocus->setDataSet(nullptr);
+    qryFocus.reset();
+    qryTemp.reset();
+    trClientNikaya.reset();
+    dbClientNikaya.reset();
+}
+
+void TfrmClientsDM::DataModuleCreate(const QString &programFolder, const ConnectionSettings &credentials)
+{
+    vIsOKClients = true;
+    try {
+        client = fb::FbClient::load(programFolder);
+        dbClientNikaya = std::make_unique<fb::FbConnection>(
+            client, credentials.paramsFor(programFolder + QLatin1String(DatabaseFileName)));
+        dbClientNikaya->connect();
+        trClientNikaya = std::make_unique<fb::FbTransaction>(*dbClientNikaya, TransactionWords);
+        trClientNikaya->start();
+    } catch (const std::exception &) {
+        // Without the user database the program runs on without marks.
+        trClientNikaya.reset();
+        dbClientNikaya.reset();
+        vIsOKClients = false;
+        return;
+    }
+    qryTemp = std::make_unique<fb::FbQuery>(*trClientNikaya);
+    createFocusDataSet();
+    vDefFocusSQL = qryFocus->selectSql();
+}
+
+void TfrmClientsDM::createFocusDataSet()
+{
+    qryFocus = std::make_unique<data::DataSet>(*trClientNikaya);
+    qryFocus->setObjectName(QStringLiteral("qryFocus"));
+    qryFocus->setSelectSql(FocusStatements::Select);
+    qryFocus->setRefreshSql(FocusStatements::Refresh);
+    qryFocus->setInsertSql(FocusStatements::Insert);
+    qryFocus->setUpdateSql(FocusStatements::Update);
+    qryFocus->setDeleteSql(FocusStatements::Delete);
+    qryFocus->setAutoCommit(true);
+    qryFocus->onNewRecord = [this](data::DataSet &marks) { qryFocusNewRecord(marks); };
+    qryFocus->beforePost = [this](data::DataSet &marks) { qryFocusBeforePost(marks); };
+    qryFocus->beforeDelete = [this](data::DataSet &marks) { qryFocusBeforeDelete(marks); };
+    connect(qryFocus.get(), &data::DataSet::stateChanged, this, [this] {
+        if (qryFocus->state() == data::DataSetState::Edit && m_editedId.isNull())
+            m_editedId = qryFocus->value(QStringLiteral("ID_FOC"));
+        else if (qryFocus->state() != data::DataSetState::Edit)
+            m_editedId = QVariant();
+    });
+    dsFocus->setDataSet(qryFocus.get());
+}
+
+void TfrmClientsDM::qryFocusNewRecord(data::DataSet &marks)
+{
+    marks.setValue(QStringLiteral("PRIORITY_FOC"), MarkFields::DefaultPriority);
+}
+
+void TfrmClientsDM::qryFocusBeforePost(data::DataSet &marks)
+{
+    if (marks.state() == data::DataSetState::Edit)
+        requireEditedMarkStored();
+    const QVariant highest = TempValue(FocusStatements::HighestId, QStringLiteral("ID_FOC"));
+    marks.setValue(QStringLiteral("ID_FOC"), highest.isNull() ? 1 : highest.toInt() + 1);
+    marks.setValue(QStringLiteral("DATETIME_FOC"), QDateTime::currentDateTime());
+    for (const QString &field : NullWhenEmpty) {
+        if (marks.value(field).toString().isEmpty())
+            marks.setValue(field, QVariant());
+    }
+    // The refresh reads the unit's titles back with the row; a mark whose unit
+    // is not in the list has none and keeps the values it was written with.
+    fb::FbQuery listed(*trClientNikaya, QStringLiteral("select count(*) from SUTTA_LIST S "
+                                                       "where S.NIK_SUT = :NIK_SUT and S.NIC_SUT = :NIC_SUT"));
+    listed.setParam(QStringLiteral("NIK_SUT"), marks.value(QStringLiteral("NIK_SUT")));
+    listed.setParam(QStringLiteral("NIC_SUT"), marks.value(QStringLiteral("NIC_SUT")));
+    listed.execute();
+    const bool hasUnitRow = listed.next() && listed.value(0).toInt() > 0;
+    listed.close();
+    marks.setRefreshSql(hasUnitRow ? FocusStatements::Refresh : QString());
+}
+
+// The update finds its row by the id it was read with; another program may
+// have renumbered or deleted it since, and then the update would change nothing.
+void TfrmClientsDM::requireEditedMarkStored() const
+{
+    fb::FbQuery stored(*trClientNikaya,
+                       QStringLiteral("select count(*) from SUTTA_TEXT_FOCUS S where S.ID_FOC = :ID_FOC"));
+    stored.setParam(QStringLiteral("ID_FOC"), m_editedId);
+    stored.execute();
+    const bool found = stored.next() && stored.value(0).toInt() > 0;
+    stored.close();
+    if (!found)
+        throw fb::FbError(ChangedElsewhereMessage());
+}
+
+void TfrmClientsDM::qryFocusBeforeDelete(data::DataSet &)
+{
+    ConfirmDeleteSelected();
+}
+
+void TfrmClientsDM::PostFocus()
+{
+    try {
+        qryFocus->post();
+    } catch (...) {
+        discardUnfinishedWrite();
+        throw;
+    }
+}
+
+void TfrmClientsDM::DeleteFocus()
+{
+    try {
+        qryFocus->deleteRecord();
+    } catch (...) {
+        discardUnfinishedWrite();
+        throw;
+    }
+}
+
+// Every write is committed on its own, so all the transaction can hold
+// uncommitted is the failed write: a statement that ran before its re-read or
+// commit failed. Left there it would be committed with the next write.
+void TfrmClientsDM::discardUnfinishedWrite()
+{
+    try {
+        trClientNikaya->rollback();
+        trClientNikaya->start();
+    } catch (const std::exception &) {
+        // The connection is gone; the next write reports it.
+    }
+}
+
+QVariant TfrmClientsDM::TempValue(const QString &sql, const QString &column)
+{
+    qryTemp->close();
+    qryTemp->setSql(sql);
+    const auto clear = qScopeGuard([this] {
+        qryTemp->close();
+        qryTemp->setSql(QString());
+    });
+    qryTemp->execute();
+    return qryTemp->next() ? qryTemp->value(column) : QVariant();
+}
+
+void TfrmClientsDM::FillUnitListIfEmpty(fb::FbTransaction &canon)
+{
+    if (TempValue(FocusStatements::CountVinayaUnits, QStringLiteral("CNT_VINAYA")).toInt() != 0)
+        return;
+    try {
+        UnitListScript::Run(*trClientNikaya, UnitListScript::Build(UnitListScript::ReadTitles(canon)));
+    } catch (const std::exception &) {
+        // Without the list the mark is still written; it is only not listed.
+    }
+}
+
+QString TfrmClientsDM::qryFocusNAME_SUT_VIEGetText() const
+{
+    if (!qryFocus || qryFocus->currentRow() < 0)
+        return {};
+    return MarkFields::UnitLabel(gInterfaceLang, qryFocus->value(QStringLiteral("NIK_SUT")).toInt(),
+                                 qryFocus->value(QStringLiteral("NAME_SUT_VIE")).toString(),
+                                 qryFocus->value(QStringLiteral("NAME_SUT_PAL")).toString(),
+                                 qryFocus->value(QStringLiteral("NAME_SUT_ENG")).toString());
+}

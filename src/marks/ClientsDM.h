@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+struct ConnectionSettings;
+
+namespace fb {
+class FbClient;
+class FbConnection;
+class FbQuery;
+class FbTransaction;
+} // namespace fb
+
+namespace data {
+class DataSet;
+class DataSource;
+} // namespace data
+
+// The user-database module: the connection to VAZADOROREVA.FDB, its one
+// transaction, the one marks dataset shared by the mark editor and the marks
+// browser, and a scratch query. Every write is committed as soon as it ran.
+class TfrmClientsDM : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *DatabaseFileName = "VAZADOROREVA.FDB";
+    static constexpr int VinayaCollection = 6;
+
+    // `programFolder` ends with a separator and holds the client library and the
+    // database. Any failure only clears vIsOKClients; nothing is shown.
+    TfrmClientsDM(const QString &programFolder, const ConnectionSettings &credentials, QObject *parent = nullptr);
+    ~TfrmClientsDM() override;
+
+    bool vIsOKClients = false;
+    // The marks select as designed; every list query starts from it.
+    QString vDefFocusSQL;
+
+    std::shared_ptr<fb::FbClient> client;
+    std::unique_ptr<fb::FbConnection> dbClientNikaya;
+    std::unique_ptr<fb::FbTransaction> trClientNikaya;
+    std::unique_ptr<fb::FbQuery> qryTemp;
+    // Null while vIsOKClients is false.
+    std::unique_ptr<data::DataSet> qryFocus;
+    data::DataSource *dsFocus = nullptr;
+
+    // Posts the current mark. When the post fails, whatever part of it reached
+    // the database is undone, the error passes on and the row keeps its
+    // inserting or editing state with everything the reader typed.
+    void PostFocus();
+    // Deletes the current mark after the confirmation; a No unwinds with
+    // SilentAbort, a failure passes on and the mark stays.
+    void DeleteFocus();
+
+    // The named column of the single row of a scratch select.
+    QVariant TempValue(const QString &sql, const QString &column);
+
+    // Runs the unit-list script when the user database has no unit of this
+    // collection yet; the script's titles come from the canon database. Errors
+    // of the script itself are ignored.
+    void FillUnitListIfEmpty(fb::FbTransaction &canon);
+
+    // The display text of NAME_SUT_VIE for the current mark.
+    QString qryFocusNAME_SUT_VIEGetText() const;
+
+private:
+    void DataModuleCreate(const QString &programFolder, const ConnectionSettings &credentials);
+    void createFocusDataSet();
+    void qryFocusNewRecord(data::DataSet &marks);
+    void qryFocusBeforePost(data::DataSet &marks);
+    void qryFocusBeforeDelete(data::DataSet &marks);
+    void requireEditedMarkStored() const;
+    void discardUnfinishedWrite();
+
+    // ID_FOC of the mark as it was read, for the row being edited.
+    QVariant m_editedId;
+};

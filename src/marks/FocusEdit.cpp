@@ -1,0 +1,255 @@
+#include "FocusEdit.h"
+
+#include "ClientsDM.h"
+#include "FocusDocument.h"
+#include "MarkFields.h"
+#include "app/Globals.h"
+#include "canon/VinayaDM.h"
+#include "data/DataSet.h"
+#include "data/FieldLink.h"
+#include "fb/FbTransaction.h"
+#include "main/MainWindow.h"
+#include "settings/StyleComponent.h"
+#include "shared/ErrorReport.h"
+#include "shared/HtmlView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor PreviewPanelColor(242, 243, 244);
+
+QLabel *Caption(const QString &text, QWidget *parent, Qt::Alignment vertical = Qt::AlignVCenter)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | vertical);
+    return label;
+}
+
+QPushButton *CommandButton(QAction *action, QWidget *parent)
+{
+    auto *button = new QPushButton(action->text(), parent);
+    button->setFixedSize(90, 25);
+    // Enter and Esc never close the editor.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    return button;
+}
+
+} // namespace
+
+TfrmFocusEdit::TfrmFocusEdit(TfrmClientsDM &clients, QString focusFile, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                         | Qt::WindowCloseButtonHint)
+    , m_clients(clients)
+    , m_focusFile(std::move(focusFile))
+{
+    setObjectName(QStringLiteral("frmFocusEdit"));
+    setWindowTitle(QStringLiteral("Đánh dấu đoạn kinh cần chú ý"));
+    QFont designed(BaseFontFamily());
+    designed.setPixelSize(13);
+    setFont(designed);
+    resize(734, 462);
+    createControls();
+}
+
+TfrmFocusEdit::~TfrmFocusEdit() = default;
+
+void TfrmFocusEdit::createControls()
+{
+    auto *preview = new QFrame(this);
+    preview->setObjectName(QStringLiteral("pnContentFocus"));
+    preview->setAutoFillBackground(true);
+    QPalette panel = preview->palette();
+    panel.setColor(QPalette::Window, PreviewPanelColor);
+    preview->setPalette(panel);
+    ebContentFocus = new HtmlView(preview);
+    ebContentFocus->setObjectName(QStringLiteral("ebContentFocus"));
+    connect(ebContentFocus, &HtmlView::beforeNavigate, ebContentFocus, &HtmlView::applySafeNavigation,
+            Qt::DirectConnection);
+    auto *previewLayout = new QVBoxLayout(preview);
+    previewLayout->setContentsMargins(4, 4, 4, 4);
+    previewLayout->addWidget(ebContentFocus);
+
+    edNameFocus = new QLineEdit(this);
+    edNameFocus->setObjectName(QStringLiteral("edNameFocus"));
+    edNameFocus->setMaxLength(MarkFields::TitleLength);
+    edPriority = new QComboBox(this);
+    edPriority->setObjectName(QStringLiteral("edPriority"));
+    edPriority->setFixedWidth(121);
+    MarkFields::FillPriorityPicker(*edPriority, false);
+    edKeyWord = new QLineEdit(this);
+    edKeyWord->setObjectName(QStringLiteral("edKeyWord"));
+    edKeyWord->setMaxLength(MarkFields::KeywordLength);
+    mmDesc = new QPlainTextEdit(this);
+    mmDesc->setObjectName(QStringLiteral("mmDesc"));
+    mmDesc->setFixedHeight(131);
+    mmDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MarkFields::LimitLength(*mmDesc, MarkFields::DescriptionLength);
+
+    new data::FieldLink(m_clients.dsFocus, QStringLiteral("NAME_FOC"), edNameFocus);
+    new data::FieldLink(m_clients.dsFocus, QStringLiteral("PRIORITY_FOC"), edPriority);
+    new data::FieldLink(m_clients.dsFocus, QStringLiteral("KEYWORD_FOC"), edKeyWord);
+    new data::FieldLink(m_clients.dsFocus, QStringLiteral("DESC_FOC"), mmDesc);
+
+    lbName = Caption(QStringLiteral("Tiêu đề"), this);
+    lbPriority = Caption(QStringLiteral("Mức quan tâm"), this);
+    lbKeyWord = Caption(QStringLiteral("Từ khóa"), this);
+    lbDesc = Caption(QStringLiteral("Ghi chú"), this, Qt::AlignTop);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(lbName, 0, 0);
+    fields->addWidget(edNameFocus, 0, 1);
+    fields->addWidget(lbPriority, 0, 2);
+    fields->addWidget(edPriority, 0, 3);
+    fields->addWidget(lbKeyWord, 1, 0);
+    fields->addWidget(edKeyWord, 1, 1, 1, 3);
+    fields->addWidget(lbDesc, 2, 0);
+    fields->addWidget(mmDesc, 2, 1, 1, 3);
+    fields->setColumnStretch(1, 1);
+
+    acOK = new QAction(QStringLiteral("Đồ&ng ý"), this);
+    acOK->setObjectName(QStringLiteral("acOK"));
+    acCancel = new QAction(QStringLiteral("&Bỏ qua"), this);
+    acCancel->setObjectName(QStringLiteral("acCancel"));
+    connect(acOK, &QAction::triggered, this, &TfrmFocusEdit::acOKExecute);
+    connect(acCancel, &QAction::triggered, this, &TfrmFocusEdit::acCancelExecute);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *btnOK = CommandButton(acOK, this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    QPushButton *btnCancel = CommandButton(acCancel, this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(preview, 1);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+}
+
+void TfrmFocusEdit::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TfrmFocusEdit::FormShow()
+{
+    if (!vFocusS.trimmed().isEmpty()) {
+        // A preview or title that cannot be made leaves the editor without it.
+        try {
+            ebContentFocus->loadFromFile(m_focusFile);
+        } catch (const std::exception &) {
+        }
+        try {
+            const QByteArray stored = FocusDocument::ReadFile(m_focusFile);
+            m_clients.qryFocus->setValue(QStringLiteral("TEXT_FOC"), stored);
+            m_clients.qryFocus->setValue(QStringLiteral("NAME_FOC"), FocusDocument::DefaultTitle(stored));
+        } catch (const std::exception &) {
+        }
+    }
+    applyCaptions();
+    edNameFocus->setFocus();
+}
+
+void TfrmFocusEdit::applyCaptions()
+{
+    if (gInterfaceLang == 0) {
+        lbName->setText(QStringLiteral("Tiêu đề"));
+        lbPriority->setText(QStringLiteral("Mức quan tâm"));
+        lbKeyWord->setText(QStringLiteral("Từ khóa"));
+        lbDesc->setText(QStringLiteral("Ghi chú"));
+    } else if (gInterfaceLang == 1) {
+        lbName->setText(QStringLiteral("Title"));
+        lbPriority->setText(QStringLiteral("Priority"));
+        lbKeyWord->setText(QStringLiteral("Keywords"));
+        lbDesc->setText(QStringLiteral("Description"));
+    }
+}
+
+void TfrmFocusEdit::acOKExecute()
+{
+    try {
+        m_clients.qryFocus->setValue(QStringLiteral("TEXT_FOC"), FocusDocument::ReadFile(m_focusFile));
+        m_clients.PostFocus();
+    } catch (const std::exception &error) {
+        // The editor stays open with everything typed, to try again or cancel.
+        ShowErrorReport(QString::fromUtf8(error.what()));
+        return;
+    }
+    accept();
+}
+
+void TfrmFocusEdit::acCancelExecute()
+{
+    try {
+        m_clients.qryFocus->cancel();
+    } catch (const std::exception &) {
+        // The editor closes all the same.
+    }
+    QDialog::reject();
+}
+
+void TfrmFocusEdit::reject()
+{
+    acCancelExecute();
+}
+
+void TfrmFocusEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void acFocusHighlightExecute(TfrmMain &main, TfrmClientsDM &clients, fb::FbTransaction &canon,
+                             const QString &programFolder)
+{
+    const QString focusFile = programFolder + FocusDocument::FileName;
+    TfrmFocusEdit editor(clients, focusFile, &main);
+    try {
+        const QString document = FocusDocument::Wrap(main.ebContent->selection(true));
+        FocusDocument::WriteFile(focusFile, document);
+        editor.vFocusS = FocusDocument::AsWritten(document);
+        clients.FillUnitListIfEmpty(canon);
+        data::DataSet &marks = *clients.qryFocus;
+        if (!marks.isActive())
+            marks.open();
+        // A mark the browser is editing is stored before the new one starts.
+        clients.PostFocus();
+        marks.append();
+        marks.setValue(QStringLiteral("NIK_SUT"), TfrmClientsDM::VinayaCollection);
+        marks.setValue(QStringLiteral("NIC_SUT"), main.CurrentTreeIdVic());
+    } catch (const std::exception &error) {
+        if (clients.qryFocus->state() == data::DataSetState::Insert)
+            clients.qryFocus->cancel();
+        ShowErrorReport(QString::fromUtf8(error.what()));
+        return;
+    }
+    editor.exec();
+}
+
+void RunMarkCommand(TfrmMain &main)
+{
+    if (!frmClientsDM || !frmClientsDM->vIsOKClients || !frmVinayaDM || !frmVinayaDM->trVinaya)
+        return;
+    acFocusHighlightExecute(main, *frmClientsDM, *frmVinayaDM->trVinaya, gAppPath);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class HtmlView;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TfrmClientsDM;
+class TfrmMain;
+
+namespace fb {
+class FbTransaction;
+}
+
+// The mark editor: previews the passage of the new mark and edits its title,
+// priority, keywords and description, all bound to the shared marks dataset.
+class TfrmFocusEdit : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `focusFile` is the temporary passage file the command wrote.
+    TfrmFocusEdit(TfrmClientsDM &clients, QString focusFile, QWidget *owner = nullptr);
+    ~TfrmFocusEdit() override;
+
+    // The passage document as written to the file.
+    QString vFocusS;
+
+    HtmlView *ebContentFocus = nullptr;
+    QLineEdit *edNameFocus = nullptr;
+    QComboBox *edPriority = nullptr;
+    QLineEdit *edKeyWord = nullptr;
+    QPlainTextEdit *mmDesc = nullptr;
+    QAction *acOK = nullptr;
+    QAction *acCancel = nullptr;
+
+    // The close box, the system menu and Alt+F4 come here too.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void createControls();
+    void FormShow();
+    void applyCaptions();
+    void acOKExecute();
+    void acCancelExecute();
+
+    TfrmClientsDM &m_clients;
+    QString m_focusFile;
+    bool m_shown = false;
+    QLabel *lbName = nullptr;
+    QLabel *lbPriority = nullptr;
+    QLabel *lbKeyWord = nullptr;
+    QLabel *lbDesc = nullptr;
+};
+
+// The main window's mark command: saves the reading pane's selection as a new
+// mark through the editor. Errors reach the standard error report.
+void acFocusHighlightExecute(TfrmMain &main, TfrmClientsDM &clients, fb::FbTransaction &canon,
+                             const QString &programFolder);
+
+// The command on the program's own modules and folder.
+void RunMarkCommand(TfrmMain &main);

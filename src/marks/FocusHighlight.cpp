@@ -1,0 +1,572 @@
+#include "FocusHighlight.h"
+
+#include "ClientsDM.h"
+#include "FocusDocument.h"
+#include "FocusStatements.h"
+#include "MarkFields.h"
+#include "app/Globals.h"
+#include "data/DataSet.h"
+#include "data/DataSetModels.h"
+#include "data/DataSource.h"
+#include "data/FieldLink.h"
+#include "main/MainWindow.h"
+#include "main/ModelessWindows.h"
+#include "settings/StyleComponent.h"
+#include "shared/ErrorReport.h"
+#include "shared/HtmlToPlainText.h"
+#include "shared/HtmlView.h"
+#include "shared/Messages.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor PassagePanelColor(242, 243, 244);
+const QString HighlightColor = QStringLiteral("Yellow");
+
+enum ListColumn { PriorityColumn, TitleColumn, UnitColumn };
+
+// The list's face of the marks: the priority as its icon, the unit as its label.
+class FocusListModel : public QIdentityProxyModel
+{
+public:
+    FocusListModel(data::DataSource *marks, QObject *parent)
+        : QIdentityProxyModel(parent)
+        , m_rows(new data::DataSetTableModel(
+              marks, {QStringLiteral("PRIORITY_FOC"), QStringLiteral("NAME_FOC"), QStringLiteral("NAME_SUT_VIE")},
+              this))
+    {
+        setSourceModel(m_rows);
+    }
+
+    data::DataSetTableModel *rows() const { return m_rows; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (index.column() == PriorityColumn) {
+            if (role == Qt::DecorationRole)
+                return MarkFields::PriorityIcon(QIdentityProxyModel::data(index, Qt::DisplayRole).toInt());
+            if (role == Qt::DisplayRole)
+                return {};
+        }
+        if (index.column() == UnitColumn && role == Qt::DisplayRole)
+            return unitLabel(m_rows->rowOf(mapToSource(index)));
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return section == TitleColumn ? m_titleCaption : QString();
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+    void setTitleCaption(const QString &caption)
+    {
+        m_titleCaption = caption;
+        emit headerDataChanged(Qt::Horizontal, TitleColumn, TitleColumn);
+    }
+
+private:
+    QString unitLabel(int row) const
+    {
+        const data::DataSet *marks = m_rows->dataSet();
+        if (!marks || row < 0)
+            return {};
+        const auto field = [&](const char *name) { return marks->value(row, marks->fieldIndex(name)); };
+        return MarkFields::UnitLabel(gInterfaceLang, field("NIK_SUT").toInt(), field("NAME_SUT_VIE").toString(),
+                                     field("NAME_SUT_PAL").toString(), field("NAME_SUT_ENG").toString());
+    }
+
+    data::DataSetTableModel *m_rows;
+    QString m_titleCaption = QStringLiteral("Tiêu đề");
+};
+
+QLabel *CaptionAbove(const QString &text, QWidget *parent)
+{
+    return new QLabel(text, parent);
+}
+
+QAction *ToolAction(const QString &caption, const QString &hint, const char *name, QObject *parent)
+{
+    auto *action = new QAction(caption, parent);
+    action->setObjectName(QLatin1String(name));
+    action->setToolTip(hint);
+    return action;
+}
+
+} // namespace
+
+void FocusListView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (model() && model()->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop, EmptyText);
+}
+
+TfrmFocusHighlight::TfrmFocusHighlight(TfrmMain *main, TfrmClientsDM &clients, QWidget *owner)
+    : QWidget(owner, Qt::Window)
+    , m_main(main)
+    , m_clients(clients)
+{
+    setWindowTitle(QStringLiteral("Những đoạn kinh quan trọng ..."));
+    QFont designed(BaseFontFamily());
+    designed.setPixelSize(13);
+    setFont(designed);
+    resize(944, 602);
+    if (const QScreen *shown = screen())
+        move(shown->availableGeometry().center() - rect().center());
+
+    createActions();
+    auto *toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("bbFocus"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolbar->addAction(bIsViewSutta);
+    toolbar->addSeparator();
+    toolbar->addAction(acCopy);
+    toolbar->addAction(acSelectAll);
+    toolbar->addSeparator();
+    toolbar->addAction(acPost);
+    toolbar->addAction(acCancel);
+    toolbar->addSeparator();
+    toolbar->addAction(acDelete);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(createListPane());
+    splitter->addWidget(createMarkPane());
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({281, 944 - 281});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(toolbar);
+    layout->addWidget(splitter, 1);
+
+    data::DataSet *marks = m_clients.qryFocus.get();
+    connect(marks, &data::DataSet::currentChanged, this, &TfrmFocusHighlight::onMarkChanged);
+    connect(marks, &data::DataSet::reset, this, [this] { m_rowsReplaced = true; });
+    connect(marks, &data::DataSet::stateChanged, this, &TfrmFocusHighlight::updateRecordActions);
+    connect(marks, &data::DataSet::reset, this, &TfrmFocusHighlight::updateRecordActions);
+    updateRecordActions();
+}
+
+TfrmFocusHighlight::~TfrmFocusHighlight() = default;
+
+void TfrmFocusHighlight::createActions()
+{
+    bIsViewSutta = ToolAction(QStringLiteral("Tìm đến bài kinh"), QStringLiteral("Tìm đến bài kinh"), "bIsViewSutta",
+                              this);
+    bIsViewSutta->setCheckable(true);
+    bIsViewSutta->setIcon(QIcon::fromTheme(QStringLiteral("go-jump")));
+    acCopy = ToolAction(QStringLiteral("Sao chép"), QStringLiteral("Sao chép"), "acCopy", this);
+    acSelectAll = ToolAction(QStringLiteral("Chọn tất cả"), QStringLiteral("Chọn tất cả"), "acSelectAll", this);
+    acPost = ToolAction(QStringLiteral("&Lưu"), QStringLiteral("Post"), "acPost", this);
+    acCancel = ToolAction(QStringLiteral("&Không lưu"), QStringLiteral("Cancel"), "acCancel", this);
+    acDelete = ToolAction(QStringLiteral("&Xóa"), QStringLiteral("Delete"), "acDelete", this);
+    // The record commands act on the marks wherever the keyboard focus is.
+    for (QAction *action : {acPost, acCancel, acDelete})
+        action->setShortcutContext(Qt::WindowShortcut);
+
+    connect(bIsViewSutta, &QAction::triggered, this, &TfrmFocusHighlight::bIsViewSuttaClick);
+    connect(acCopy, &QAction::triggered, this, [this] { ebFocusText->copy(); });
+    connect(acSelectAll, &QAction::triggered, this, [this] { ebFocusText->selectAll(); });
+    connect(acPost, &QAction::triggered, this, &TfrmFocusHighlight::postMark);
+    connect(acCancel, &QAction::triggered, this, &TfrmFocusHighlight::cancelMark);
+    connect(acDelete, &QAction::triggered, this, &TfrmFocusHighlight::deleteMark);
+    acCopy->setEnabled(false);
+}
+
+QWidget *TfrmFocusHighlight::createListPane()
+{
+    auto *pane = new QWidget(this);
+    pane->setMinimumWidth(120);
+    pane->resize(281, pane->height());
+
+    edSearch = new QLineEdit(pane);
+    edSearch->setObjectName(QStringLiteral("edSearch"));
+    edSearch->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
+    // The search parameter holds the text between two wildcards within the
+    // title column's width.
+    edSearch->setMaxLength(MarkFields::TitleLength - 2);
+    edSearch->installEventFilter(this);
+
+    auto *model = new FocusListModel(m_clients.dsFocus, this);
+    gtvFocus = new FocusListView(pane);
+    gtvFocus->setObjectName(QStringLiteral("gtvFocus"));
+    gtvFocus->setModel(model);
+    gtvFocus->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gtvFocus->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gtvFocus->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    gtvFocus->setShowGrid(false);
+    gtvFocus->setStyleSheet(QStringLiteral("QTableView::item { border-right: 1px solid palette(midlight); }"));
+    gtvFocus->setWordWrap(false);
+    gtvFocus->verticalHeader()->hide();
+    gtvFocus->verticalHeader()->setMinimumSectionSize(22);
+    gtvFocus->verticalHeader()->setDefaultSectionSize(22);
+    gtvFocus->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    gtvFocus->horizontalHeader()->setSectionResizeMode(PriorityColumn, QHeaderView::Fixed);
+    gtvFocus->setColumnWidth(PriorityColumn, 24);
+    gtvFocus->setColumnWidth(TitleColumn, 200);
+    gtvFocus->horizontalHeader()->setStretchLastSection(false);
+    gtvFocus->setColumnHidden(UnitColumn, true);
+    connect(gtvFocus->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TfrmFocusHighlight::gtvFocusSelectionChanged);
+
+    auto *navigator = new QToolBar(pane);
+    navigator->setObjectName(QStringLiteral("navFocus"));
+    navigator->setIconSize(QSize(16, 16));
+    data::DataSet *marks = m_clients.qryFocus.get();
+    const auto addMove = [&](const QString &icon, const QString &hint, const char *name, auto target) {
+        QAction *move = navigator->addAction(QIcon::fromTheme(icon), hint);
+        move->setObjectName(QLatin1String(name));
+        connect(move, &QAction::triggered, this, [this, marks, target] { moveToMark(target(*marks)); });
+    };
+    addMove(QStringLiteral("go-first"), QStringLiteral("First"), "navFirst", [](const data::DataSet &) { return 0; });
+    addMove(QStringLiteral("go-previous"), QStringLiteral("Prior"), "navPrior",
+            [](const data::DataSet &m) { return qMax(0, m.currentRow() - 1); });
+    addMove(QStringLiteral("go-next"), QStringLiteral("Next"), "navNext",
+            [](const data::DataSet &m) { return qMin(m.rowCount() - 1, m.currentRow() + 1); });
+    addMove(QStringLiteral("go-last"), QStringLiteral("Last"), "navLast",
+            [](const data::DataSet &m) { return m.rowCount() - 1; });
+    QAction *refresh = navigator->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), QStringLiteral("Refresh"));
+    refresh->setObjectName(QStringLiteral("navRefresh"));
+    connect(refresh, &QAction::triggered, this, &TfrmFocusHighlight::reloadMarks);
+
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(4, 4, 0, 4);
+    layout->addWidget(edSearch);
+    layout->addWidget(gtvFocus, 1);
+    layout->addWidget(navigator);
+    return pane;
+}
+
+QWidget *TfrmFocusHighlight::createMarkPane()
+{
+    auto *pane = new QWidget(this);
+    data::DataSource *source = m_clients.dsFocus;
+
+    lbTitle = new QLabel(QStringLiteral("Tiêu đề"), pane);
+    edTitleFocus = new QLineEdit(pane);
+    edTitleFocus->setObjectName(QStringLiteral("edTitleFocus"));
+    edTitleFocus->setMaxLength(MarkFields::TitleLength);
+    lbPriority = new QLabel(QStringLiteral("Mức"), pane);
+    edPriority = new QComboBox(pane);
+    edPriority->setObjectName(QStringLiteral("edPriority"));
+    edPriority->setFixedWidth(120);
+    MarkFields::FillPriorityPicker(*edPriority, true);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(lbTitle);
+    titleRow->addWidget(edTitleFocus, 1);
+    titleRow->addWidget(lbPriority);
+    titleRow->addWidget(edPriority);
+
+    auto *passage = new QFrame(pane);
+    passage->setObjectName(QStringLiteral("pnFocusText"));
+    passage->setAutoFillBackground(true);
+    QPalette panel = passage->palette();
+    panel.setColor(QPalette::Window, PassagePanelColor);
+    passage->setPalette(panel);
+    ebFocusText = new HtmlView(passage);
+    ebFocusText->setObjectName(QStringLiteral("ebFocusText"));
+    connect(ebFocusText, &HtmlView::beforeNavigate, ebFocusText, &HtmlView::applySafeNavigation,
+            Qt::DirectConnection);
+    connect(ebFocusText, &QWebEngineView::selectionChanged, this, &TfrmFocusHighlight::acCopyUpdate);
+    auto *passageLayout = new QVBoxLayout(passage);
+    passageLayout->setContentsMargins(4, 4, 4, 4);
+    passageLayout->addWidget(ebFocusText);
+
+    edSuttaName = new QLabel(pane);
+    edSuttaName->setObjectName(QStringLiteral("edSuttaName"));
+    edSuttaName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edSuttaName->setWordWrap(false);
+    connect(source, &data::DataSource::dataChanged, edSuttaName,
+            [this] { edSuttaName->setText(m_clients.qryFocusNAME_SUT_VIEGetText()); });
+
+    lbKeyWord = CaptionAbove(QStringLiteral("Từ khóa"), pane);
+    edKeyWord = new QLineEdit(pane);
+    edKeyWord->setObjectName(QStringLiteral("edKeyWord"));
+    edKeyWord->setMaxLength(MarkFields::KeywordLength);
+    lbDesc = CaptionAbove(QStringLiteral("Ghi chú"), pane);
+    mmDesc = new QPlainTextEdit(pane);
+    mmDesc->setObjectName(QStringLiteral("mmDesc"));
+    mmDesc->setFixedHeight(131);
+    mmDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MarkFields::LimitLength(*mmDesc, MarkFields::DescriptionLength);
+
+    new data::FieldLink(source, QStringLiteral("NAME_FOC"), edTitleFocus);
+    new data::FieldLink(source, QStringLiteral("PRIORITY_FOC"), edPriority);
+    new data::FieldLink(source, QStringLiteral("KEYWORD_FOC"), edKeyWord);
+    new data::FieldLink(source, QStringLiteral("DESC_FOC"), mmDesc);
+
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 4, 4, 4);
+    layout->addLayout(titleRow);
+    layout->addWidget(passage, 1);
+    layout->addWidget(edSuttaName);
+    layout->addWidget(lbKeyWord);
+    layout->addWidget(edKeyWord);
+    layout->addWidget(lbDesc);
+    layout->addWidget(mmDesc);
+    return pane;
+}
+
+void TfrmFocusHighlight::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TfrmFocusHighlight::FormShow()
+{
+    StyleComponents(this);
+    LoadFocusHighLight();
+    applyCaptions();
+    vIsInitFocus = false;
+}
+
+void TfrmFocusHighlight::applyCaptions()
+{
+    auto *model = static_cast<FocusListModel *>(gtvFocus->model());
+    if (gInterfaceLang == 0) {
+        lbTitle->setText(QStringLiteral("Tiêu đề"));
+        lbPriority->setText(QStringLiteral("Mức"));
+        lbKeyWord->setText(QStringLiteral("Từ khóa"));
+        lbDesc->setText(QStringLiteral("Ghi chú"));
+        model->setTitleCaption(QStringLiteral("Tiêu đề"));
+    } else if (gInterfaceLang == 1) {
+        lbTitle->setText(QStringLiteral("Title"));
+        lbPriority->setText(QStringLiteral("Priority"));
+        lbKeyWord->setText(QStringLiteral("Keywords"));
+        lbDesc->setText(QStringLiteral("Description"));
+        model->setTitleCaption(QStringLiteral("Title"));
+    }
+}
+
+void TfrmFocusHighlight::LoadFocusHighLight()
+{
+    data::DataSet &marks = *m_clients.qryFocus;
+    const QString searchText = edSearch->text().trimmed();
+    marks.close();
+    QString sql = m_clients.vDefFocusSQL + FocusStatements::VinayaOnlyLine + QStringLiteral("\r\n");
+    if (!searchText.isEmpty()) {
+        sql += FocusStatements::SearchLine + QStringLiteral("\r\n");
+        marks.setParam(QStringLiteral("SEARCH_TEXT"), QLatin1Char('%') + searchText.toUpper() + QLatin1Char('%'));
+    }
+    marks.setSelectSql(sql);
+    m_shownRow = -1;
+    m_rowsReplaced = true;
+    try {
+        marks.open();
+    } catch (const std::exception &error) {
+        ShowErrorReport(QString::fromUtf8(error.what()));
+    }
+    // Opening showed the first mark, or the empty passage of an empty list;
+    // a list that did not open shows nothing.
+    if (!marks.isActive())
+        ViewHighLight();
+}
+
+void TfrmFocusHighlight::ViewHighLight()
+{
+    const data::DataSet &marks = *m_clients.qryFocus;
+    m_shownRow = marks.currentRow();
+    m_rowsReplaced = false;
+    const QByteArray stored = marks.value(QStringLiteral("TEXT_FOC")).toByteArray();
+    ebFocusText->loadFromString(stored);
+    if (vIsInitFocus || !vIsViewSutta || !m_main || marks.currentRow() < 0)
+        return;
+    try {
+        const QString passage = HtmlToPlainText(FocusDocument::Html(stored));
+        m_main->LocateVinaya(marks.value(QStringLiteral("NIC_SUT")).toInt());
+        m_main->ebContent->searchAndHighlight(passage, HighlightColor);
+    } catch (const std::exception &) {
+        // Leading back is a convenience; the mark itself is on display.
+    }
+}
+
+void TfrmFocusHighlight::onMarkChanged()
+{
+    syncListToMark();
+    const data::DataSet &marks = *m_clients.qryFocus;
+    // A row being inserted or edited is not another mark.
+    if (marks.state() == data::DataSetState::Insert || marks.state() == data::DataSetState::Edit)
+        return;
+    if (marks.isActive() && (m_rowsReplaced || marks.currentRow() != m_shownRow))
+        ViewHighLight();
+}
+
+void TfrmFocusHighlight::syncListToMark()
+{
+    auto *model = static_cast<FocusListModel *>(gtvFocus->model());
+    const QModelIndex current = model->mapFromSource(model->rows()->currentIndex(TitleColumn));
+    if (gtvFocus->currentIndex().row() == current.row() && current.isValid() == gtvFocus->currentIndex().isValid())
+        return;
+    m_syncingList = true;
+    gtvFocus->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect
+                                                             | QItemSelectionModel::Rows);
+    m_syncingList = false;
+}
+
+void TfrmFocusHighlight::gtvFocusSelectionChanged()
+{
+    if (m_syncingList)
+        return;
+    auto *model = static_cast<FocusListModel *>(gtvFocus->model());
+    const int row = model->rows()->rowOf(model->mapToSource(gtvFocus->currentIndex()));
+    if (row < 0 || row == m_clients.qryFocus->currentRow())
+        return;
+    if (!moveToMark(row))
+        syncListToMark();
+}
+
+bool TfrmFocusHighlight::moveToMark(int row)
+{
+    data::DataSet &marks = *m_clients.qryFocus;
+    if (!marks.isActive() || row < 0 || row == marks.currentRow())
+        return true;
+    try {
+        m_clients.PostFocus();
+    } catch (const std::exception &error) {
+        ShowErrorReport(QString::fromUtf8(error.what()));
+        return false;
+    }
+    marks.setCurrentRow(row);
+    return true;
+}
+
+void TfrmFocusHighlight::edSearchKeyUp(int key)
+{
+    const data::DataSet &marks = *m_clients.qryFocus;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return;
+    case Qt::Key_Down:
+        if (!marks.isLast())
+            moveToMark(marks.currentRow() + 1);
+        return;
+    case Qt::Key_Up:
+        if (!marks.isFirst())
+            moveToMark(marks.currentRow() - 1);
+        return;
+    default:
+        LoadFocusHighLight();
+    }
+}
+
+bool TfrmFocusHighlight::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edSearch && event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            edSearchKeyUp(key->key());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmFocusHighlight::bIsViewSuttaClick(bool down)
+{
+    vIsViewSutta = down;
+    if (down)
+        ViewHighLight();
+}
+
+void TfrmFocusHighlight::acCopyUpdate()
+{
+    acCopy->setEnabled(!ebFocusText->selectedText().isEmpty());
+}
+
+void TfrmFocusHighlight::updateRecordActions()
+{
+    const data::DataSet &marks = *m_clients.qryFocus;
+    const bool pending = marks.state() == data::DataSetState::Insert || marks.state() == data::DataSetState::Edit;
+    acPost->setEnabled(pending);
+    acCancel->setEnabled(pending);
+    acDelete->setEnabled(marks.isActive() && !marks.isEmpty());
+}
+
+void TfrmFocusHighlight::reloadMarks()
+{
+    data::DataSet &marks = *m_clients.qryFocus;
+    try {
+        m_clients.PostFocus();
+        const int row = marks.currentRow();
+        marks.reopen();
+        marks.setCurrentRow(row);
+    } catch (const std::exception &error) {
+        ShowErrorReport(QString::fromUtf8(error.what()));
+    }
+}
+
+void TfrmFocusHighlight::postMark()
+{
+    try {
+        m_clients.PostFocus();
+    } catch (const std::exception &error) {
+        ShowErrorReport(QString::fromUtf8(error.what()));
+    }
+}
+
+void TfrmFocusHighlight::cancelMark()
+{
+    m_clients.qryFocus->cancel();
+}
+
+void TfrmFocusHighlight::deleteMark()
+{
+    try {
+        m_clients.DeleteFocus();
+    } catch (const SilentAbort &) {
+    } catch (const std::exception &error) {
+        ShowErrorReport(QString::fromUtf8(error.what()));
+    }
+}
+
+void TfrmFocusHighlight::closeEvent(QCloseEvent *event)
+{
+    // Changes not yet stored are dropped with the list.
+    m_clients.qryFocus->close();
+    event->accept();
+}
+
+QWidget *CreateFocusHighlight(QWidget *owner)
+{
+    if (!frmClientsDM || !frmClientsDM->vIsOKClients)
+        return nullptr;
+    return new TfrmFocusHighlight(qobject_cast<TfrmMain *>(owner), *frmClientsDM, owner);
+}
+
+void acOrganizationExecute(TfrmMain &main)
+{
+    if (!frmClientsDM || !frmClientsDM->vIsOKClients) {
+        if (gInterfaceLang == 0)
+            ShowPlainMessage(QStringLiteral("Hệ thống dữ liệu chưa sẵn sàng!"));
+        else if (gInterfaceLang == 1)
+            ShowPlainMessage(QStringLiteral("Client database is not open!"));
+        return;
+    }
+    main.windows().showOrRestore(ModelessWindows::FocusHighlight);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QTableView>
+#include <QWidget>
+
+class HtmlView;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class TfrmClientsDM;
+class TfrmMain;
+
+// The list of marks: says so when there is none.
+class FocusListView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    using QTableView::QTableView;
+
+    static inline const QString EmptyText = QStringLiteral("Không có ghi chép nào!");
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The marks browser: lists the marks of this collection, filters them by
+// title and keywords, shows and edits the current one and leads the main
+// window back to its unit. Works on the one marks dataset of TfrmClientsDM.
+class TfrmFocusHighlight : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `main` is led to the marks' units; it may be null.
+    TfrmFocusHighlight(TfrmMain *main, TfrmClientsDM &clients, QWidget *owner = nullptr);
+    ~TfrmFocusHighlight() override;
+
+    // No move of the main window until the first showing is over.
+    bool vIsInitFocus = true;
+    // The toggle "Tìm đến bài kinh".
+    bool vIsViewSutta = false;
+
+    void LoadFocusHighLight();
+    void ViewHighLight();
+
+    QLineEdit *edSearch = nullptr;
+    FocusListView *gtvFocus = nullptr;
+    QLineEdit *edTitleFocus = nullptr;
+    QComboBox *edPriority = nullptr;
+    HtmlView *ebFocusText = nullptr;
+    QLabel *edSuttaName = nullptr;
+    QLineEdit *edKeyWord = nullptr;
+    QPlainTextEdit *mmDesc = nullptr;
+
+    QAction *bIsViewSutta = nullptr;
+    QAction *acCopy = nullptr;
+    QAction *acSelectAll = nullptr;
+    QAction *acPost = nullptr;
+    QAction *acCancel = nullptr;
+    QAction *acDelete = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createActions();
+    QWidget *createListPane();
+    QWidget *createMarkPane();
+    void FormShow();
+    void applyCaptions();
+    void gtvFocusSelectionChanged();
+    void edSearchKeyUp(int key);
+    void bIsViewSuttaClick(bool down);
+    void acCopyUpdate();
+    void onMarkChanged();
+    void updateRecordActions();
+    // Stores pending changes first, as leaving a mark does; false when that failed.
+    bool moveToMark(int row);
+    void reloadMarks();
+    void postMark();
+    void cancelMark();
+    void deleteMark();
+    void syncListToMark();
+
+    TfrmMain *m_main;
+    TfrmClientsDM &m_clients;
+    bool m_shown = false;
+    bool m_syncingList = false;
+    // The mark on display: its row, or -1; rows replaced show again.
+    int m_shownRow = -1;
+    bool m_rowsReplaced = true;
+    QLabel *lbTitle = nullptr;
+    QLabel *lbPriority = nullptr;
+    QLabel *lbKeyWord = nullptr;
+    QLabel *lbDesc = nullptr;
+};
+
+// The factory the main window's window list uses for "frmFocusHighlight".
+QWidget *CreateFocusHighlight(QWidget *owner);
+
+// The main window's marks-browser command.
+void acOrganizationExecute(TfrmMain &main);

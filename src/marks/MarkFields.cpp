@@ -1,0 +1,102 @@
+#include "MarkFields.h"
+
+#include <QComboBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace MarkFields {
+
+namespace {
+
+QIcon Dot(const QColor &color)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(color.darker(140));
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+    return QIcon(pixmap);
+}
+
+QString Prefix(int interfaceLang, int collection)
+{
+    static const QStringList vie{QStringLiteral("(Trường Bộ - "), QStringLiteral("(Trung Bộ - "),
+                                 QStringLiteral("(Tăng Chi Bộ - "), QStringLiteral("(Tương Ưng Bộ - "),
+                                 QStringLiteral("(Tiểu Bộ - "), QStringLiteral("(Tạng Luật - ")};
+    static const QStringList eng{QStringLiteral("(Digha Zariri - "), QStringLiteral("(Majjhima Zariri - "),
+                                 QStringLiteral("(Anguttara Zariri - "), QStringLiteral("(Samyutta Zariri - "),
+                                 QStringLiteral("(Khuddaka Zariri - "), QStringLiteral("(Vinaya - ")};
+    if (collection < 1 || collection > 6)
+        return {};
+    return (interfaceLang == 0 ? vie : eng).at(collection - 1);
+}
+
+} // namespace
+
+const QVector<PriorityLevel> &PriorityLevels()
+{
+    static const QVector<PriorityLevel> levels{{1, QStringLiteral("Đặc biệt")},
+                                               {2, QStringLiteral("Cao")},
+                                               {3, QStringLiteral("Bình thường")},
+                                               {4, QStringLiteral("Thấp")}};
+    return levels;
+}
+
+QIcon PriorityIcon(int level)
+{
+    switch (level) {
+    case 1:
+        return Dot(QColor(220, 40, 40));
+    case 2:
+        return Dot(QColor(240, 150, 20));
+    case 4:
+        return Dot(QColor(120, 150, 200));
+    default:
+        return {};
+    }
+}
+
+void FillPriorityPicker(QComboBox &picker, bool withIcons)
+{
+    picker.clear();
+    for (const PriorityLevel &level : PriorityLevels()) {
+        if (withIcons)
+            picker.addItem(PriorityIcon(level.value), level.caption, level.value);
+        else
+            picker.addItem(level.caption, level.value);
+    }
+}
+
+void LimitLength(QPlainTextEdit &memo, int length)
+{
+    QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [&memo, length] {
+        const int excess = memo.document()->characterCount() - 1 - length;
+        if (excess <= 0)
+            return;
+        // Drop what was just typed or pasted beyond the limit: it stands before
+        // the cursor. Text set from elsewhere loses its end instead.
+        QTextCursor cursor = memo.textCursor();
+        const int typedEnd = cursor.position();
+        const int end = typedEnd >= excess ? typedEnd : memo.document()->characterCount() - 1;
+        cursor.setPosition(end - excess);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        memo.setTextCursor(cursor);
+    });
+}
+
+QString UnitLabel(int interfaceLang, int collection, const QString &nameVie, const QString &namePal,
+                  const QString &nameEng)
+{
+    if (interfaceLang == 0)
+        return Prefix(0, collection) + nameVie + QLatin1Char(')');
+    if (interfaceLang == 1)
+        return Prefix(1, collection) + (nameEng.isEmpty() ? namePal : nameEng) + QLatin1Char(')');
+    return {};
+}
+
+} // namespace MarkFields

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <QVector>
+
+class QComboBox;
+class QPlainTextEdit;
+
+// What the mark windows show of a mark's fields, and the column limits their
+// edits keep to.
+namespace MarkFields {
+
+inline constexpr int TitleLength = 127;
+inline constexpr int KeywordLength = 127;
+inline constexpr int DescriptionLength = 2047;
+
+inline constexpr int DefaultPriority = 2;
+
+struct PriorityLevel
+{
+    int value;
+    QString caption;
+};
+
+const QVector<PriorityLevel> &PriorityLevels();
+
+// The list icon of a level; none for level 3 and for unknown values.
+QIcon PriorityIcon(int level);
+
+// Fills a picker with the four levels, their values as item data.
+void FillPriorityPicker(QComboBox &picker, bool withIcons);
+
+// Keeps the memo's text within `length` characters as the reader types or
+// pastes: what goes beyond is not taken. Connect before any binding, so the
+// binding only ever sees text that fits.
+void LimitLength(QPlainTextEdit &memo, int length);
+
+// The unit label of a mark by interface language: collection prefix, name, ")".
+QString UnitLabel(int interfaceLang, int collection, const QString &nameVie, const QString &namePal,
+                  const QString &nameEng);
+
+} // namespace MarkFields

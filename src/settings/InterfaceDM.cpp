@@ -1,0 +1,86 @@
+#include "InterfaceDM.h"
+
+#include "app/Globals.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QStyleFactory>
+#include <QToolTip>
+
+namespace {
+
+const QString FusionStyle = QStringLiteral("Fusion");
+
+QFont designedCaptionFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(8);
+    return font;
+}
+
+LayoutLookAndFeel designedLayoutLookAndFeel()
+{
+    LayoutLookAndFeel lookAndFeel;
+    lookAndFeel.skinName = QString::fromLatin1(TInterfaceDM::UserSkinSlot);
+    lookAndFeel.groupCaptionFont = designedCaptionFont();
+    lookAndFeel.itemCaptionFont = designedCaptionFont();
+    return lookAndFeel;
+}
+
+HintStyle designedHintStyle()
+{
+    return HintStyle{
+        .font = designedCaptionFont(),
+        .styleSheet = QStringLiteral("QToolTip { border: 1px solid palette(dark); border-radius: 6px; padding: 3px 6px; }"),
+    };
+}
+
+} // namespace
+
+void LayoutLookAndFeel::applyTo(QLayout &layout) const
+{
+    layout.setContentsMargins(rootItemAreaOffsetHorizontal, rootItemAreaOffsetVertical,
+                              rootItemAreaOffsetHorizontal, rootItemAreaOffsetVertical);
+    layout.setSpacing(itemOffset + controlOffsetHorizontal);
+}
+
+TInterfaceDM::TInterfaceDM(QObject *parent)
+    : QObject(parent), SkinLookAndFeel(designedLayoutLookAndFeel()), Hints(designedHintStyle())
+{
+    setObjectName(QStringLiteral("InterfaceDM"));
+    QToolTip::setFont(Hints.font);
+}
+
+void TInterfaceDM::SetCaptionFonts(const QFont &font)
+{
+    SkinLookAndFeel.groupCaptionFont = font;
+    SkinLookAndFeel.itemCaptionFont = font;
+}
+
+bool TInterfaceDM::LoadSkin(const QString &libraryPath, const QString &name)
+{
+    std::optional<Skin> skin = LoadSkinFromFile(libraryPath, name);
+    if (!skin)
+        return false;
+    m_userSkin = std::move(skin);
+    return true;
+}
+
+void TInterfaceDM::ApplyUserSkin()
+{
+    if (!m_userSkin)
+        return;
+    // Palettes only reach every control under a style that draws with them.
+    if (!m_fusionStyle) {
+        QApplication::setStyle(QStyleFactory::create(FusionStyle));
+        m_fusionStyle = true;
+    }
+    QApplication::setPalette(m_userSkin->palette);
+    qApp->setStyleSheet(m_userSkin->styleSheet + QLatin1Char('\n') + Hints.styleSheet);
+}
+
+const LayoutLookAndFeel &SharedLayoutLookAndFeel()
+{
+    static const LayoutLookAndFeel designed = designedLayoutLookAndFeel();
+    return InterfaceDM ? InterfaceDM->SkinLookAndFeel : designed;
+}

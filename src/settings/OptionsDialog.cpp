@@ -1,0 +1,368 @@
+#include "OptionsDialog.h"
+
+#include "InterfaceDM.h"
+#include "SettingsRecord.h"
+#include "StyleComponent.h"
+#include "app/Globals.h"
+#include "shared/Functions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace {
+
+// Named colours in the order the box lists them, then the system colours.
+constexpr ColorValue NamedColors[] = {
+    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
+    0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+    0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0,
+    Colors::WindowBackground, 0xFF00000F /* button face */, 0xFF00000D /* highlight */,
+    0xFF000018 /* info background */,
+};
+
+const QSize SwatchSize(56, 14);
+
+QIcon swatch(ColorValue color)
+{
+    QPixmap pixmap(SwatchSize);
+    pixmap.fill(QColor(ColorToHtml(color)));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    return QIcon(pixmap);
+}
+
+ColorValue colorValueOf(const QColor &color)
+{
+    return ColorValue(color.red()) | ColorValue(color.green()) << 8 | ColorValue(color.blue()) << 16;
+}
+
+struct LayoutCaptions
+{
+    QString fontName, bgColor, highlightColor, openSutta, popupActive, popupTime, startWin;
+};
+
+std::optional<LayoutCaptions> layoutCaptions(int interfaceLang)
+{
+    switch (interfaceLang) {
+    case 0:
+        return LayoutCaptions{QStringLiteral("Phông chữ"), QStringLiteral("Màu nền văn bản"),
+                              QStringLiteral("Màu kết quả tìm kiếm"), QStringLiteral("Mở ứng dụng theo"),
+                              QStringLiteral("Hiển thị popup Pháp Cú"), QStringLiteral("phút/1 lần"),
+                              QStringLiteral("Khởi động cùng Windows")};
+    case 1:
+        return LayoutCaptions{QStringLiteral("Font name"), QStringLiteral("Background color"),
+                              QStringLiteral("Highlight color"), QStringLiteral("Open application with"),
+                              QStringLiteral("Dhammapada popup"), QStringLiteral("second/1"),
+                              QStringLiteral("Start with Windows")};
+    default:
+        return std::nullopt;
+    }
+}
+
+QLabel *captionLabel(const char *name, const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(SharedLayoutLookAndFeel().itemCaptionFont);
+    return label;
+}
+
+QFormLayout *captionedForm(QWidget *page)
+{
+    auto *form = new QFormLayout(page);
+    SharedLayoutLookAndFeel().applyTo(*form);
+    form->setContentsMargins(12, 12, 12, 12);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setVerticalSpacing(8);
+    return form;
+}
+
+} // namespace
+
+ColorBox::ColorBox(QWidget *parent) : QComboBox(parent)
+{
+    setIconSize(SwatchSize);
+    for (ColorValue color : NamedColors)
+        addItem(swatch(color), QString(), QVariant::fromValue(color));
+    // Any other colour; the names are not shown, so neither is this one's.
+    addItem(QStringLiteral("…"));
+    connect(this, &QComboBox::activated, this, &ColorBox::onActivated);
+}
+
+ColorValue ColorBox::colorValue() const
+{
+    return currentData().value<ColorValue>();
+}
+
+void ColorBox::setColorValue(ColorValue color)
+{
+    int index = indexOfColor(color);
+    if (index < 0)
+        index = addCustomColor(color);
+    setCurrentIndex(index);
+    m_selected = index;
+}
+
+int ColorBox::indexOfColor(ColorValue color) const
+{
+    for (int i = 0; i < count(); ++i) {
+        const QVariant data = itemData(i);
+        if (data.isValid() && data.value<ColorValue>() == color)
+            return i;
+    }
+    return -1;
+}
+
+int ColorBox::addCustomColor(ColorValue color)
+{
+    const int index = count() - 1;
+    insertItem(index, swatch(color), QString(), QVariant::fromValue(color));
+    return index;
+}
+
+void ColorBox::onActivated(int index)
+{
+    if (itemData(index).isValid()) {
+        m_selected = index;
+        return;
+    }
+    const QColor picked = QColorDialog::getColor(QColor(ColorToHtml(colorValue())), this);
+    if (picked.isValid())
+        setColorValue(colorValueOf(picked));
+    else
+        setCurrentIndex(m_selected);
+}
+
+TfrmOptions::TfrmOptions(SettingsRecord &settings, QWidget *parent) : QDialog(parent), m_settings(settings)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Tùy chọn"));
+    setFont(QFont(BaseFontFamily(), 10));
+    setFixedSize(394, 372);
+
+    acDefault = new QAction(QStringLiteral("&Mặc định"), this);
+    acDefault->setObjectName(QStringLiteral("acDefault"));
+    connect(acDefault, &QAction::triggered, this, &TfrmOptions::acDefaultExecute);
+    acOK = new QAction(QStringLiteral("Đồ&ng ý"), this);
+    acOK->setObjectName(QStringLiteral("acOK"));
+    connect(acOK, &QAction::triggered, this, &TfrmOptions::acOKExecute);
+
+    pcOptions = new QTabWidget;
+    pcOptions->setObjectName(QStringLiteral("pcOptions"));
+    pcOptions->addTab(createFormatTab(), QStringLiteral("  Hiển thị  "));
+    pcOptions->addTab(createSystemTab(), QStringLiteral("  Hệ thống  "));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(pcOptions);
+    layout->addLayout(createButtonRow());
+
+    showRunningSettings();
+    LoadOptions();
+    cbStartWin->setChecked(m_settings.vStartWin);
+}
+
+void TfrmOptions::showRunningSettings()
+{
+    cbOpenSutta->setCurrentIndex(m_settings.vOpenSutta - 1);
+    cbPopupActive->setChecked(m_settings.vPopupActive);
+    sePopupTime->setValue(m_settings.vPopupTime);
+    cbFontName->setCurrentText(gFontName);
+    ccbBgColor->setColorValue(m_settings.vBgColor);
+    ccbSeachHighlightColor->setColorValue(m_settings.vHighlightColor);
+}
+
+QWidget *TfrmOptions::createFormatTab()
+{
+    tsFormat = new QWidget;
+    tsFormat->setObjectName(QStringLiteral("tsFormat"));
+    cbFontName = new QFontComboBox;
+    cbFontName->setObjectName(QStringLiteral("cbFontName"));
+    ccbBgColor = new ColorBox;
+    ccbBgColor->setObjectName(QStringLiteral("ccbBgColor"));
+    ccbSeachHighlightColor = new ColorBox;
+    ccbSeachHighlightColor->setObjectName(QStringLiteral("ccbSeachHighlightColor"));
+
+    lciFontName = captionLabel("lciFontName", QStringLiteral("Phông chữ"));
+    lciBgColor = captionLabel("lciBgColor", QStringLiteral("Màu nền văn bản"));
+    lciSeachHighlightColor = captionLabel("lciSeachHighlightColor", QStringLiteral("Màu kết quả tìm kiếm"));
+    QFormLayout *form = captionedForm(tsFormat);
+    form->addRow(lciFontName, cbFontName);
+    form->addRow(lciBgColor, ccbBgColor);
+    form->addRow(lciSeachHighlightColor, ccbSeachHighlightColor);
+    return tsFormat;
+}
+
+QWidget *TfrmOptions::createSystemTab()
+{
+    tsSystem = new QWidget;
+    tsSystem->setObjectName(QStringLiteral("tsSystem"));
+    cbOpenSutta = new QComboBox;
+    cbOpenSutta->setObjectName(QStringLiteral("cbOpenSutta"));
+    cbOpenSutta->addItems({QStringLiteral("Bài kinh sau cùng"), QStringLiteral("Bài kinh ngẫu nhiên"),
+                           QStringLiteral("Không tùy chọn")});
+    lciOpenSutta = captionLabel("lciOpenSutta", QStringLiteral("Mở ứng dụng theo"));
+
+    // The verse pop-up has nothing to show in this product; its settings still travel.
+    grpPopup = new QWidget;
+    grpPopup->setObjectName(QStringLiteral("grpPopup"));
+    cbPopupActive = new QCheckBox(QStringLiteral("Hiển thị Popup Pháp Cú"));
+    cbPopupActive->setObjectName(QStringLiteral("cbPopupActive"));
+    sePopupTime = new QSpinBox;
+    sePopupTime->setObjectName(QStringLiteral("sePopupTime"));
+    sePopupTime->setRange(1, 240);
+    sePopupTime->setValue(1);
+    lciPopupTime = captionLabel("lciPopupTime", QStringLiteral("phút/1 lần"));
+    auto *popupRow = new QHBoxLayout(grpPopup);
+    popupRow->setContentsMargins(0, 0, 0, 0);
+    popupRow->addWidget(cbPopupActive);
+    popupRow->addWidget(sePopupTime);
+    popupRow->addWidget(lciPopupTime);
+    grpPopup->hide();
+
+    cbStartWin = new QCheckBox(QStringLiteral("Khởi động cùng Windows"));
+    cbStartWin->setObjectName(QStringLiteral("cbStartWin"));
+    cbStartWin->installEventFilter(this);
+
+    QFormLayout *form = captionedForm(tsSystem);
+    form->addRow(lciOpenSutta, cbOpenSutta);
+    form->addRow(grpPopup);
+    form->addRow(QString(), cbStartWin);
+    return tsSystem;
+}
+
+QPushButton *TfrmOptions::createActionButton(QAction *action, const char *name)
+{
+    auto *button = new QPushButton(action->text());
+    button->setObjectName(QLatin1String(name));
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    return button;
+}
+
+QLayout *TfrmOptions::createButtonRow()
+{
+    btnDefault = createActionButton(acDefault, "btnDefault");
+    btnOK = createActionButton(acOK, "btnOK");
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("&Bỏ qua"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(btnDefault);
+    row->addStretch();
+    row->addWidget(btnOK);
+    row->addWidget(btnCancel);
+    return row;
+}
+
+void TfrmOptions::LoadOptions()
+{
+    std::optional<RegistryKey> key;
+    try {
+        key = RegistryStore::openKey(RegistryRoot::CurrentUser, OptionsKeyPath, RegistryAccess::ReadOnly);
+    } catch (const RegistryError &) {
+        return;
+    }
+    try {
+        cbOpenSutta->setCurrentIndex(key->readInteger(SettingName::OpenSutta) - 1);
+        cbPopupActive->setChecked(key->readFlag(SettingName::PopupActive));
+        sePopupTime->setValue(key->readInteger(SettingName::PopupTime));
+        cbFontName->setCurrentText(key->readString(SettingName::FontName));
+        ccbBgColor->setColorValue(ColorFromRegistry(key->readInteger(SettingName::BgColor)));
+        ccbSeachHighlightColor->setColorValue(ColorFromRegistry(key->readInteger(SettingName::SeachHighlightColor)));
+    } catch (const RegistryError &) {
+        // The controls from this one on keep what they showed.
+    }
+}
+
+OptionsWriteResult TfrmOptions::SaveOptions()
+{
+    return WriteOptionsReportingFailure({
+        {SettingName::OpenSutta, RegistryValue::fromInteger(cbOpenSutta->currentIndex() + 1)},
+        {SettingName::PopupActive, RegistryValue::fromFlag(cbPopupActive->isChecked())},
+        {SettingName::PopupTime, RegistryValue::fromInteger(sePopupTime->value())},
+        {SettingName::FontName, RegistryValue::fromString(cbFontName->currentText())},
+        {SettingName::BgColor, ColorRegistryValue(ccbBgColor->colorValue())},
+        {SettingName::SeachHighlightColor, ColorRegistryValue(ccbSeachHighlightColor->colorValue())},
+    });
+}
+
+void TfrmOptions::acOKExecute()
+{
+    if (SaveOptions() != OptionsWriteResult::Failed) {
+        gFontName = cbFontName->currentText();
+        m_settings.vBgColor = ccbBgColor->colorValue();
+        m_settings.vHighlightColor = ccbSeachHighlightColor->colorValue();
+        m_settings.vOpenSutta = cbOpenSutta->currentIndex() + 1;
+        m_settings.vPopupTime = sePopupTime->value();
+        m_settings.vPopupActive = cbPopupActive->isChecked();
+    }
+    accept();
+}
+
+void TfrmOptions::acDefaultExecute()
+{
+    WriteOptionsReportingFailure({
+        {SettingName::OpenSutta, RegistryValue::fromInteger(1)},
+        {SettingName::PopupActive, RegistryValue::fromFlag(true)},
+        {SettingName::PopupTime, RegistryValue::fromInteger(30)},
+        {SettingName::FontName, RegistryValue::fromString(QStringLiteral("Segoe UI"))},
+        {SettingName::BgColor, ColorRegistryValue(Colors::WindowBackground)},
+        {SettingName::SeachHighlightColor, ColorRegistryValue(Colors::Yellow)},
+    });
+    LoadOptions();
+}
+
+void TfrmOptions::writeStartWin()
+{
+    const QString entry = cbStartWin->isChecked() ? RunEntryText(QCoreApplication::applicationFilePath()) : QString();
+    try {
+        SetRegistryData(RegistryRoot::LocalMachine, RunKeyPath, entry, RegistryValueType::String, RunValueName);
+    } catch (const std::exception &) {
+        // Mostly missing rights for the machine-wide entry; the option simply does not stick.
+    }
+}
+
+void TfrmOptions::setLayoutCaptions(int interfaceLang)
+{
+    const std::optional<LayoutCaptions> captions = layoutCaptions(interfaceLang);
+    if (!captions)
+        return;
+    lciFontName->setText(captions->fontName);
+    lciBgColor->setText(captions->bgColor);
+    lciSeachHighlightColor->setText(captions->highlightColor);
+    lciOpenSutta->setText(captions->openSutta);
+    cbPopupActive->setText(captions->popupActive);
+    lciPopupTime->setText(captions->popupTime);
+    cbStartWin->setText(captions->startWin);
+}
+
+void TfrmOptions::showEvent(QShowEvent *event)
+{
+    setLayoutCaptions(gInterfaceLang);
+    if (const QScreen *shown = screen())
+        move(shown->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+bool TfrmOptions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cbStartWin && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        writeStartWin();
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "SettingsStore.h"
+#include "shared/Colors.h"
+
+#include <QComboBox>
+#include <QDialog>
+
+class QAction;
+class QCheckBox;
+class QFontComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QWidget;
+struct SettingsRecord;
+
+// A colour picker over the ordered list of named colours; the names are not
+// shown, only swatches. The last entry asks for any other colour, which then
+// stays in the list. Values keep the stored layout, system colours included.
+class ColorBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit ColorBox(QWidget *parent = nullptr);
+
+    ColorValue colorValue() const;
+    // A value outside the named list is added as a custom colour.
+    void setColorValue(ColorValue color);
+
+private:
+    int indexOfColor(ColorValue color) const;
+    int addCustomColor(ColorValue color);
+    void onActivated(int index);
+
+    int m_selected = -1;
+};
+
+// The modal options dialog: reading font, background and highlight colours on
+// the first tab; start-up choice, start with the desktop (and the verse pop-up,
+// kept but never shown) on the second. Reads and writes the options key itself.
+class TfrmOptions : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // settings: the running settings (the canon data module's), changed on OK only.
+    explicit TfrmOptions(SettingsRecord &settings, QWidget *parent = nullptr);
+
+    // Fills the controls from the options key; stops quietly at the first
+    // value that cannot be read.
+    void LoadOptions();
+    // Stores every control's value; a failure has been reported when it returns Failed.
+    OptionsWriteResult SaveOptions();
+
+    QTabWidget *pcOptions = nullptr;
+    QWidget *tsFormat = nullptr;
+    QWidget *tsSystem = nullptr;
+    QFontComboBox *cbFontName = nullptr;
+    ColorBox *ccbBgColor = nullptr;
+    ColorBox *ccbSeachHighlightColor = nullptr;
+    QComboBox *cbOpenSutta = nullptr;
+    QWidget *grpPopup = nullptr;
+    QCheckBox *cbPopupActive = nullptr;
+    QSpinBox *sePopupTime = nullptr;
+    QCheckBox *cbStartWin = nullptr;
+    QPushButton *btnDefault = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QAction *acDefault = nullptr;
+    QAction *acOK = nullptr;
+
+    // The captions of the layout items, set by the interface language when shown.
+    QLabel *lciFontName = nullptr;
+    QLabel *lciBgColor = nullptr;
+    QLabel *lciSeachHighlightColor = nullptr;
+    QLabel *lciOpenSutta = nullptr;
+    QLabel *lciPopupTime = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *createFormatTab();
+    QWidget *createSystemTab();
+    QLayout *createButtonRow();
+    QPushButton *createActionButton(QAction *action, const char *name);
+    // What the controls show where the stored values cannot be read.
+    void showRunningSettings();
+    void setLayoutCaptions(int interfaceLang);
+    void acOKExecute();
+    void acDefaultExecute();
+    void writeStartWin();
+
+    SettingsRecord &m_settings;
+};

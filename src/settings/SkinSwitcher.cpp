@@ -1,0 +1,85 @@
+#include "SkinSwitcher.h"
+
+#include "InterfaceDM.h"
+#include "SettingsStore.h"
+#include "SkinLibrary.h"
+#include "StyleComponent.h"
+#include "app/Globals.h"
+#include "shared/ErrorReport.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QWidgetAction>
+
+SkinSwitcher::SkinSwitcher(TInterfaceDM &lookAndFeel, QWidget *owner)
+    : QObject(owner), m_lookAndFeel(lookAndFeel), m_owner(owner)
+{
+    m_item = new QWidgetAction(owner);
+    m_item->setObjectName(QStringLiteral("bcbInterfaceItem"));
+    bcbInterface = new QComboBox;
+    bcbInterface->setObjectName(QStringLiteral("bcbInterface"));
+    bcbInterface->setEditable(false);
+    bcbInterface->setFixedWidth(ListWidth);
+    bcbInterface->setMaxVisibleItems(VisibleRows);
+    m_item->setDefaultWidget(bcbInterface);
+    connect(bcbInterface, &QComboBox::currentIndexChanged, this, &SkinSwitcher::bcbInterfaceChange);
+}
+
+QString SkinSwitcher::LibraryPath()
+{
+    return gAppPath + QLatin1String(SkinLibrary::FileName);
+}
+
+void SkinSwitcher::Start()
+{
+    FillSkinList();
+    ReadActiveStyle();
+    m_lookAndFeel.SetCaptionFonts(BaseFont());
+    SelectActiveStyle();
+}
+
+void SkinSwitcher::FillSkinList()
+{
+    // Filling selects nothing and switches nothing: the stored skin is selected afterwards.
+    const QSignalBlocker blocker(bcbInterface);
+    bcbInterface->clear();
+    try {
+        bcbInterface->addItems(ListSkinNames(LibraryPath()));
+    } catch (const SkinLibraryError &error) {
+        ShowErrorReport(error.text());
+    }
+    bcbInterface->setCurrentIndex(-1);
+}
+
+void SkinSwitcher::SelectActiveStyle()
+{
+    // Without a skin library the stored choice is kept for when it is back.
+    if (bcbInterface->count() == 0)
+        return;
+    const int index = gActiveStyle - 1;
+    if (index >= -1 && index < bcbInterface->count()) {
+        bcbInterface->setCurrentIndex(index);
+        return;
+    }
+    // A number beyond the list empties the selection, and that is a change too.
+    {
+        const QSignalBlocker blocker(bcbInterface);
+        bcbInterface->setCurrentIndex(-1);
+    }
+    bcbInterfaceChange();
+}
+
+void SkinSwitcher::bcbInterfaceChange()
+{
+    const QString name = bcbInterface->currentText();
+    try {
+        if (m_lookAndFeel.LoadSkin(LibraryPath(), name))
+            m_lookAndFeel.ApplyUserSkin();
+    } catch (const SkinLibraryError &error) {
+        ShowErrorReport(error.text());
+    }
+    StyleComponents(m_owner);
+    gActiveStyle = bcbInterface->currentIndex() + 1;
+    gActiveStyleName = name;
+    WirteActiveStyle();
+}
