@@ -91,7 +91,8 @@ void DataSet::fetch()
     fb::FbQuery query(m_transaction, m_selectSql);
     for (const QString &name : query.parameterNames())
         query.setParam(name, m_params.value(name));
-    QVector<Row> rows = query.fetchAll();
+    // Blobs are read when first asked for: a list of marks shows no passages.
+    QVector<Row> rows = query.fetchAll(fb::FbQuery::Blobs::Deferred);
     emit aboutToReset();
     m_fields = query.columnNames();
     m_rows = std::move(rows);
@@ -136,7 +137,7 @@ void DataSet::refresh()
         fetch();
         m_current = m_rows.isEmpty() ? -1 : qBound(0, position, rowCount() - 1);
     } else {
-        m_rows[m_current] = fetchRefreshedRow(m_rows.at(m_current));
+        m_rows[m_current] = fetchRefreshedRow(resolvedRow(m_current));
         emit rowChanged(m_current);
     }
     emit currentChanged();
@@ -217,7 +218,21 @@ QVariant DataSet::value(int row, int column) const
         return {};
     if (row == m_current && (m_state == DataSetState::Insert || m_state == DataSetState::Edit))
         return m_editBuffer.at(column);
-    return m_rows.at(row).at(column);
+    return resolved(m_rows[row][column]);
+}
+
+const QVariant &DataSet::resolved(QVariant &value) const
+{
+    if (value.metaType() == QMetaType::fromType<fb::DeferredBlob>())
+        value = fb::FbQuery::readDeferredBlob(m_transaction, value.value<fb::DeferredBlob>());
+    return value;
+}
+
+const DataSet::Row &DataSet::resolvedRow(int row) const
+{
+    for (QVariant &value : m_rows[row])
+        resolved(value);
+    return m_rows.at(row);
 }
 
 void DataSet::setValue(const QString &field, const QVariant &value)
@@ -261,7 +276,7 @@ void DataSet::edit()
         return;
     if (m_current < 0)
         throw std::logic_error("There is no row to edit.");
-    m_editBuffer = m_rows.at(m_current);
+    m_editBuffer = resolvedRow(m_current);
     setState(DataSetState::Edit);
 }
 
@@ -272,7 +287,7 @@ void DataSet::post()
     if (beforePost)
         beforePost(*this);
     const bool inserting = m_state == DataSetState::Insert;
-    const Row old = inserting ? Row(m_fields.size()) : m_rows.at(m_current);
+    const Row old = inserting ? Row(m_fields.size()) : resolvedRow(m_current);
     const QString &sql = inserting ? m_insertSql : m_updateSql;
     if (!sql.isEmpty())
         runWrite(sql, m_editBuffer, old);
@@ -316,7 +331,7 @@ void DataSet::deleteRecord()
         return;
     if (beforeDelete)
         beforeDelete(*this);
-    const Row &row = m_rows.at(m_current);
+    const Row &row = resolvedRow(m_current);
     if (!m_deleteSql.isEmpty()) {
         runWrite(m_deleteSql, row, row);
         if (m_autoCommit)

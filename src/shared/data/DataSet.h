@@ -123,6 +123,9 @@ private:
     QVariant valueForParameter(const QString &name, const Row &newValues, const Row &oldValues) const;
     void onMasterChanged(const QString &field);
 
+    const QVariant &resolved(QVariant &value) const;
+    const Row &resolvedRow(int row) const;
+
     fb::FbTransaction &m_transaction;
     QString m_selectSql;
     QString m_insertSql;
@@ -135,7 +138,8 @@ private:
 
     DataSetState m_state = DataSetState::Inactive;
     QStringList m_fields;
-    QVector<Row> m_rows;
+    // Deferred blobs in it are replaced by their bytes when first read.
+    mutable QVector<Row> m_rows;
     int m_current = -1;
     Row m_editBuffer;
 };

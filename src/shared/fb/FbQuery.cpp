@@ -394,13 +394,28 @@ void FbQuery::close()
     m_cursor = nullptr;
 }
 
-QVector<FbQuery::Row> FbQuery::fetchAll()
+QVector<FbQuery::Row> FbQuery::fetchAll(Blobs blobs)
 {
     execute();
     QVector<Row> rows;
-    while (next())
-        rows.append(materializedRow());
+    while (next()) {
+        if (blobs == Blobs::Read) {
+            rows.append(materializedRow());
+            continue;
+        }
+        Row row = m_row;
+        for (int i = 0; i < row.size(); ++i) {
+            if (!m_pendingBlobs.at(i).isNull())
+                row[i] = QVariant::fromValue(DeferredBlob{m_pendingBlobs.at(i)});
+        }
+        rows.append(std::move(row));
+    }
     return rows;
+}
+
+QByteArray FbQuery::readDeferredBlob(FbTransaction &transaction, const DeferredBlob &blob)
+{
+    return readBlob(transaction, blob.id);
 }
 
 int FbQuery::columnIndex(const QString &name) const
@@ -413,7 +428,7 @@ QVariant FbQuery::value(int column)
     if (column < 0 || column >= m_row.size())
         return QVariant();
     if (!m_pendingBlobs.at(column).isNull()) {
-        m_row[column] = readBlob(m_pendingBlobs.at(column));
+        m_row[column] = readBlob(m_transaction, m_pendingBlobs.at(column));
         m_pendingBlobs[column] = QByteArray();
     }
     return m_row.at(column);
@@ -502,13 +517,13 @@ void FbQuery::readRow(const unsigned char *buffer)
     }
 }
 
-QByteArray FbQuery::readBlob(const QByteArray &blobId)
+QByteArray FbQuery::readBlob(FbTransaction &transaction, const QByteArray &blobId)
 {
-    FbConnection &connection = m_transaction.connection();
+    FbConnection &connection = transaction.connection();
     FbStatus status(connection.client());
     ISC_QUAD id;
     std::memcpy(&id, blobId.constData(), sizeof id);
-    Firebird::IBlob *blob = connection.attachment()->openBlob(status.get(), m_transaction.handle(), &id, 0, nullptr);
+    Firebird::IBlob *blob = connection.attachment()->openBlob(status.get(), transaction.handle(), &id, 0, nullptr);
     status.check();
     QByteArray bytes;
     char chunk[MaxSegment];

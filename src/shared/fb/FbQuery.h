@@ -16,6 +16,13 @@ namespace fb {
 
 class FbTransaction;
 
+// A blob of a fetched row not read yet; FbQuery::readDeferredBlob reads it
+// while the transaction that fetched it is still open.
+struct DeferredBlob
+{
+    QByteArray id;
+};
+
 // SQL text whose ":NAME" markers became positional "?" markers.
 struct TranslatedSql
 {
@@ -61,8 +68,10 @@ public:
     // needs one of several blob columns reads only that one.
     QVariant value(int column);
     QVariant value(const QString &column);
-    // Executes and reads every row.
-    QVector<Row> fetchAll();
+    enum class Blobs { Read, Deferred };
+    // Executes and reads every row; deferred blobs come back as DeferredBlob values.
+    QVector<Row> fetchAll(Blobs blobs = Blobs::Read);
+    static QByteArray readDeferredBlob(FbTransaction &transaction, const DeferredBlob &blob);
 
     FbTransaction &transaction() const { return m_transaction; }
 
@@ -71,7 +80,7 @@ private:
     void freeStatement();
     QByteArray buildInput(Firebird::IMessageMetadata **metadata);
     void readRow(const unsigned char *buffer);
-    QByteArray readBlob(const QByteArray &blobId);
+    static QByteArray readBlob(FbTransaction &transaction, const QByteArray &blobId);
     Row materializedRow();
     void writeBlob(void *blobId, const QByteArray &bytes);
 
@@ -90,3 +99,5 @@ private:
 };
 
 } // namespace fb
+
+Q_DECLARE_METATYPE(fb::DeferredBlob)
