@@ -1,28 +1,25 @@
 #include "DictionaryDM.h"
 
 #include "fb/FbError.h"
+#include "shared/Functions.h"
 
 namespace {
-
-bool isBlankOrControl(QChar c)
-{
-    return c.unicode() <= 32;
-}
-
-QString trimmedOfControls(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankOrControl(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlankOrControl(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // The context value the list procedure reads is limited in length; a shorter
 // prefix only widens the scan.
 constexpr qsizetype MaxHintLength = 60;
+
+// Text too long to be bound is longer than any headword, so it can match none.
+bool isBindable(const QString &text)
+{
+    return text.size() <= fb::FbQuery::MaxTextParameterBytes / 3
+           || text.toUtf8().size() <= fb::FbQuery::MaxTextParameterBytes;
+}
+
+QVariant boundText(const QString &text)
+{
+    return isBindable(text) ? QVariant(text) : QVariant();
+}
 
 const QStringList TransactionWords{QStringLiteral("write"), QStringLiteral("isc_tpb_nowait"),
                                    QStringLiteral("read_committed"), QStringLiteral("rec_version")};
@@ -33,12 +30,7 @@ namespace DictionaryStatements {
 
 QString searchText(const QString &typed)
 {
-    QString text = trimmedOfControls(typed);
-    for (QChar &c : text) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return text;
+    return LowerAsciiLetters(TrimBlanksAndControls(typed));
 }
 
 QString searchTextMixer(const QString &typed)
@@ -130,8 +122,9 @@ std::unique_ptr<DictionaryWordList> TfrmDictionaryDM::openWordList(int dictType,
     auto query = std::make_unique<fb::FbQuery>(*trDictionary, sql);
     query->setParam(QStringLiteral("A_DICT"), dictType);
     if (filtered) {
-        query->setParam(QStringLiteral("SEARCHTEXT"), searchText);
-        query->setParam(QStringLiteral("SEARCHTEXT_MIXER"), searchTextMixer);
+        // A null filter value makes "starting with" false for every row.
+        query->setParam(QStringLiteral("SEARCHTEXT"), boundText(searchText));
+        query->setParam(QStringLiteral("SEARCHTEXT_MIXER"), boundText(searchTextMixer));
     }
     query->execute();
     return std::make_unique<DictionaryWordList>(std::move(query));
@@ -139,6 +132,8 @@ std::unique_ptr<DictionaryWordList> TfrmDictionaryDM::openWordList(int dictType,
 
 std::optional<DictionaryEntry> TfrmDictionaryDM::wordContent(int dictType, const QString &wordName, bool multiDict)
 {
+    if (!isBindable(wordName))
+        return std::nullopt;
     fb::FbQuery query(*trDictionary, DictionaryStatements::Entry);
     query.setParam(QStringLiteral("DICT_TYPE"), dictType);
     query.setParam(QStringLiteral("WORD_NAME"), wordName);
@@ -154,6 +149,8 @@ std::optional<DictionaryEntry> TfrmDictionaryDM::wordContent(int dictType, const
 
 bool TfrmDictionaryDM::checkWord(int typeDict, const QString &word)
 {
+    if (!isBindable(word))
+        return false;
     fb::FbQuery query(*trDictionary, DictionaryStatements::CheckWord);
     query.setParam(QStringLiteral("TYPE_DICT"), typeDict);
     query.setParam(QStringLiteral("A_WORD"), word);

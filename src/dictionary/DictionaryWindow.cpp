@@ -360,7 +360,7 @@ void TfrmDictionary::SearchingText(const QString &aText)
 
 void TfrmDictionary::LookUp(const QString &aText)
 {
-    edSearchWord->setText(TrimmedOfControls(aText));
+    edSearchWord->setText(TrimBlanksAndControls(aText));
     const std::optional<LookupSwitch> found =
         ResolveLookupPair(vTypeDict, edSearchWord->text(),
                           [this](int code, const QString &word) { return m_dm.checkWord(code, word); });

@@ -1,6 +1,7 @@
 #include "DictionaryWindowLogic.h"
 
 #include "DictionaryDM.h"
+#include "shared/Functions.h"
 
 #include <QtCore/qnamespace.h>
 
@@ -58,11 +59,6 @@ std::optional<QString> addedDictionaries(int code, int interfaceLang)
     if (code == EnglishPali || code == PaliEnglish)
         return vietnamese ? QStringLiteral("+ Việt") : QStringLiteral("+ Vietnamese");
     return std::nullopt;
-}
-
-bool isBlankOrControl(QChar c)
-{
-    return c.unicode() <= 32;
 }
 
 } // namespace
@@ -195,7 +191,7 @@ std::optional<LookupSwitch> ResolveLookupPair(int typeDict, const QString &word,
     switch (typeDict) {
     case EnglishVietnamese:
     case VietnameseEnglish:
-        if (checkWord(EnglishVietnamese, AsciiLowered(word)))
+        if (checkWord(EnglishVietnamese, LowerAsciiLetters(word)))
             return LookupSwitch{EnglishVietnamese, word};
         // An English plural is looked up by its singular, without a further test.
         if (!word.isEmpty() && word.back().toLower() == QLatin1Char('s'))
@@ -214,23 +210,3 @@ std::optional<LookupSwitch> ResolveLookupPair(int typeDict, const QString &word,
     }
 }
 
-QString TrimmedOfControls(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankOrControl(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlankOrControl(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-QString AsciiLowered(const QString &text)
-{
-    QString lowered = text;
-    for (QChar &c : lowered) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return lowered;
-}

@@ -102,7 +102,3 @@ struct LookupSwitch
 std::optional<LookupSwitch> ResolveLookupPair(int typeDict, const QString &word,
                                               const std::function<bool(int, const QString &)> &checkWord);
 
-// Blanks and control characters removed at both ends.
-QString TrimmedOfControls(const QString &text);
-// Only A to Z lowered.
-QString AsciiLowered(const QString &text);

@@ -1,5 +1,7 @@
 #include "EntryRenderer.h"
 
+#include "shared/Functions.h"
+
 #include <QStringList>
 
 namespace {
@@ -7,17 +9,6 @@ namespace {
 // The entry passes through a text holder that yields at most this many
 // characters of a line.
 constexpr qsizetype MaxLineLength = 4096;
-
-QString trimmedOfControls(QStringView line)
-{
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && line.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && line.at(end - 1).unicode() <= 32)
-        --end;
-    return line.mid(begin, end - begin).toString();
-}
 
 // Lines end at CR LF, a lone CR or a lone LF; a break at the very end starts no line.
 QStringList entryLines(const QString &text)
@@ -29,13 +20,13 @@ QStringList entryLines(const QString &text)
         const QChar c = text.at(i);
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
-        lines.append(trimmedOfControls(QStringView(text).mid(start, qMin(i - start, MaxLineLength))));
+        lines.append(TrimBlanksAndControls(QStringView(text).mid(start, qMin(i - start, MaxLineLength))));
         if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines.append(trimmedOfControls(QStringView(text).mid(start, qMin(n - start, MaxLineLength))));
+        lines.append(TrimBlanksAndControls(QStringView(text).mid(start, qMin(n - start, MaxLineLength))));
     return lines;
 }
 

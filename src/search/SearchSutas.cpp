@@ -5,6 +5,8 @@
 #include "app/Globals.h"
 #include "canon/VinayaDM.h"
 #include "main/MainWindow.h"
+#include "shared/Functions.h"
+#include "shared/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,17 +26,6 @@ constexpr int ContentPali = 0;
 constexpr int ContentVietnamese = 1;
 constexpr int ContentPaliVietnamese = 10;
 
-// The hourglass for the length of a scan, which may turn back to the arrow
-// early when a unit fails.
-class ScanCursor
-{
-public:
-    ScanCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ScanCursor() { QApplication::restoreOverrideCursor(); }
-    ScanCursor(const ScanCursor &) = delete;
-    ScanCursor &operator=(const ScanCursor &) = delete;
-    static void turnToArrow() { QApplication::changeOverrideCursor(Qt::ArrowCursor); }
-};
 
 } // namespace
 
@@ -162,13 +153,13 @@ void TfrmSearchSutas::edSearchTextKeyPress()
 
 void TfrmSearchSutas::edSearchTextPropertiesChange(const QString &text)
 {
-    if (SutasScanner::TrimBlanks(text).isEmpty())
+    if (TrimBlanksAndControls(text).isEmpty())
         m_host.setFindText(QString());
 }
 
 void TfrmSearchSutas::acSearchExecute()
 {
-    if (!SutasScanner::TrimBlanks(edSearchText->text()).isEmpty()) {
+    if (!TrimBlanksAndControls(edSearchText->text()).isEmpty()) {
         LoadSutas();
         return;
     }
@@ -185,7 +176,7 @@ void TfrmSearchSutas::acClearExecute()
 
 void TfrmSearchSutas::LoadSutas()
 {
-    ScanCursor cursor;
+    WaitCursor cursor;
     pbSearch->show();
     vIsLoadData = true;
     pbSearch->setRange(0, ProgressSteps);
@@ -196,7 +187,7 @@ void TfrmSearchSutas::LoadSutas()
         pbSearch->hide();
     });
 
-    const QString searchText = SutasScanner::TrimBlanks(edSearchText->text());
+    const QString searchText = TrimBlanksAndControls(edSearchText->text());
     m_host.setFindText(searchText);
     mdSearchResult->close();
     mdSearchResult->open();
@@ -221,7 +212,7 @@ void TfrmSearchSutas::LoadSutas()
 void TfrmSearchSutas::advanceProgress(bool unitFailed)
 {
     if (unitFailed)
-        ScanCursor::turnToArrow();
+        WaitCursor::showArrow();
     const int before = pbSearch->value();
     const int after = qMin(before + 1, pbSearch->maximum());
     pbSearch->setValue(after);

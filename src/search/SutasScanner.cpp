@@ -24,34 +24,6 @@ QString SutasScanner::ContentField(int contentLang)
 
 namespace {
 
-char16_t lowerAscii(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
-}
-
-} // namespace
-
-QString SutasScanner::LowerAscii(QString text)
-{
-    for (QChar &c : text)
-        c = QChar(lowerAscii(c));
-    return text;
-}
-
-QString SutasScanner::TrimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= u' ')
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
-namespace {
-
 // Strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
 bool isValidUtf8(const QByteArray &bytes)
 {
@@ -121,7 +93,7 @@ std::optional<QString> SutasScanner::SampleFrom(const QByteArray &utf8Html, cons
         throw std::runtime_error("the unit's text is not valid UTF-8");
     if (!searchText.isValidUtf16())
         return std::nullopt;
-    const QByteArray needle = LowerAscii(searchText).toUtf8();
+    const QByteArray needle = LowerAsciiLetters(searchText).toUtf8();
     const QByteArray text = StripHtmlTagsUtf8(utf8Html);
     if (needle.isEmpty())
         return QString::fromUtf8(text.left(SampleLength * 4)).left(SampleLength);

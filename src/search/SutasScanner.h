@@ -51,12 +51,6 @@ public:
     // that has none (English), whose units are then never found.
     static QString ContentField(int contentLang);
 
-    // Only A to Z become a to z; letters with diacritics must match exactly.
-    static QString LowerAscii(QString text);
-
-    // Without leading and trailing blanks and control characters.
-    static QString TrimBlanks(const QString &text);
-
     // The plain text from the first occurrence on, at most SampleLength
     // characters, in its own letter case; nullopt when the text does not occur.
     // Throws std::runtime_error when the bytes are not UTF-8.

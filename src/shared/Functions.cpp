@@ -131,6 +131,26 @@ QByteArray StripHtmlTagsUtf8(const QByteArray &html)
     return stripTags<QByteArray, char>(html);
 }
 
+QString TrimBlanksAndControls(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= u' ')
+        --end;
+    return text.mid(begin, end - begin).toString();
+}
+
+QString LowerAsciiLetters(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return text;
+}
+
 void ConfirmDeleteSelected()
 {
     const auto answer = QMessageBox::question(nullptr, QStringLiteral("Thông báo"),

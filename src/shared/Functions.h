@@ -18,6 +18,12 @@ QString StripHtmlTags(const QString &html);
 // The same on UTF-8 bytes, giving the UTF-8 of StripHtmlTags' result.
 QByteArray StripHtmlTagsUtf8(const QByteArray &html);
 
+// Without the blanks and control characters (U+0000 to U+0020) at either end.
+QString TrimBlanksAndControls(QStringView text);
+
+// Only A to Z become a to z; letters with diacritics stay as they are.
+QString LowerAsciiLetters(QString text);
+
 // Asks in Vietnamese whatever the interface language; any answer but Yes
 // throws SilentAbort so the deletion does not happen.
 void ConfirmDeleteSelected();

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 #include "app/Globals.h"
 #include "search/SutasScanner.h"
+#include "shared/Functions.h"
 
 #include <QTest>
 
@@ -185,9 +186,9 @@ private slots:
 
     void trimsBlanksAndControlCharacters()
     {
-        QCOMPARE(SutasScanner::TrimBlanks(" \t sāvatthī  nidānaṃ\r\n "), QStringLiteral("sāvatthī  nidānaṃ"));
-        QCOMPARE(SutasScanner::TrimBlanks("   "), QString());
-        QCOMPARE(SutasScanner::LowerAscii("ĐẠI Phẩm SĀ"), QStringLiteral("ĐẠi phẩm sĀ"));
+        QCOMPARE(TrimBlanksAndControls(u" \t sāvatthī  nidānaṃ\r\n "), QStringLiteral("sāvatthī  nidānaṃ"));
+        QCOMPARE(TrimBlanksAndControls(u"   "), QString());
+        QCOMPARE(LowerAsciiLetters("ĐẠI Phẩm SĀ"), QStringLiteral("ĐẠi phẩm sĀ"));
     }
 };
 
