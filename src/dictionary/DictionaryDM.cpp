@@ -9,22 +9,34 @@ namespace {
 // prefix only widens the scan.
 constexpr qsizetype MaxHintLength = 60;
 
-// Text too long to be bound is longer than any headword, so it can match none.
-bool isBindable(const QString &text)
+// WORD_NAME holds 63 characters of UNICODE_FSS, which bounds the bytes rather
+// than the characters. A longer text is no headword and begins none, and the
+// engine refuses to bind it.
+constexpr qsizetype MaxWordBytes = 63 * 3;
+
+bool fitsWordName(const QString &text)
 {
-    return text.size() <= fb::FbQuery::MaxTextParameterBytes / 3
-           || text.toUtf8().size() <= fb::FbQuery::MaxTextParameterBytes;
+    return text.size() <= MaxWordBytes / 3 || text.toUtf8().size() <= MaxWordBytes;
 }
 
 QVariant boundText(const QString &text)
 {
-    return isBindable(text) ? QVariant(text) : QVariant();
+    return fitsWordName(text) ? QVariant(text) : QVariant();
 }
 
 const QStringList TransactionWords{QStringLiteral("write"), QStringLiteral("isc_tpb_nowait"),
                                    QStringLiteral("read_committed"), QStringLiteral("rec_version")};
 
 } // namespace
+
+QString DictionarySpelling(int dictType, QString word)
+{
+    if (dictType == 8)
+        return word.replace(u'ṃ', u'ṁ').replace(u'Ṃ', u'Ṁ');
+    if (dictType == 5)
+        return word.replace(u'ṁ', u'ṃ').replace(u'Ṁ', u'Ṃ');
+    return word;
+}
 
 namespace DictionaryStatements {
 
@@ -110,9 +122,13 @@ void TfrmDictionaryDM::hintListPrefix(const QString &searchText)
     hint.fetchAll();
 }
 
-std::unique_ptr<DictionaryWordList> TfrmDictionaryDM::openWordList(int dictType, const QString &searchText,
-                                                                   const QString &searchTextMixer)
+std::unique_ptr<DictionaryWordList> TfrmDictionaryDM::openWordList(int dictType, const QString &typedText,
+                                                                   const QString &typedTextMixer)
 {
+    // The words come from texts that write the niggahita as ṃ; each dictionary
+    // is searched in its own spelling, as the entry and check procedures do.
+    const QString searchText = DictionarySpelling(dictType, typedText);
+    const QString searchTextMixer = DictionarySpelling(dictType, typedTextMixer);
     QString sql = DictionaryStatements::WordList;
     const bool filtered = !searchText.isEmpty();
     if (filtered)
@@ -132,7 +148,7 @@ std::unique_ptr<DictionaryWordList> TfrmDictionaryDM::openWordList(int dictType,
 
 std::optional<DictionaryEntry> TfrmDictionaryDM::wordContent(int dictType, const QString &wordName, bool multiDict)
 {
-    if (!isBindable(wordName))
+    if (!fitsWordName(wordName))
         return std::nullopt;
     fb::FbQuery query(*trDictionary, DictionaryStatements::Entry);
     query.setParam(QStringLiteral("DICT_TYPE"), dictType);
@@ -149,7 +165,7 @@ std::optional<DictionaryEntry> TfrmDictionaryDM::wordContent(int dictType, const
 
 bool TfrmDictionaryDM::checkWord(int typeDict, const QString &word)
 {
-    if (!isBindable(word))
+    if (!fitsWordName(word))
         return false;
     fb::FbQuery query(*trDictionary, DictionaryStatements::CheckWord);
     query.setParam(QStringLiteral("TYPE_DICT"), typeDict);

@@ -36,6 +36,10 @@ QString searchTextMixer(const QString &typed);
 // gives a prefix of its key. Shared by the builder and the data module.
 QString DictionaryListKey(const QString &word);
 
+// The word in the niggahita spelling of the dictionary's headwords: ṁ for
+// Pali-English, ṃ for Pali-Vietnamese, unchanged for the others.
+QString DictionarySpelling(int dictType, QString word);
+
 struct DictionaryWordRow
 {
     QString wordName;

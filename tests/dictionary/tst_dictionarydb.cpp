@@ -131,6 +131,14 @@ private slots:
         QCOMPARE(listedWithoutHint(dictType, typed), words);
     }
 
+    void listsInTheDictionarysNiggahitaSpelling()
+    {
+        // Words from the canon write ṃ; the Pali-English index writes ṁ.
+        QCOMPARE(listed(8, QStringLiteral("evaṃ")), QStringList{"evaṁ"});
+        QCOMPARE(DictionarySpelling(5, QStringLiteral("evaṁ Ṁ")), QStringLiteral("evaṃ Ṃ"));
+        QCOMPARE(DictionarySpelling(1, QStringLiteral("evaṁ")), QStringLiteral("evaṁ"));
+    }
+
     void listsEveryHeadwordWithoutSearchText()
     {
         // An earlier open that was never read must not narrow this one.
