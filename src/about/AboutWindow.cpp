@@ -2,6 +2,7 @@
 
 #include "AboutText.h"
 #include "main/ProjectLinks.h"
+#include "settings/LanguageController.h"
 #include "shared/Functions.h"
 #include "shared/HtmlView.h"
 
@@ -109,6 +110,8 @@ TfrmGioithieu::TfrmGioithieu(QWidget *parent) : QDialog(parent)
     btnClose->setGeometry(342, 487, 75, 25);
     btnClose->setFont(pixelFont(QStringLiteral("Segoe UI"), 13));
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    // Before the labels are fitted and the page is loaded: both take the translated texts.
+    new LanguageController(this);
 
     for (QWidget *widget : {static_cast<QWidget *>(lbNikaya), static_cast<QWidget *>(lbVersion),
                             static_cast<QWidget *>(lbNotice), static_cast<QWidget *>(btnClose)})

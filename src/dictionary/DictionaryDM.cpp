@@ -117,8 +117,11 @@ void TfrmDictionaryDM::hintListPrefix(const QString &searchText)
 {
     fb::FbQuery hint(*trDictionary, QStringLiteral(
         "select rdb$set_context('USER_TRANSACTION', 'DICT_LIST_PREFIX', :PREFIX) from rdb$database"));
-    hint.setParam(QStringLiteral("PREFIX"), searchText.isEmpty() ? QVariant()
-                                                                 : QVariant(DictionaryListKey(searchText).left(MaxHintLength)));
+    // A text too long for a headword matches nothing whatever the hint; it is
+    // cut first, as decomposing a long text takes quadratic time.
+    const QString keyed = fitsWordName(searchText) ? searchText : searchText.left(MaxHintLength);
+    hint.setParam(QStringLiteral("PREFIX"), keyed.isEmpty() ? QVariant()
+                                                            : QVariant(DictionaryListKey(keyed).left(MaxHintLength)));
     hint.fetchAll();
 }
 

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "fb/FbError.h"
 #include "main/ModelessWindows.h"
+#include "settings/LanguageController.h"
 #include "settings/SettingsStore.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
@@ -116,6 +117,9 @@ TfrmDictionary::TfrmDictionary(TfrmDictionaryDM &dm, QWidget *parent) : QWidget(
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     createControls();
+    auto *languages = new LanguageController(this);
+    languages->addText(gWords, QStringLiteral("emptyText"), [this] { return gWords->emptyText(); },
+                       [this](const QString &text) { gWords->setEmptyText(text); });
     FormCreate();
 }
 

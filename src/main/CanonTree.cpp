@@ -1,5 +1,7 @@
 #include "CanonTree.h"
 
+#include "fb/FbQuery.h"
+
 #include <QRandomGenerator>
 
 namespace CanonTree {
@@ -45,6 +47,14 @@ QString FilterClause(TitleColumn firstVisible)
 QString SearchTextParameter(const QString &filterText)
 {
     return QLatin1Char('%') + filterText.toLower() + QLatin1Char('%');
+}
+
+QVariant SearchTextValue(const QString &filterText)
+{
+    const QString parameter = SearchTextParameter(filterText);
+    if (parameter.toUtf8().size() > fb::FbQuery::MaxTextParameterBytes)
+        return QVariant();
+    return parameter;
 }
 
 std::optional<StartupLocate> StartupLocateFor(int openSutta, int lastVinaya, QRandomGenerator &random)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -22,6 +23,10 @@ QString FilterClause(TitleColumn firstVisible);
 
 // The value of :SEARCH_TEXT; "%" and "_" typed by the user stay wildcards.
 QString SearchTextParameter(const QString &filterText);
+
+// What :SEARCH_TEXT is bound to: the parameter, or null when it is too long to
+// be bound, so that such a filter matches no unit instead of failing.
+QVariant SearchTextValue(const QString &filterText);
 
 // The number of units a random start-up unit is drawn from.
 constexpr int RandomUnitCount = 204;

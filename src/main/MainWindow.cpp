@@ -13,11 +13,14 @@
 #include "data/DataSource.h"
 #include "about/AboutWindow.h"
 #include "settings/InterfaceDM.h"
+#include "settings/LanguageController.h"
+#include "settings/LanguageSwitcher.h"
 #include "settings/OptionsDialog.h"
 #include "settings/SettingsStore.h"
 #include "settings/SkinSwitcher.h"
 #include "shared/Functions.h"
 #include "shared/HtmlView.h"
+#include "shared/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,16 +73,6 @@ public:
     {
         return {QStyledItemDelegate::sizeHint(option, index).width(), TreeRowHeight};
     }
-};
-
-// Rendering may take a moment for a large unit.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
 QIcon themeIcon(const char *name, QStyle::StandardPixmap fallback)
@@ -137,6 +130,8 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(splitter);
     createContentMenu();
     createTray();
+    // The designed texts are all there now; what follows sets texts from data.
+    m_languageController = new LanguageController(this);
 
     connect(dsTreeSutas, &data::DataSource::dataChanged, this, [this](const QString &field) {
         if (field.isEmpty())
@@ -152,6 +147,9 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
         bsiSkins->addAction(m_skins->bcbInterfaceItem());
         m_skins->Start();
     }
+    m_languages = new LanguageSwitcher(this, [this](int interfaceLang) { ShowTitleColumnForInterface(interfaceLang); });
+    bsiLanguages->addAction(m_languages->bcbLanguageItem());
+    m_languages->Start(gAppPath);
 
     initTreeAndContent();
     LoadContentData();
@@ -365,6 +363,7 @@ QWidget *TfrmMain::createTreePanel()
     ppTree = new QMenu(this);
     ppTree->setObjectName(QStringLiteral("ppTree"));
     QMenu *titles = ppTree->addMenu(QStringLiteral("Hiển thị tên bài kinh theo tiếng"));
+    titles->setObjectName(QStringLiteral("bsiTitleLanguage"));
     titles->addAction(acNamePAL);
     titles->addAction(acNameVIE);
     ppTree->addSeparator();
@@ -567,7 +566,7 @@ void TfrmMain::LoadVinayaTree()
     if (!filter.isEmpty()) {
         if (const auto column = firstVisibleTitleColumn()) {
             sql += CanonTree::FilterClause(*column);
-            qryTreeSutas->setParam(QStringLiteral("SEARCH_TEXT"), CanonTree::SearchTextParameter(filter));
+            qryTreeSutas->setParam(QStringLiteral("SEARCH_TEXT"), CanonTree::SearchTextValue(filter));
         }
     }
     qryTreeSutas->setSelectSql(sql);
@@ -786,7 +785,8 @@ void TfrmMain::showEvent(QShowEvent *event)
     if (!vIsInit)
         return;
     tlTreeSutas->expandAll();
-    ShowTitleColumnForInterface(gInterfaceLang);
+    m_languages->bcbLanguageChange();
+    m_languageController->rebuild();
     vIsInit = false;
 }
 

@@ -18,6 +18,8 @@ class QLineEdit;
 class QMenu;
 class QSystemTrayIcon;
 class QToolButton;
+class LanguageController;
+class LanguageSwitcher;
 class SkinSwitcher;
 class QTreeView;
 
@@ -115,6 +117,8 @@ private:
 
     ModelessWindows m_windows{this};
     SkinSwitcher *m_skins = nullptr;
+    LanguageController *m_languageController = nullptr;
+    LanguageSwitcher *m_languages = nullptr;
     QTimer m_idle;
     bool FIsStartPage = false;
 

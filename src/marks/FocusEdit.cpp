@@ -9,6 +9,7 @@
 #include "data/FieldLink.h"
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
+#include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/ErrorReport.h"
 #include "shared/HtmlView.h"
@@ -29,10 +30,13 @@ namespace {
 
 const QColor PreviewPanelColor(242, 243, 244);
 
-QLabel *Caption(const QString &text, QWidget *parent, Qt::Alignment vertical = Qt::AlignVCenter)
+// A layout caption: set from the interface number, never by a language file.
+QLabel *Caption(const char *name, const QString &text, QWidget *parent, Qt::Alignment vertical = Qt::AlignVCenter)
 {
     auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignRight | vertical);
+    LanguageController::markLayoutCaption(label);
     return label;
 }
 
@@ -62,6 +66,7 @@ TfrmFocusEdit::TfrmFocusEdit(TfrmClientsDM &clients, QString focusFile, QWidget 
     setFont(designed);
     resize(734, 462);
     createControls();
+    new LanguageController(this);
 }
 
 TfrmFocusEdit::~TfrmFocusEdit() = default;
@@ -103,10 +108,10 @@ void TfrmFocusEdit::createControls()
     new data::FieldLink(m_clients.dsFocus, QStringLiteral("KEYWORD_FOC"), edKeyWord);
     new data::FieldLink(m_clients.dsFocus, QStringLiteral("DESC_FOC"), mmDesc);
 
-    lbName = Caption(QStringLiteral("Tiêu đề"), this);
-    lbPriority = Caption(QStringLiteral("Mức quan tâm"), this);
-    lbKeyWord = Caption(QStringLiteral("Từ khóa"), this);
-    lbDesc = Caption(QStringLiteral("Ghi chú"), this, Qt::AlignTop);
+    lbName = Caption("lbName", QStringLiteral("Tiêu đề"), this);
+    lbPriority = Caption("lbPriority", QStringLiteral("Mức quan tâm"), this);
+    lbKeyWord = Caption("lbKeyWord", QStringLiteral("Từ khóa"), this);
+    lbDesc = Caption("lbDesc", QStringLiteral("Ghi chú"), this, Qt::AlignTop);
 
     auto *fields = new QGridLayout;
     fields->addWidget(lbName, 0, 0);

@@ -11,6 +11,7 @@
 #include "data/FieldLink.h"
 #include "main/MainWindow.h"
 #include "main/ModelessWindows.h"
+#include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/ErrorReport.h"
 #include "shared/HtmlToPlainText.h"
@@ -97,9 +98,13 @@ private:
     QString m_titleCaption = QStringLiteral("Tiêu đề");
 };
 
-QLabel *CaptionAbove(const QString &text, QWidget *parent)
+// A layout caption: set from the interface number, never by a language file.
+QLabel *CaptionAbove(const char *name, const QString &text, QWidget *parent)
 {
-    return new QLabel(text, parent);
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    LanguageController::markLayoutCaption(label);
+    return label;
 }
 
 QAction *ToolAction(const QString &caption, const QString &hint, const char *name, QObject *parent)
@@ -119,7 +124,7 @@ void FocusListView::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::PlaceholderText));
-    painter.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop, EmptyText);
+    painter.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop, emptyText);
 }
 
 TfrmFocusHighlight::TfrmFocusHighlight(TfrmMain *main, TfrmClientsDM &clients, QWidget *owner)
@@ -127,6 +132,7 @@ TfrmFocusHighlight::TfrmFocusHighlight(TfrmMain *main, TfrmClientsDM &clients, Q
     , m_main(main)
     , m_clients(clients)
 {
+    setObjectName(ModelessWindows::FocusHighlight);
     setWindowTitle(QStringLiteral("Những đoạn kinh quan trọng ..."));
     QFont designed(BaseFontFamily());
     designed.setPixelSize(13);
@@ -168,6 +174,13 @@ TfrmFocusHighlight::TfrmFocusHighlight(TfrmMain *main, TfrmClientsDM &clients, Q
     connect(marks, &data::DataSet::stateChanged, this, &TfrmFocusHighlight::updateRecordActions);
     connect(marks, &data::DataSet::reset, this, &TfrmFocusHighlight::updateRecordActions);
     updateRecordActions();
+
+    auto *languages = new LanguageController(this);
+    languages->addText(gtvFocus, QStringLiteral("emptyText"), [this] { return gtvFocus->emptyText; },
+                       [this](const QString &text) {
+                           gtvFocus->emptyText = text;
+                           gtvFocus->viewport()->update();
+                       });
 }
 
 TfrmFocusHighlight::~TfrmFocusHighlight() = default;
@@ -265,11 +278,11 @@ QWidget *TfrmFocusHighlight::createMarkPane()
     auto *pane = new QWidget(this);
     data::DataSource *source = m_clients.dsFocus;
 
-    lbTitle = new QLabel(QStringLiteral("Tiêu đề"), pane);
+    lbTitle = CaptionAbove("lbTitle", QStringLiteral("Tiêu đề"), pane);
     edTitleFocus = new QLineEdit(pane);
     edTitleFocus->setObjectName(QStringLiteral("edTitleFocus"));
     edTitleFocus->setMaxLength(MarkFields::TitleLength);
-    lbPriority = new QLabel(QStringLiteral("Mức"), pane);
+    lbPriority = CaptionAbove("lbPriority", QStringLiteral("Mức"), pane);
     edPriority = new QComboBox(pane);
     edPriority->setObjectName(QStringLiteral("edPriority"));
     edPriority->setFixedWidth(120);
@@ -302,11 +315,11 @@ QWidget *TfrmFocusHighlight::createMarkPane()
     connect(source, &data::DataSource::dataChanged, edSuttaName,
             [this] { edSuttaName->setText(m_clients.qryFocusNAME_SUT_VIEGetText()); });
 
-    lbKeyWord = CaptionAbove(QStringLiteral("Từ khóa"), pane);
+    lbKeyWord = CaptionAbove("lbKeyWord", QStringLiteral("Từ khóa"), pane);
     edKeyWord = new QLineEdit(pane);
     edKeyWord->setObjectName(QStringLiteral("edKeyWord"));
     edKeyWord->setMaxLength(MarkFields::KeywordLength);
-    lbDesc = CaptionAbove(QStringLiteral("Ghi chú"), pane);
+    lbDesc = CaptionAbove("lbDesc", QStringLiteral("Ghi chú"), pane);
     mmDesc = new QPlainTextEdit(pane);
     mmDesc->setObjectName(QStringLiteral("mmDesc"));
     mmDesc->setFixedHeight(131);

@@ -20,7 +20,7 @@ class FocusListView : public QTableView
 public:
     using QTableView::QTableView;
 
-    static inline const QString EmptyText = QStringLiteral("Không có ghi chép nào!");
+    QString emptyText = QStringLiteral("Không có ghi chép nào!");
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -58,17 +58,17 @@ QVariant SearchResultTable::data(const QModelIndex &index, int role) const
 
 QVariant SearchResultTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !m_captions.contains(section))
         return QVariant();
-    switch (section) {
-    case ID_VIC:
-        return QStringLiteral("STT");
-    case NAME_VIC_VIE:
-    case NAME_VIC_PAL:
-        return QStringLiteral("Tên tụng phẩm");
-    case SAMPLE_TEXT:
-        return QStringLiteral("Đoạn văn có từ cần tìm");
-    default:
-        return QVariant();
-    }
+    return m_captions.value(section);
+}
+
+bool SearchResultTable::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
+        || section >= ColumnCount)
+        return false;
+    m_captions.insert(section, value.toString());
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }

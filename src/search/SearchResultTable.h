@@ -3,6 +3,7 @@
 #include "SutasScanner.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 
 // The results of the last scan, in scan order, unsorted. Closing it empties it.
 class SearchResultTable : public QAbstractTableModel
@@ -25,6 +26,8 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The column captions, for the interface language.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
 
 signals:
     void afterClose();
@@ -32,4 +35,8 @@ signals:
 private:
     QVector<SutasHit> m_rows;
     bool m_active = false;
+    QHash<int, QString> m_captions = {{ID_VIC, QStringLiteral("STT")},
+                                      {NAME_VIC_VIE, QStringLiteral("Tên tụng phẩm")},
+                                      {NAME_VIC_PAL, QStringLiteral("Tên tụng phẩm")},
+                                      {SAMPLE_TEXT, QStringLiteral("Đoạn văn có từ cần tìm")}};
 };

@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "canon/VinayaDM.h"
 #include "main/MainWindow.h"
+#include "settings/LanguageController.h"
 #include "shared/Functions.h"
 #include "shared/WaitCursor.h"
 
@@ -41,6 +42,9 @@ TfrmSearchSutas::TfrmSearchSutas(SearchSutasHost host, QWidget *parent)
     resize(624, 262);
     setMinimumSize(300, 200);
     createControls();
+    auto *languages = new LanguageController(this);
+    languages->addText(gtvSutas, QStringLiteral("emptyText"), [this] { return gtvSutas->emptyText(); },
+                       [this](const QString &text) { gtvSutas->setEmptyText(text); });
 }
 
 TfrmSearchSutas::~TfrmSearchSutas() = default;

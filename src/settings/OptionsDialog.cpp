@@ -1,6 +1,7 @@
 #include "OptionsDialog.h"
 
 #include "InterfaceDM.h"
+#include "LanguageController.h"
 #include "SettingsRecord.h"
 #include "StyleComponent.h"
 #include "app/Globals.h"
@@ -77,6 +78,7 @@ QLabel *captionLabel(const char *name, const QString &text)
     auto *label = new QLabel(text);
     label->setObjectName(QLatin1String(name));
     label->setFont(SharedLayoutLookAndFeel().itemCaptionFont);
+    LanguageController::markLayoutCaption(label);
     return label;
 }
 
@@ -170,6 +172,7 @@ TfrmOptions::TfrmOptions(SettingsRecord &settings, QWidget *parent) : QDialog(pa
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(pcOptions);
     layout->addLayout(createButtonRow());
+    new LanguageController(this);
 
     showRunningSettings();
     LoadOptions();
@@ -222,6 +225,7 @@ QWidget *TfrmOptions::createSystemTab()
     grpPopup->setObjectName(QStringLiteral("grpPopup"));
     cbPopupActive = new QCheckBox(QStringLiteral("Hiển thị Popup Pháp Cú"));
     cbPopupActive->setObjectName(QStringLiteral("cbPopupActive"));
+    LanguageController::markLayoutCaption(cbPopupActive);
     sePopupTime = new QSpinBox;
     sePopupTime->setObjectName(QStringLiteral("sePopupTime"));
     sePopupTime->setRange(1, 240);
@@ -236,6 +240,7 @@ QWidget *TfrmOptions::createSystemTab()
 
     cbStartWin = new QCheckBox(QStringLiteral("Khởi động cùng Windows"));
     cbStartWin->setObjectName(QStringLiteral("cbStartWin"));
+    LanguageController::markLayoutCaption(cbStartWin);
     cbStartWin->installEventFilter(this);
 
     QFormLayout *form = captionedForm(tsSystem);

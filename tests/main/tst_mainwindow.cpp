@@ -452,8 +452,9 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, question);
         WriteLastVinaya(77);
-        gInterfaceLang = interfaceLang;
         TfrmMain &main = openMain();
+        // The first show sets the interface language from the language list.
+        gInterfaceLang = interfaceLang;
         main.LocateVinaya(select);
         ModalCatcher answer(yes ? QMessageBox::Yes : QMessageBox::No);
         QCOMPARE(main.close(), yes);

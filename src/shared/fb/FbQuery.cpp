@@ -339,8 +339,8 @@ void FbQuery::execute()
     for (const QString &name : std::as_const(m_translated.parameterNames)) {
         // UTF-8 text longer than a varying field can carry cannot be bound.
         const QVariant &value = m_values.value(name);
-        if (value.typeId() == QMetaType::QString && value.toString().size() > 32765 / 3 + 1
-            && value.toString().toUtf8().size() > 32765)
+        if (value.typeId() == QMetaType::QString && value.toString().size() > MaxTextParameterBytes / 3 + 1
+            && value.toString().toUtf8().size() > MaxTextParameterBytes)
             throw FbError(QStringLiteral("The value of parameter \"%1\" is too long.").arg(name));
     }
     Firebird::IMessageMetadata *input = nullptr;

@@ -37,6 +37,9 @@ class FbQuery
 public:
     using Row = QVector<QVariant>;
 
+    // The most UTF-8 bytes a text parameter can carry; execute() refuses more.
+    static constexpr int MaxTextParameterBytes = 32765;
+
     explicit FbQuery(FbTransaction &transaction, const QString &sql = QString());
     ~FbQuery();
     FbQuery(const FbQuery &) = delete;

@@ -1,0 +1,80 @@
+#include "LanguageSwitcher.h"
+
+#include "LanguageManager.h"
+#include "SettingsStore.h"
+#include "app/Globals.h"
+#include "shared/ErrorReport.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QWidgetAction>
+
+LanguageSwitcher::LanguageSwitcher(QWidget *owner, std::function<void(int)> showTitleColumn)
+    : LanguageSwitcher(owner, std::move(showTitleColumn), LanguageManager::instance())
+{
+}
+
+LanguageSwitcher::LanguageSwitcher(QWidget *owner, std::function<void(int)> showTitleColumn,
+                                   LanguageManager &languages)
+    : QObject(owner), m_languages(languages), m_showTitleColumn(std::move(showTitleColumn))
+{
+    m_item = new QWidgetAction(owner);
+    m_item->setObjectName(QStringLiteral("bcbLanguageItem"));
+    bcbLanguage = new QComboBox;
+    bcbLanguage->setObjectName(QStringLiteral("bcbLanguage"));
+    bcbLanguage->setEditable(false);
+    bcbLanguage->setFixedWidth(ListWidth);
+    bcbLanguage->view()->setStyleSheet(QStringLiteral("QAbstractItemView::item { min-height: %1px; }").arg(RowHeight));
+    m_item->setDefaultWidget(bcbLanguage);
+    connect(bcbLanguage, &QComboBox::currentIndexChanged, this, &LanguageSwitcher::bcbLanguageChange);
+}
+
+void LanguageSwitcher::Start(const QString &folder)
+{
+    m_languages.setDefaultLanguageId(LanguageManager::Vietnamese);
+    m_languages.scanForLanguages(folder);
+    FillLanguageList();
+    SelectInterfaceLang();
+}
+
+void LanguageSwitcher::FillLanguageList()
+{
+    const QSignalBlocker blocker(bcbLanguage);
+    bcbLanguage->clear();
+    for (int index = 0; index < m_languages.languageCount(); ++index)
+        bcbLanguage->addItem(m_languages.languageName(index));
+    bcbLanguage->setCurrentIndex(-1);
+}
+
+void LanguageSwitcher::SelectInterfaceLang()
+{
+    // Only the two languages the program's own texts know are chosen at start;
+    // any other number selects nothing and the first show falls back to 0.
+    if ((gInterfaceLang == 0 || gInterfaceLang == 1) && gInterfaceLang < bcbLanguage->count())
+        bcbLanguage->setCurrentIndex(gInterfaceLang);
+}
+
+void LanguageSwitcher::bcbLanguageChange()
+{
+    const int entry = qMax(bcbLanguage->currentIndex(), 0);
+    try {
+        m_languages.setCurrentLanguageId(m_languages.languageId(entry));
+    } catch (const LanguageFileError &error) {
+        ShowErrorReport(error.text());
+        // The list shows the language still in force.
+        const QSignalBlocker blocker(bcbLanguage);
+        bcbLanguage->setCurrentIndex(m_selected);
+        return;
+    }
+    m_selected = entry;
+    if (bcbLanguage->currentIndex() != entry) {
+        // The list shows the language in force, also when nothing was selected.
+        const QSignalBlocker blocker(bcbLanguage);
+        bcbLanguage->setCurrentIndex(entry);
+    }
+    gInterfaceLang = entry;
+    if (m_showTitleColumn)
+        m_showTitleColumn(entry);
+    WriteInterfaceLang(entry);
+}

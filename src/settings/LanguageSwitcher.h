@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class LanguageManager;
+class QComboBox;
+class QWidget;
+class QWidgetAction;
+
+// The language list of the main window ("Ngôn ngữ"): the built-in language
+// and the language files of the program folder; picking one switches every
+// window, the tree's title column and the stored interface number.
+class LanguageSwitcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ListWidth = 150;
+    static constexpr int RowHeight = 21;
+
+    // showTitleColumn gets the new interface number (the tree's part of the switch).
+    LanguageSwitcher(QWidget *owner, std::function<void(int)> showTitleColumn);
+    LanguageSwitcher(QWidget *owner, std::function<void(int)> showTitleColumn, LanguageManager &languages);
+
+    // The list as a menu entry, for the "Ngôn ngữ" submenu.
+    QWidgetAction *bcbLanguageItem() const { return m_item; }
+    QComboBox *bcbLanguage = nullptr;
+
+    // The language steps of the main window's creation: the built-in
+    // identifier, the scan of `folder`, the list, the stored choice.
+    void Start(const QString &folder);
+    void bcbLanguageChange();
+
+private:
+    void FillLanguageList();
+    void SelectInterfaceLang();
+
+    LanguageManager &m_languages;
+    std::function<void(int)> m_showTitleColumn;
+    QWidgetAction *m_item = nullptr;
+    int m_selected = 0;
+};

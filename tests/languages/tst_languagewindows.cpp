@@ -1,0 +1,349 @@
+#include "ModalCatcher.h"
+#include "TestProgramFolder.h"
+#include "TestRegistry.h"
+#include "about/AboutWindow.h"
+#include "app/Globals.h"
+#include "canon/ConnectionSettings.h"
+#include "canon/VinayaDM.h"
+#include "dictionary/DictionaryDM.h"
+#include "dictionary/DictionaryWindow.h"
+#include "main/MainWindow.h"
+#include "marks/ClientsDM.h"
+#include "marks/FocusEdit.h"
+#include "marks/FocusHighlight.h"
+#include "search/SearchSutas.h"
+#include "settings/LanguageController.h"
+#include "settings/LanguageFile.h"
+#include "settings/LanguageManager.h"
+#include "settings/OptionsDialog.h"
+#include "settings/SettingsStore.h"
+#include "shared/HtmlPage.h"
+#include "shared/HtmlView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+#include <QWidgetAction>
+
+namespace {
+
+constexpr int VietnameseTitleColumn = 3;
+constexpr int PaliTitleColumn = 5;
+
+QString englishFilePath()
+{
+    return TestProgramFolder::sourceDir() + "/resources/lang/English.lng";
+}
+
+} // namespace
+
+// Every window of the program in the interface languages: the shipped English
+// file, switching there and back, files that break, the stored number.
+class TestLanguageWindows : public QObject
+{
+    Q_OBJECT
+
+    TestRegistry m_registry;
+    TestProgramFolder m_folder;
+    std::unique_ptr<TfrmVinayaDM> m_canon;
+    std::unique_ptr<TfrmClientsDM> m_clients;
+    std::unique_ptr<TfrmDictionaryDM> m_dictionary;
+    std::unique_ptr<TfrmMain> m_main;
+    // Destroyed before the main window they talk to.
+    std::vector<std::unique_ptr<QWidget>> m_windows;
+
+    TfrmMain &openMain(bool show = true)
+    {
+        m_main = std::make_unique<TfrmMain>();
+        frmMain = m_main.get();
+        if (show) {
+            m_main->show();
+            if (!QTest::qWaitForWindowExposed(m_main.get()))
+                qWarning("the main window was not exposed");
+        }
+        return *m_main;
+    }
+
+    template<typename Window, typename... Args> Window &open(Args &&...args)
+    {
+        auto window = std::make_unique<Window>(std::forward<Args>(args)...);
+        Window &created = *window;
+        m_windows.push_back(std::move(window));
+        return created;
+    }
+
+    // One of every window, over an open main window.
+    QList<QWidget *> openEveryWindow()
+    {
+        TfrmMain &main = m_main ? *m_main : openMain();
+        open<TfrmDictionary>(*m_dictionary);
+        open<TfrmSearchSutas>(SearchSutasHost::ForMainWindow(main));
+        open<TfrmFocusEdit>(*m_clients, m_folder.filePath("tmpfocus.html"));
+        open<TfrmFocusHighlight>(&main, *m_clients);
+        open<TfrmOptions>(*m_canon);
+        open<TfrmGioithieu>();
+        QList<QWidget *> windows{&main};
+        for (const auto &window : m_windows)
+            windows << window.get();
+        return windows;
+    }
+
+    static LanguageController &controllerOf(QWidget *window)
+    {
+        LanguageController *controller = LanguageController::of(window);
+        if (!controller)
+            qFatal("%s has no language controller", qPrintable(window->objectName()));
+        return *controller;
+    }
+
+    void installLanguage(const QString &name, const QByteArray &content)
+    {
+        QFile file(m_folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    void installEnglish() { QVERIFY(QFile::copy(englishFilePath(), m_folder.filePath("English.lng"))); }
+
+    QComboBox &languageList() const { return *m_main->findChild<QComboBox *>("bcbLanguage"); }
+    QTreeView &tree() const { return *m_main->findChild<QTreeView *>("tlTreeSutas"); }
+    QString mainAction(const char *name) const { return m_main->findChild<QAction *>(name)->text(); }
+
+    static qint32 storedInterfaceLang()
+    {
+        try {
+            return RegistryStore::openKey(RegistryRoot::CurrentUser, OptionsKeyPath, RegistryAccess::ReadOnly)
+                .readInteger(SettingName::InterfaceLang);
+        } catch (const RegistryError &) {
+            return -999;
+        }
+    }
+
+    static LanguageFile english() { return LanguageFile::read(englishFilePath()); }
+
+private slots:
+    void initTestCase()
+    {
+        m_folder.buildCanon();
+        m_folder.buildUser();
+        m_folder.writeConnectionSettings();
+        m_canon = std::make_unique<TfrmVinayaDM>();
+        frmVinayaDM = m_canon.get();
+        QVERIFY(m_canon->open(m_folder.path() + "Kelmora"));
+        m_clients = std::make_unique<TfrmClientsDM>(m_folder.path(), ConnectionSettings::read(m_folder.path()));
+        frmClientsDM = m_clients.get();
+        m_dictionary = std::make_unique<TfrmDictionaryDM>(m_folder.path(), QStringLiteral("masterkey"));
+    }
+
+    void init()
+    {
+        gAppPath = m_folder.path();
+        gInterfaceLang = 0;
+        gDictionaryType = 0;
+        m_canon->vOpenSutta = 3;
+        m_canon->vLanguageSutta = 1;
+        for (const QString &file : QDir(m_folder.path()).entryList({"*.lng"}, QDir::Files))
+            QFile::remove(m_folder.filePath(file));
+        QFile::remove(QDir(m_registry.path()).filePath("HKEY_CURRENT_USER.reg"));
+        LanguageManager &languages = LanguageManager::instance();
+        languages.scanForLanguages(m_folder.path());
+        languages.setCurrentLanguageId(LanguageManager::Vietnamese);
+    }
+
+    void cleanup()
+    {
+        m_windows.clear();
+        frmMain = nullptr;
+        m_main.reset();
+    }
+
+    void englishFileCoversEveryDesignedText()
+    {
+        const LanguageFile file = english();
+        QCOMPARE(file.langId, 1033);
+        QStringList sections;
+        for (QWidget *window : openEveryWindow()) {
+            const LanguageController &controller = controllerOf(window);
+            sections << controller.section();
+            QVERIFY2(controller.unreachableTexts().isEmpty(), qPrintable(controller.unreachableTexts().join('\n')));
+            const QMap<QString, QString> designed = controller.designedTexts();
+            QVERIFY(!designed.isEmpty());
+            const QMap<QString, QString> translated = file.sections.value(controller.section());
+            QStringList missing, unknown;
+            for (auto text = designed.cbegin(); text != designed.cend(); ++text) {
+                if (translated.value(text.key()).trimmed().isEmpty())
+                    missing << text.key() + '=' + text.value();
+            }
+            for (const QString &key : translated.keys()) {
+                if (!designed.contains(key))
+                    unknown << key;
+            }
+            QVERIFY2(missing.isEmpty(), qPrintable("[" + controller.section() + "] no English for:\n" + missing.join('\n')));
+            QVERIFY2(unknown.isEmpty(), qPrintable("[" + controller.section() + "] no such text:\n" + unknown.join('\n')));
+        }
+        QStringList fileSections = file.sections.keys();
+        fileSections.sort();
+        sections.sort();
+        QCOMPARE(fileSections, sections);
+    }
+
+    void switchingToEnglishAndBackRestoresEveryDesignedText()
+    {
+        installEnglish();
+        TfrmMain &main = openMain();
+        const QList<QWidget *> windows = openEveryWindow();
+        QWidgetAction *item = main.findChild<QWidgetAction *>("bcbLanguageItem");
+        QVERIFY(main.findChild<QMenu *>("bsiLanguages")->actions().contains(item));
+        QCOMPARE(languageList().width(), 150);
+        QCOMPARE(languageList().count(), 2);
+        QCOMPARE(languageList().itemText(1), QStringLiteral("English (United States)"));
+        QCOMPARE(languageList().currentIndex(), 0);
+
+        languageList().setCurrentIndex(1);
+        QCOMPARE(gInterfaceLang, 1);
+        QCOMPARE(storedInterfaceLang(), 1);
+        QVERIFY(tree().isColumnHidden(VietnameseTitleColumn));
+        QVERIFY(!tree().isColumnHidden(PaliTitleColumn));
+        const LanguageFile file = english();
+        for (QWidget *window : windows) {
+            const LanguageController &controller = controllerOf(window);
+            const QMap<QString, QString> shown = controller.currentTexts();
+            for (auto text = shown.cbegin(); text != shown.cend(); ++text)
+                QCOMPARE(text.value(), *file.find(controller.section(), text.key()));
+        }
+        QCOMPARE(mainAction("acExit"), QStringLiteral("Exit"));
+        QCOMPARE(m_windows.at(4)->findChild<QTabWidget *>("pcOptions")->tabText(0), QStringLiteral("  Display  "));
+        auto *search = m_windows.at(1)->findChild<QTableView *>("gtvSutas");
+        QCOMPARE(search->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Passage with the words"));
+
+        languageList().setCurrentIndex(0);
+        QCOMPARE(gInterfaceLang, 0);
+        QCOMPARE(storedInterfaceLang(), 0);
+        QVERIFY(!tree().isColumnHidden(VietnameseTitleColumn));
+        QVERIFY(tree().isColumnHidden(PaliTitleColumn));
+        for (QWidget *window : windows)
+            QCOMPARE(controllerOf(window).currentTexts(), controllerOf(window).designedTexts());
+        QCOMPARE(mainAction("acExit"), QStringLiteral("Thoát"));
+    }
+
+    void windowCreatedAfterTheSwitchComesUpInEnglish()
+    {
+        installEnglish();
+        openMain();
+        languageList().setCurrentIndex(1);
+
+        auto &dictionary = open<TfrmDictionary>(*m_dictionary);
+        QCOMPARE(dictionary.windowTitle(), QStringLiteral("Dictionary"));
+        auto &about = open<TfrmGioithieu>();
+        QCOMPARE(about.lbProjectNews->text(), QStringLiteral("More information..."));
+        QVERIFY(about.wbAbout->waitForDocument());
+        const QString page = about.wbAbout->htmlPage()->evaluate("document.body.innerText").toString();
+        QVERIFY2(page.contains("Bhikkhu Indacanda") && page.contains("dictionaries"), qPrintable(page));
+    }
+
+    void damagedFileIsReportedOnceAndVietnameseStays()
+    {
+        installLanguage("English.lng", "LANGID=1033\n[frmMain]\nacExit.text=Exit\nthis line is broken\n");
+        openMain();
+        QCOMPARE(languageList().count(), 2);
+        QCOMPARE(storedInterfaceLang(), 0);
+        {
+            ModalCatcher report;
+            languageList().setCurrentIndex(1);
+            QTRY_COMPARE(report.texts().size(), 1);
+            QVERIFY2(report.texts().first().contains("line 4"), qPrintable(report.texts().first()));
+        }
+        QCOMPARE(languageList().currentIndex(), 0);
+        QCOMPARE(gInterfaceLang, 0);
+        QCOMPARE(storedInterfaceLang(), 0);
+        QCOMPARE(mainAction("acExit"), QStringLiteral("Thoát"));
+        QCOMPARE(LanguageManager::instance().currentLanguageId(), LanguageManager::Vietnamese);
+    }
+
+    void thirdLanguageLeavesIgnoredAndComposedTextsAlone()
+    {
+        installEnglish();
+        const QByteArray third = "LANGID=%1\n"
+                                 "[frmMain]\n"
+                                 "acExit.text=Beenden\n"
+                                 "qryTreeSutas.SQL=delete from VINAYA_TREE\n"
+                                 "[frmOptions]\n"
+                                 "frmOptions.windowTitle=Optionen\n"
+                                 "tsFormat.tabText=Anzeige\n"
+                                 "lciFontName.text=Schrift\n"
+                                 "lciFontName.CaptionOptions.Text=Schrift\n"
+                                 "cbStartWin.text=Mit Windows starten\n"
+                                 "cbStartWin.CaptionOptions.Text=Mit Windows starten\n"
+                                 "[frmFocusEdit]\n"
+                                 "lbName.CaptionOptions.Text=Titel\n"
+                                 "lbName.text=Titel\n";
+        // Whichever the folder lists second is the third language.
+        installLanguage("German.lng", QByteArray(third).replace("%1", "1031"));
+        installLanguage("French.lng", QByteArray(third).replace("%1", "1036"));
+        openMain();
+        QCOMPARE(languageList().count(), 4);
+        languageList().setCurrentIndex(2);
+        QCOMPARE(gInterfaceLang, 2);
+        QCOMPARE(storedInterfaceLang(), 2);
+        QCOMPARE(mainAction("acExit"), QStringLiteral("Beenden"));
+        QCOMPARE(mainAction("acOption"), QStringLiteral("Tùy chọn  "));
+
+        auto &options = open<TfrmOptions>(*m_canon);
+        options.show();
+        QCOMPARE(options.windowTitle(), QStringLiteral("Optionen"));
+        QCOMPARE(options.pcOptions->tabText(0), QStringLiteral("Anzeige"));
+        QCOMPARE(options.lciFontName->text(), QStringLiteral("Phông chữ"));
+        QCOMPARE(options.cbStartWin->text(), QStringLiteral("Khởi động cùng Windows"));
+        auto &editor = open<TfrmFocusEdit>(*m_clients, m_folder.filePath("tmpfocus.html"));
+        QCOMPARE(editor.findChild<QLabel *>("lbName")->text(), QStringLiteral("Tiêu đề"));
+
+        ModalCatcher answer(QMessageBox::No);
+        m_main->findChild<QAction *>("acExit")->trigger();
+        QCOMPARE(answer.texts(), QStringList{QString()});
+    }
+
+    void storedNumberAtStartUp_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("exit");
+        QTest::newRow("Vietnamese") << 0 << 0 << "Thoát";
+        QTest::newRow("English") << 1 << 1 << "Exit";
+        QTest::newRow("beyond the two") << 2 << 0 << "Thoát";
+    }
+
+    void storedNumberAtStartUp()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, selected);
+        QFETCH(QString, exit);
+        installEnglish();
+        gInterfaceLang = stored;
+        openMain(false);
+        QCOMPARE(languageList().currentIndex(), stored <= 1 ? stored : -1);
+        m_main->show();
+        QCOMPARE(languageList().currentIndex(), selected);
+        QCOMPARE(gInterfaceLang, selected);
+        QCOMPARE(storedInterfaceLang(), selected);
+        QCOMPARE(mainAction("acExit"), exit);
+        QCOMPARE(tree().isColumnHidden(PaliTitleColumn), selected == 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    HtmlView::prepareEngine();
+    QApplication app(argc, argv);
+    TestLanguageWindows test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_languagewindows.moc"
