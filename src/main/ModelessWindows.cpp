@@ -16,6 +16,14 @@ void ModelessWindows::restore(QWidget *window)
 {
     if (window->isMinimized())
         window->showNormal();
+    bringForward(window);
+}
+
+void ModelessWindows::bringForward(QWidget *window)
+{
+    // The reader goes on typing in the window just asked for.
+    window->raise();
+    window->activateWindow();
 }
 
 QWidget *ModelessWindows::showOrRestore(const QString &name)
@@ -47,6 +55,7 @@ QWidget *ModelessWindows::showOrRestore(const QString &name, bool &created)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setObjectName(name);
     window->show();
+    bringForward(window);
     created = true;
     return window;
 }

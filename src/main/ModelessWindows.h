@@ -30,8 +30,10 @@ public:
     // Like showOrRestore, and tells whether the window was created just now.
     QWidget *showOrRestore(const QString &name, bool &created);
 
-    // Restores a minimised window to its normal size.
+    // Restores a minimised window to its normal size and brings it forward.
     static void restore(QWidget *window);
+    // Raises the window and gives it the keyboard.
+    static void bringForward(QWidget *window);
 
 private:
     QWidget *m_owner;

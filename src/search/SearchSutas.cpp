@@ -136,6 +136,7 @@ void TfrmSearchSutas::FormShow()
     move(desk.x() + desk.width() - frameGeometry().width() - 25, desk.y() + 95);
     pbSearch->hide();
     lbResult->hide();
+    edSearchText->setFocus();
 }
 
 void TfrmSearchSutas::closeEvent(QCloseEvent *event)
