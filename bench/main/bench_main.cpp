@@ -16,8 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +57,20 @@ QVector<UnitSize> bilingualSizes()
     return sizes;
 }
 
+// Milliseconds from the process's creation (exec) to now, at clock-tick resolution.
+qint64 sinceProcessStart()
+{
+    QFile stat("/proc/self/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double startSeconds = fields.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return qint64((double(now.tv_sec) + now.tv_nsec / 1e9 - startSeconds) * 1000);
+}
+
 qint64 median(QVector<qint64> values)
 {
     std::sort(values.begin(), values.end());
@@ -86,7 +103,8 @@ int main(int argc, char *argv[])
             loop.exec();
         coldStart = processClock.elapsed();
     }
-    std::printf("cold start to first unit rendered: %lld ms (in process, from main)\n", coldStart);
+    std::printf("cold start to first unit rendered: %lld ms from main, %lld ms from exec\n", coldStart,
+                sinceProcessStart());
 
     for (int lang : {1, 0, 10}) {
         frmMain->SetContentLanguage(lang);
