@@ -2,8 +2,6 @@
 
 #include "Functions.h"
 
-#include <QStringDecoder>
-
 #include <stdexcept>
 
 SutasScanner::SutasScanner(fb::FbTransaction &transaction) : qryListSutas(transaction, ListSutasSql) {}
@@ -24,63 +22,12 @@ QString SutasScanner::ContentField(int contentLang)
 
 namespace {
 
-// Strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
-bool isValidUtf8(const QByteArray &bytes)
+// Only A to Z lowered, so byte positions stay those of the text.
+QByteArray lowerAsciiBytes(QByteArray text)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const auto *end = p + bytes.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            low = c == 0xE0 ? 0xA0 : 0x80;
-            high = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            low = c == 0xF0 ? 0x90 : 0x80;
-            high = c == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (end - p < length || p[1] < low || p[1] > high)
-            return false;
-        for (int k = 2; k < length; ++k) {
-            if (p[k] < 0x80 || p[k] > 0xBF)
-                return false;
-        }
-        p += length;
-    }
-    return true;
-}
-
-char lowerAsciiByte(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
-}
-
-qsizetype indexOfLoweredBytes(const QByteArray &text, const QByteArray &loweredNeedle)
-{
-    const qsizetype last = text.size() - loweredNeedle.size();
-    const char *data = text.constData();
-    const char first = loweredNeedle.front();
-    for (qsizetype at = 0; at <= last; ++at) {
-        if (lowerAsciiByte(data[at]) != first)
-            continue;
-        qsizetype k = 1;
-        while (k < loweredNeedle.size() && lowerAsciiByte(data[at + k]) == loweredNeedle.at(k))
-            ++k;
-        if (k == loweredNeedle.size())
-            return at;
-    }
-    return -1;
+    for (char &c : text)
+        c = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+    return text;
 }
 
 } // namespace
@@ -89,7 +36,7 @@ std::optional<QString> SutasScanner::SampleFrom(const QByteArray &utf8Html, cons
 {
     // Searched as UTF-8 bytes: stripping and lowering touch ASCII only, so the
     // result is the same as on decoded text, and only the excerpt is decoded.
-    if (!isValidUtf8(utf8Html))
+    if (!utf8Html.isValidUtf8())
         throw std::runtime_error("the unit's text is not valid UTF-8");
     if (!searchText.isValidUtf16())
         return std::nullopt;
@@ -97,7 +44,7 @@ std::optional<QString> SutasScanner::SampleFrom(const QByteArray &utf8Html, cons
     const QByteArray text = StripHtmlTagsUtf8(utf8Html);
     if (needle.isEmpty())
         return QString::fromUtf8(text.left(SampleLength * 4)).left(SampleLength);
-    const qsizetype at = indexOfLoweredBytes(text, needle);
+    const qsizetype at = lowerAsciiBytes(text).indexOf(needle);
     if (at < 0)
         return std::nullopt;
     // SampleLength UTF-16 units never need more than four bytes each.

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPalette>
 
+#include <cstring>
+
 namespace {
 
 // System colour numbers as the stored settings use them.
@@ -68,6 +70,20 @@ inline char16_t unit(char c)
     return static_cast<unsigned char>(c);
 }
 
+// Position of the ">" that ends a tag at or after i, or n.
+inline qsizetype tagEnd(const char *in, qsizetype i, qsizetype n)
+{
+    const void *found = std::memchr(in + i, '>', size_t(n - i));
+    return found ? static_cast<const char *>(found) - in : n;
+}
+
+inline qsizetype tagEnd(const QChar *in, qsizetype i, qsizetype n)
+{
+    while (i < n && in[i] != QLatin1Char('>'))
+        ++i;
+    return i;
+}
+
 inline bool breaksAhead(char16_t u)
 {
     return u == '\t' || u == '\n' || u == '\r' || u == ' ' || u == '<';
@@ -86,12 +102,13 @@ Text stripTags(const Text &html)
     bool insideTag = false;
     bool hasEntity = false;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = unit(in[i]);
         if (insideTag) {
             // Only ">" ends a tag; everything else inside it is dropped.
-            insideTag = u != '>';
+            i = tagEnd(in, i, n);
+            insideTag = false;
             continue;
         }
+        const char16_t u = unit(in[i]);
         // Letters, digits and every non-ASCII unit are copied as they are.
         if (u > '>' || (u > ' ' && u != '<' && u != '>' && u != '&')) {
             *out++ = in[i];
