@@ -9,6 +9,7 @@ packages=(
     firebird-dev firebird3.0-server-core libfbclient2
     fonts-noto-core fonts-dejavu-core
     xvfb xauth
+    clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -1,0 +1,1 @@
+select x::int, ':' || :P1 from rdb$database

@@ -1,0 +1,2 @@
+select * from T where A = :A and B like :SEARCH_TEXT -- :NOT
+ and C = ':X' and "D:" = :a_b /* :Y */ and E = :A

@@ -1,0 +1,277 @@
+#include "DamagedFile.h"
+#include "DictionaryBuilder.h"
+#include "ModalCatcher.h"
+#include "TestProgramFolder.h"
+#include "TestRegistry.h"
+#include "app/Globals.h"
+#include "app/KelmoraApplication.h"
+#include "app/Session.h"
+#include "canon/ConnectionSettings.h"
+#include "canon/VinayaDM.h"
+#include "dictionary/DictionaryDM.h"
+#include "fb/FbConnection.h"
+#include "fb/FbQuery.h"
+#include "fb/FbTransaction.h"
+#include "main/MainWindow.h"
+#include "marks/ClientsDM.h"
+#include "marks/FocusDocument.h"
+#include "marks/FocusEdit.h"
+#include "shared/HtmlView.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char *HoldOption = "--hold-database";
+
+// Child process: attaches to a database the way the program does and keeps the
+// attachment until its input closes.
+int holdDatabase(const QString &folder, const QString &file)
+{
+    try {
+        fb::FbConnection connection(fb::FbClient::load(folder),
+                                    ConnectionSettings::read(folder).paramsFor(folder + file));
+        connection.connect();
+        std::puts("attached");
+        std::fflush(stdout);
+        std::getchar();
+        return 0;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
+
+// A second process attached to a database of the folder for the life of the object.
+class DatabaseHolder
+{
+public:
+    DatabaseHolder(const QString &folder, const QString &file)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationFilePath(), {HoldOption, folder, file});
+        m_attached = m_process.waitForReadyRead(30000) && m_process.readLine().trimmed() == "attached";
+    }
+    ~DatabaseHolder()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(30000))
+            m_process.kill();
+    }
+    bool attached() const { return m_attached; }
+
+private:
+    QProcess m_process;
+    bool m_attached = false;
+};
+
+enum class Fault { Truncated, ZeroBytes, RandomBytes, ReadOnly, LockedByAnotherProcess, Missing };
+
+const std::pair<Fault, const char *> FaultRows[] = {
+    {Fault::Truncated, "truncated"},
+    {Fault::ZeroBytes, "zero bytes"},
+    {Fault::RandomBytes, "random bytes"},
+    {Fault::ReadOnly, "read-only"},
+    {Fault::LockedByAnotherProcess, "locked by another process"},
+    {Fault::Missing, "missing"},
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+// Each database of the program folder damaged in each way: the program ends
+// with its message (canon) or runs without the database (dictionary, marks), never
+// crashes, and never writes over the damaged file.
+class TestDamagedDatabases : public QObject
+{
+    Q_OBJECT
+
+    TestRegistry m_registry;
+    TestProgramFolder m_pristine;
+
+    // A program folder holding copies of the pristine databases.
+    void copyDatabases(const TestProgramFolder &folder) const
+    {
+        for (const char *name :
+             {TfrmVinayaDM::DatabaseFileName, TfrmDictionaryDM::DatabaseFileName, TfrmClientsDM::DatabaseFileName})
+            QVERIFY(QFile::copy(m_pristine.filePath(name), folder.filePath(name)));
+        folder.writeConnectionSettings();
+    }
+
+    static void addFaultRows()
+    {
+        QTest::addColumn<Fault>("fault");
+        for (const auto &[fault, label] : FaultRows)
+            QTest::newRow(label) << fault;
+    }
+
+    // What keeps a fault in place for as long as it lives.
+    struct AppliedFault
+    {
+        std::unique_ptr<DatabaseHolder> holder;
+        std::unique_ptr<ReadOnlyPath> readOnly;
+    };
+
+    static AppliedFault applyFault(const TestProgramFolder &folder, const QString &name, Fault fault)
+    {
+        const QString path = folder.filePath(name);
+        AppliedFault applied;
+        switch (fault) {
+        case Fault::Truncated: DamageFile(path, Damage::Truncated); break;
+        case Fault::ZeroBytes: DamageFile(path, Damage::ZeroBytes); break;
+        case Fault::RandomBytes: DamageFile(path, Damage::RandomBytes); break;
+        case Fault::ReadOnly: applied.readOnly = std::make_unique<ReadOnlyPath>(path); break;
+        case Fault::LockedByAnotherProcess:
+            applied.holder = std::make_unique<DatabaseHolder>(folder.path(), name);
+            if (!applied.holder->attached())
+                qFatal("the second process could not attach to %s", qPrintable(name));
+            break;
+        case Fault::Missing: QFile::remove(path); break;
+        }
+        return applied;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setApplicationDisplayName("Kelmora 1.0");
+        m_pristine.buildCanon();
+        m_pristine.buildUser();
+        const QString dictSample = TestProgramFolder::sourceDir() + "/tests/data/dict-sample";
+        DictionaryBuilder::build(m_pristine.client(), dictSample, dictSample + "/dpd",
+                                 m_pristine.filePath(TfrmDictionaryDM::DatabaseFileName));
+    }
+
+    void canonDatabase_data() { addFaultRows(); }
+    void canonDatabase()
+    {
+        QFETCH(Fault, fault);
+        TestProgramFolder folder;
+        copyDatabases(folder);
+        const QString path = folder.filePath(TfrmVinayaDM::DatabaseFileName);
+        const AppliedFault applied = applyFault(folder, TfrmVinayaDM::DatabaseFileName, fault);
+        if (applied.readOnly && !applied.readOnly->binds())
+            QSKIP("nothing makes a file read-only for the super-user here");
+        const FileState before = FileState::of(path);
+        ModalCatcher catcher;
+        bool started = false;
+        {
+            Session session;
+            started = session.start(folder.filePath("Kelmora"));
+        }
+        QVERIFY(!started);
+        QCOMPARE(catcher.texts(), QStringList{TfrmVinayaDM::failureMessage(0)});
+        QCOMPARE(FileState::of(path), before);
+        QCOMPARE(QFileInfo::exists(path), fault != Fault::Missing);
+    }
+
+    // The dictionary and the user database only disable the commands that need them.
+    void optionalDatabase_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<Fault>("fault");
+        for (const char *name : {TfrmDictionaryDM::DatabaseFileName, TfrmClientsDM::DatabaseFileName}) {
+            for (const auto &[fault, label] : FaultRows)
+                QTest::addRow("%s %s", name, label) << QString::fromLatin1(name) << fault;
+        }
+    }
+    void optionalDatabase()
+    {
+        QFETCH(QString, database);
+        QFETCH(Fault, fault);
+        TestProgramFolder folder;
+        copyDatabases(folder);
+        const QString path = folder.filePath(database);
+        const AppliedFault applied = applyFault(folder, database, fault);
+        if (applied.readOnly && !applied.readOnly->binds())
+            QSKIP("nothing makes a file read-only for the super-user here");
+        const FileState before = FileState::of(path);
+        const bool isDictionary = database == QLatin1String(TfrmDictionaryDM::DatabaseFileName);
+        ModalCatcher catcher;
+        {
+            Session session;
+            QVERIFY(session.start(folder.filePath("Kelmora")));
+            QCOMPARE(frmDictionaryDM->vIsOKDictionary, !isDictionary);
+            QCOMPARE(frmClientsDM->vIsOKClients, isDictionary);
+            frmMain->UpdateActions();
+            QCOMPARE(frmMain->findChild<QAction *>("acDictionary")->isEnabled(), !isDictionary);
+            QCOMPARE(frmMain->findChild<QAction *>("acOrganization")->isEnabled(), isDictionary);
+        }
+        QCOMPARE(catcher.texts(), QStringList());
+        QCOMPARE(FileState::of(path), before);
+    }
+
+    // The mark command's temporary file cannot be written: the error report,
+    // no mark stored, and the editor never shown.
+    void readOnlyProgramFolder()
+    {
+        TestProgramFolder folder;
+        copyDatabases(folder);
+        Session session;
+        QVERIFY(session.start(folder.filePath("Kelmora")));
+        QVERIFY(frmClientsDM->vIsOKClients);
+        const ReadOnlyPath readOnly(folder.path());
+        if (!readOnly.binds())
+            QSKIP("nothing makes a folder read-only for the super-user here");
+        QStringList editorsShown;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&editorsShown] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && !qobject_cast<QMessageBox *>(modal)) {
+                editorsShown << modal->objectName();
+                modal->close();
+            }
+        });
+        closer.start(20);
+        ModalCatcher catcher;
+        acFocusHighlightExecute(*frmMain, *frmClientsDM, *frmVinayaDM->trVinaya, gAppPath);
+        QCOMPARE(catcher.texts().size(), 1);
+        QVERIFY(catcher.texts().first().contains(FocusDocument::FileName));
+        QCOMPARE(editorsShown, QStringList());
+        QVERIFY(!QFileInfo::exists(folder.filePath(FocusDocument::FileName)));
+        fb::FbQuery marks(*frmClientsDM->trClientNikaya, "select count(*) from SUTTA_TEXT_FOCUS");
+        QCOMPARE(marks.fetchAll().first().first().toInt(), 0);
+    }
+
+    void clientLibrary_data()
+    {
+        QTest::addColumn<QByteArray>("library");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("zero bytes") << QByteArray("");
+        QTest::newRow("not a library") << QByteArray("\x7f" "ELF garbage", 12);
+    }
+    void clientLibrary()
+    {
+        QFETCH(QByteArray, library);
+        TestProgramFolder folder;
+        copyDatabases(folder);
+        const QString path = folder.filePath(fb::FbClient::LibraryFileName);
+        QFile::remove(path);
+        if (!library.isNull())
+            WriteAll(path, library);
+        ModalCatcher catcher;
+        {
+            Session session;
+            QVERIFY(!session.start(folder.filePath("Kelmora")));
+        }
+        QCOMPARE(catcher.texts(), QStringList{TfrmVinayaDM::failureMessage(0)});
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && qstrcmp(argv[1], HoldOption) == 0)
+        return holdDatabase(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    HtmlView::prepareEngine();
+    KelmoraApplication app(argc, argv);
+    TestDamagedDatabases test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_damageddatabases.moc"
