@@ -2,6 +2,7 @@
 // (filtered open plus the first screenful) for many prefixes per direction.
 //   bench_dictionary [--dpd DIR] [--db EXISTING.FDB]
 #include "BuildError.h"
+#include "DictionaryBenchFolder.h"
 #include "DictionaryBuilder.h"
 #include "dictionary/DictionaryDM.h"
 #include "fb/FbError.h"
@@ -100,27 +101,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("dpd"), QStringLiteral("npm prefix of the DPD packages."), QStringLiteral("dir"),
-                      QStringLiteral(KELMORA_DPD_DIR)});
-    parser.addOption({QStringLiteral("db"), QStringLiteral("Use this PALIDICT.FDB instead of building one."),
-                      QStringLiteral("file")});
+    DictionaryBenchFolder::addOptions(parser);
     parser.process(app);
 
-    QTemporaryDir folder;
-    const QString programFolder = folder.path() + QLatin1Char('/');
-    QFile::link(QStringLiteral(KELMORA_FBCLIENT), programFolder + QLatin1String(fb::FbClient::LibraryFileName));
-    const QString database = programFolder + QLatin1String(TfrmDictionaryDM::DatabaseFileName);
     try {
-        if (parser.isSet(QStringLiteral("db"))) {
-            QFile::link(QFileInfo(parser.value(QStringLiteral("db"))).absoluteFilePath(), database);
-        } else {
-            const auto report = DictionaryBuilder::build(fb::FbClient::load(programFolder),
-                                                         QStringLiteral(KELMORA_DICT_DIR),
-                                                         parser.value(QStringLiteral("dpd")), database);
-            out << "Build\n" << report.text() << Qt::endl;
-        }
-
-        TfrmDictionaryDM dm(programFolder, QString());
+        const DictionaryBenchFolder folder(parser, out);
+        TfrmDictionaryDM dm(folder.path(), QString());
         if (!dm.vIsOKDictionary) {
             out << "The dictionary database does not open.\n";
             return 1;

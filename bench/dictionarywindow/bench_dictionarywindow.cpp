@@ -3,6 +3,7 @@
 // the view has it on screen.
 //   bench_dictionarywindow [--dpd DIR] [--db EXISTING.FDB]
 #include "BuildError.h"
+#include "DictionaryBenchFolder.h"
 #include "DictionaryBuilder.h"
 #include "app/Globals.h"
 #include "dictionary/DictionaryDM.h"
@@ -54,27 +55,12 @@ int main(int argc, char *argv[])
     HtmlView::prepareEngine();
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("dpd"), QStringLiteral("npm prefix of the DPD packages."), QStringLiteral("dir"),
-                      QStringLiteral(KELMORA_DPD_DIR)});
-    parser.addOption({QStringLiteral("db"), QStringLiteral("Use this PALIDICT.FDB instead of building one."),
-                      QStringLiteral("file")});
+    DictionaryBenchFolder::addOptions(parser);
     parser.process(app);
 
-    QTemporaryDir folder;
-    const QString programFolder = folder.path() + QLatin1Char('/');
-    QFile::link(QStringLiteral(KELMORA_FBCLIENT), programFolder + QLatin1String(fb::FbClient::LibraryFileName));
-    const QString database = programFolder + QLatin1String(TfrmDictionaryDM::DatabaseFileName);
     try {
-        if (parser.isSet(QStringLiteral("db"))) {
-            QFile::link(QFileInfo(parser.value(QStringLiteral("db"))).absoluteFilePath(), database);
-        } else {
-            const QString dpd = QFileInfo::exists(parser.value(QStringLiteral("dpd"))) ? parser.value(QStringLiteral("dpd"))
-                                                                                        : QString();
-            const auto report = DictionaryBuilder::build(fb::FbClient::load(programFolder),
-                                                         QStringLiteral(KELMORA_DICT_DIR), dpd, database);
-            out << "Build\n" << report.text() << Qt::endl;
-        }
-        TfrmDictionaryDM dm(programFolder, QString());
+        const DictionaryBenchFolder folder(parser, out);
+        TfrmDictionaryDM dm(folder.path(), QString());
         if (!dm.vIsOKDictionary) {
             out << "The dictionary database does not open.\n";
             return 1;

@@ -2,6 +2,7 @@
 // collection: saving a mark (post to committed), listing the marks of this
 // collection, and the browser's reload after a key in its search box.
 //   bench_marks [--runs N]
+#include "BenchTiming.h"
 #include "UserDbBuilder.h"
 #include "app/Globals.h"
 #include "canon/ConnectionSettings.h"
@@ -31,27 +32,6 @@ constexpr int AllMarks = 20000;
 constexpr int VinayaMarks = 2000;
 
 QTextStream out(stdout);
-
-struct Figures
-{
-    double best = 1e9;
-    double median = 0;
-    double worst = 0;
-};
-
-template <typename Run>
-Figures timeRuns(int runs, Run run)
-{
-    QVector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run(i);
-        ms.append(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2), ms.last()};
-}
 
 void print(const char *what, const Figures &f, const char *budget)
 {

@@ -2,6 +2,7 @@
 // from Enter in the search box to the result list filled, beside grep -c of
 // the same phrase over the same unit texts exported as files.
 //   bench_search [--canon CORPUS_DIR] [--runs N]
+#include "BenchTiming.h"
 #include "CanonBuilder.h"
 #include "CanonCorpus.h"
 #include "Functions.h"
@@ -38,26 +39,6 @@ struct Language
     const char *form;
     QString phrase;
 };
-
-struct Figures
-{
-    double best = 1e9;
-    double median = 0;
-};
-
-template <typename Run>
-Figures timeRuns(int runs, Run run)
-{
-    QVector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        ms.append(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
 
 // The unit texts of one language as files, as the database holds them.
 QStringList exportTexts(TfrmVinayaDM &dm, const Language &language, const QString &folder, qint64 &bytes)
@@ -147,7 +128,7 @@ int main(int argc, char *argv[])
         dm.vLanguageSutta = language.code;
         window.edSearchText->setText(language.phrase);
         int found = 0;
-        const Figures scan = timeRuns(runs, [&] {
+        const Figures scan = timeRuns(runs, [&](int) {
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
             QApplication::sendEvent(window.edSearchText, &enter);
             found = window.mdSearchResult->rowCount();
@@ -155,8 +136,8 @@ int main(int argc, char *argv[])
 
         // The same work without the window, and the database read alone.
         SutasScanner scanner(*dm.trVinaya);
-        const Figures bare = timeRuns(runs, [&] { scanner.LoadSutas(language.phrase, language.code); });
-        const Figures fetch = timeRuns(runs, [&] {
+        const Figures bare = timeRuns(runs, [&](int) { scanner.LoadSutas(language.phrase, language.code); });
+        const Figures fetch = timeRuns(runs, [&](int) {
             fb::FbQuery query(*dm.trVinaya, SutasScanner::ListSutasSql);
             query.execute();
             while (query.next()) {
@@ -166,7 +147,7 @@ int main(int argc, char *argv[])
         qint64 bytes = 0;
         const QStringList files = exportTexts(dm, language, folder.filePath(QLatin1String(language.form)), bytes);
         int grepLines = 0;
-        const Figures grep = timeRuns(runs, [&] { grepLines = grepCount(language.phrase, files); });
+        const Figures grep = timeRuns(runs, [&](int) { grepLines = grepCount(language.phrase, files); });
 
         out << language.name << " \"" << language.phrase << "\": " << found << " units found, " << files.size()
             << " files, " << bytes / 1024 << " KiB of text" << Qt::endl;

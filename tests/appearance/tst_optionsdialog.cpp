@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ModalCatcher.h"
 #include "TestRegistry.h"
 #include "app/Globals.h"
@@ -26,26 +27,6 @@ namespace {
 using Stored = QList<NamedRegistryValue>;
 
 const QString MissingFont = QStringLiteral("Kelmora Font Nobody Has");
-
-// Makes every file write beyond a size fail, as a full disk would; root included.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_saved{};
-};
 
 void store(const Stored &values)
 {
