@@ -11,6 +11,8 @@
 #include "dictionary/DictionaryWindow.h"
 #include "dictionary/WordListModel.h"
 #include "main/MainWindow.h"
+#include "marks/ClientsDM.h"
+#include "marks/FocusHighlight.h"
 #include "search/SearchResultTable.h"
 #include "search/SearchSutas.h"
 #include "shared/HtmlView.h"
@@ -67,12 +69,24 @@ private slots:
         QApplication::setApplicationDisplayName("Kelmora 1.0");
         m_folder.writeConnectionSettings();
         m_folder.buildCanon();
+        m_folder.buildUser();
         const QString dictSample = TestProgramFolder::sourceDir() + "/tests/data/dict-sample";
         DictionaryBuilder::build(m_folder.client(), dictSample, dictSample + "/dpd",
                                  m_folder.filePath(TfrmDictionaryDM::DatabaseFileName));
         m_session = std::make_unique<Session>();
         QVERIFY(m_session->start(m_folder.filePath("Kelmora")));
         QVERIFY(frmDictionaryDM->vIsOKDictionary);
+        QVERIFY(frmClientsDM->vIsOKClients);
+        frmClientsDM->FillUnitListIfEmpty(*frmVinayaDM->trVinaya);
+        data::DataSet &marks = *frmClientsDM->qryFocus;
+        marks.open();
+        marks.append();
+        marks.setValue("NAME_FOC", QStringLiteral("Lời dạy của đức Thế Tôn"));
+        marks.setValue("KEYWORD_FOC", QStringLiteral("giới; Verañja"));
+        marks.setValue("NIK_SUT", 6);
+        // A unit of the unit list, so that the mark is listed.
+        marks.setValue("NIC_SUT", 1101);
+        frmClientsDM->PostFocus();
     }
     void cleanupTestCase() { m_session.reset(); }
 
@@ -154,6 +168,37 @@ private slots:
         frmMain->ebContent->waitForDocument();
         QCOMPARE(catcher.texts(), QStringList());
         window->acClearExecute();
+    }
+
+    void marksSearchBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("plain, any case") << "thế tôn" << 1;
+        QTest::newRow("keyword") << "VERAÑJA" << 1;
+        QTest::newRow("quote") << "'" << 0;
+        QTest::newRow("statement end and comment") << "'; delete from SUTTA_TEXT_FOCUS; --" << 0;
+        QTest::newRow("percent matches all") << "%" << 1;
+        QTest::newRow("100,000 characters, cut to the box") << Long << 0;
+        QTest::newRow("control characters are not blanks") << "\x01Thế\x1f" << 0;
+        QTest::newRow("lone high surrogate") << LoneHigh << 0;
+        QTest::newRow("right-to-left mark") << RightToLeftMark + "Thế" << 0;
+        QTest::newRow("combining sequence") << QStringLiteral("The\u0302\u0301") << 0;
+    }
+    // Typed into the marks browser's search box: the list follows each key.
+    void marksSearchBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, listed);
+        acOrganizationExecute(*frmMain);
+        auto *browser = frmMain->findChild<TfrmFocusHighlight *>("frmFocusHighlight");
+        QVERIFY(browser);
+        ModalCatcher catcher;
+        browser->edSearch->setText(typed);
+        QTest::keyClick(browser->edSearch, Qt::Key_End);
+        QCOMPARE(frmClientsDM->qryFocus->rowCount(), listed);
+        QCOMPARE(catcher.texts(), QStringList());
+        browser->close();
     }
 
     void dictionarySearchBox_data() { dictionaryLookups_data(); }
