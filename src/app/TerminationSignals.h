@@ -4,23 +4,26 @@
 
 class QSocketNotifier;
 
-// The embedded database engine takes over SIGINT and SIGTERM and then never
-// ends the process; this puts them back so that a logout or Ctrl+C quits the
-// message loop and the normal stop sequence closes the databases.
+// The embedded database engine and the web engine both take over SIGINT and
+// SIGTERM and then never end the process. The signals are blocked in every
+// thread from the start instead and read from a descriptor, so that a logout
+// or Ctrl+C quits the message loop and the normal stop sequence closes the
+// databases.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
 
 public:
+    // Call first in main, before any thread exists: threads inherit the mask.
+    static void blockInEveryThread();
+
+    // Call once the application object exists.
     explicit TerminationSignals(QObject *parent = nullptr);
     ~TerminationSignals() override;
 
-    // Call after the engine has been loaded.
-    void install();
-
 private:
-    static void handle(int signal);
     void quit();
 
+    int m_descriptor = -1;
     QSocketNotifier *m_notifier = nullptr;
 };

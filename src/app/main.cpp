@@ -5,13 +5,13 @@
 
 int main(int argc, char *argv[])
 {
+    TerminationSignals::blockInEveryThread();
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);
     KelmoraApplication::setApplicationDisplayName(QStringLiteral("Kelmora 1.0"));
-    TerminationSignals termination;
+    const TerminationSignals termination;
     Session session;
     if (!session.start(KelmoraApplication::applicationFilePath()))
         return 1;
-    termination.install();
     return app.exec();
 }
