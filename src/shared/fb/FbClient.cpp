@@ -5,14 +5,31 @@
 #include <firebird/Interface.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QStandardPaths>
 
 namespace fb {
 
 namespace {
+
 using GetMasterInterface = Firebird::IMaster *(*)();
+
+// The embedded engine keeps its lock files in one folder that every process
+// opening a database must share; the engine's default, /tmp/firebird, belongs
+// to whichever user came first and locks out the others. Each user gets a
+// folder of their own unless one is configured for the engine already.
+void useLockFolderOfThisUser()
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+        return;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/firebird");
+    if (QDir().mkpath(folder))
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
 }
+
+} // namespace
 
 std::shared_ptr<FbClient> FbClient::load(const QString &folder)
 {
@@ -20,6 +37,7 @@ std::shared_ptr<FbClient> FbClient::load(const QString &folder)
     // A path with a directory part keeps the loader from searching the system.
     if (!QFileInfo(path).isFile())
         throw FbError(QStringLiteral("The database client library %1 is missing.").arg(path));
+    useLockFolderOfThisUser();
     QLibrary library(path);
     if (!library.load())
         throw FbError(library.errorString());
