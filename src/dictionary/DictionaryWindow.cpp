@@ -130,20 +130,6 @@ void TfrmDictionary::RegisterWith(ModelessWindows &windows, TfrmDictionaryDM &dm
     windows.setFactory(WindowName, [&dm](QWidget *owner) -> QWidget * { return new TfrmDictionary(dm, owner); });
 }
 
-TfrmDictionary *TfrmDictionary::showFor(ModelessWindows &windows, const QString &word)
-{
-    bool created = false;
-    auto *window = qobject_cast<TfrmDictionary *>(windows.showOrRestore(WindowName, created));
-    if (!window)
-        return nullptr;
-    if (!created) {
-        window->vTypeDict = gDictionaryType;
-        window->edSearchWord->setText(word);
-    }
-    window->SearchingText(word);
-    return window;
-}
-
 QAction *TfrmDictionary::makeDirectionCommand(const char *name, const QString &caption, int code)
 {
     auto *action = new QAction(caption, this);

@@ -37,11 +37,6 @@ public:
 
     // Gives the window list the factory of this window, over the data module.
     static void RegisterWith(ModelessWindows &windows, TfrmDictionaryDM &dm);
-    // The look-up hand-off: an open window (restored when minimised) takes
-    // gDictionaryType as its direction and the word in its search box; else a
-    // new window is made from gDictionaryType. Then SearchingText. nullptr when
-    // the window could not be made.
-    static TfrmDictionary *showFor(ModelessWindows &windows, const QString &word);
 
     // Looks the word up in the pair of vTypeDict, switches to the dictionary
     // that holds it and shows the headwords that begin with it. A database

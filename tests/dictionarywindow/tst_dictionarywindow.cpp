@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
+#include "main/DictionaryHandOff.h"
 #include "dictionary/DictionaryWindowWordList.h"
 #include "dictionary/EntryRenderer.h"
 #include "dictionary/WordListModel.h"
@@ -363,12 +364,19 @@ private slots:
         ModelessWindows windows(&owner);
         TfrmDictionary::RegisterWith(windows, *m_dm);
 
+        // The main window's hand-off: find or create, then look the word up.
+        const auto handOff = [&windows](const QString &word) {
+            bool created = false;
+            QWidget *window = windows.showOrRestore(TfrmDictionary::WindowName, created);
+            DictionaryHandOff::SearchIn(window, !created, gDictionaryType, word);
+            return qobject_cast<TfrmDictionary *>(window);
+        };
         gDictionaryType = 1;
-        QPointer<TfrmDictionary> first = TfrmDictionary::showFor(windows, QStringLiteral("nhà"));
+        QPointer<TfrmDictionary> first = handOff(QStringLiteral("nhà"));
         QVERIFY(first);
         QCOMPARE(first->vTypeDict, 2);
-        // The main window's next hand-off to the open window.
-        QCOMPARE(TfrmDictionary::showFor(windows, QStringLiteral("zz0")), first.data());
+        // The next hand-off goes to the open window.
+        QCOMPARE(handOff(QStringLiteral("zz0")), first.data());
         QCOMPARE(first->vTypeDict, 1);
         QTest::keyClick(first->edSearchWord, Qt::Key_PageDown);
         QTest::keyClick(first->edSearchWord, Qt::Key_PageDown);

@@ -159,11 +159,6 @@ QStringList FbQuery::parameterNames() const
     return names;
 }
 
-bool FbQuery::hasParameter(const QString &name) const
-{
-    return m_translated.parameterNames.contains(name.toUpper());
-}
-
 void FbQuery::setParam(const QString &name, const QVariant &value)
 {
     const QString key = name.toUpper();

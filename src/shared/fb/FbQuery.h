@@ -51,7 +51,6 @@ public:
     const QString &sql() const { return m_sql; }
     // Distinct parameter names in order of first use.
     QStringList parameterNames() const;
-    bool hasParameter(const QString &name) const;
     // Binds every occurrence of the name; an unknown name throws FbError.
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const { return m_values.value(name.toUpper()); }
