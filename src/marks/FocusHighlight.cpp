@@ -254,14 +254,14 @@ QWidget *TfrmFocusHighlight::createListPane()
         move->setObjectName(QLatin1String(name));
         connect(move, &QAction::triggered, this, [this, marks, target] { moveToMark(target(*marks)); });
     };
-    addMove(QStringLiteral("go-first"), QStringLiteral("First"), "navFirst", [](const data::DataSet &) { return 0; });
-    addMove(QStringLiteral("go-previous"), QStringLiteral("Prior"), "navPrior",
+    addMove(QStringLiteral("go-first"), QStringLiteral("Đầu"), "navFirst", [](const data::DataSet &) { return 0; });
+    addMove(QStringLiteral("go-previous"), QStringLiteral("Trước"), "navPrior",
             [](const data::DataSet &m) { return qMax(0, m.currentRow() - 1); });
-    addMove(QStringLiteral("go-next"), QStringLiteral("Next"), "navNext",
+    addMove(QStringLiteral("go-next"), QStringLiteral("Sau"), "navNext",
             [](const data::DataSet &m) { return qMin(m.rowCount() - 1, m.currentRow() + 1); });
-    addMove(QStringLiteral("go-last"), QStringLiteral("Last"), "navLast",
+    addMove(QStringLiteral("go-last"), QStringLiteral("Cuối"), "navLast",
             [](const data::DataSet &m) { return m.rowCount() - 1; });
-    QAction *refresh = navigator->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), QStringLiteral("Refresh"));
+    QAction *refresh = navigator->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), QStringLiteral("Làm mới"));
     refresh->setObjectName(QStringLiteral("navRefresh"));
     connect(refresh, &QAction::triggered, this, &TfrmFocusHighlight::reloadMarks);
 
