@@ -1,7 +1,6 @@
 #include "Session.h"
 
 #include "Globals.h"
-#include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
@@ -35,7 +34,7 @@ bool Session::start(const QString &programFilePath)
     frmVinayaDM = m_vinaya.get();
     if (!m_vinaya->open(programFilePath))
         return false;
-    const ConnectionSettings credentials = ConnectionSettings::read(gAppPath);
+    const ConnectionSettings &credentials = m_vinaya->connectionSettings();
     m_clients = std::make_unique<TfrmClientsDM>(gAppPath, credentials);
     frmClientsDM = m_clients.get();
     m_dictionary = std::make_unique<TfrmDictionaryDM>(gAppPath, credentials.password);

@@ -1,6 +1,5 @@
 #include "VinayaDM.h"
 
-#include "ConnectionSettings.h"
 #include "app/Globals.h"
 #include "fb/FbConnection.h"
 #include "fb/FbError.h"
@@ -45,10 +44,10 @@ bool TfrmVinayaDM::open(const QString &programFilePath)
     gAppPath = QDir::toNativeSeparators(QFileInfo(m_programFilePath).absolutePath());
     if (!gAppPath.endsWith(QDir::separator()))
         gAppPath += QDir::separator();
-    const ConnectionSettings credentials = ConnectionSettings::read(gAppPath);
+    m_credentials = ConnectionSettings::read(gAppPath);
     try {
         dbVinaya = std::make_unique<fb::FbConnection>(fb::FbClient::load(gAppPath),
-                                                      credentials.paramsFor(gAppPath + QLatin1String(DatabaseFileName)));
+                                                      m_credentials.paramsFor(gAppPath + QLatin1String(DatabaseFileName)));
         dbVinaya->connect();
         trVinaya = std::make_unique<fb::FbTransaction>(
             *dbVinaya, QStringList{QStringLiteral("write"), QStringLiteral("isc_tpb_nowait"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConnectionSettings.h"
 #include "settings/SettingsRecord.h"
 
 #include <QObject>
@@ -34,9 +35,14 @@ public:
     // Four lines, chosen by the interface language.
     static QString failureMessage(int interfaceLang);
 
+    // The database account read from the program folder by open(); the other
+    // databases attach with it too.
+    const ConnectionSettings &connectionSettings() const { return m_credentials; }
+
     std::unique_ptr<fb::FbConnection> dbVinaya;
     std::unique_ptr<fb::FbTransaction> trVinaya;
 
 private:
     QString m_programFilePath;
+    ConnectionSettings m_credentials;
 };
