@@ -129,76 +129,6 @@ const char WordAtScript[] = R"JS(
 })(%1, %2)
 )JS";
 
-// Shared by highlighting and scrolling: the visible text nodes of the body and
-// a case-blind pattern for the literal text.
-const char TextSearchHelpers[] = R"JS(
-function textNodesOfBody() {
-    var skipped = { SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEMPLATE: 1, TEXTAREA: 1 };
-    var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, {
-        acceptNode: function (node) {
-            return skipped[node.parentNode.nodeName] ? NodeFilter.FILTER_REJECT
-                                                      : NodeFilter.FILTER_ACCEPT;
-        }
-    });
-    var nodes = [];
-    while (walker.nextNode())
-        nodes.push(walker.currentNode);
-    return nodes;
-}
-function literalPattern(text, flags) {
-    return new RegExp(text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'), flags);
-}
-)JS";
-
-const char HighlightScript[] = R"JS(
-(function (needle, color) {
-    if (!needle || !document.body)
-        return 0;
-    var pattern = literalPattern(needle, 'giu');
-    var count = 0;
-    textNodesOfBody().forEach(function (node) {
-        var text = node.data, last = 0, pieces = null, match;
-        pattern.lastIndex = 0;
-        while ((match = pattern.exec(text)) !== null) {
-            pieces = pieces || document.createDocumentFragment();
-            pieces.appendChild(document.createTextNode(text.slice(last, match.index)));
-            var mark = document.createElement('span');
-            mark.setAttribute('data-kelmora-highlight', '');
-            mark.style.backgroundColor = color;
-            mark.textContent = match[0];
-            pieces.appendChild(mark);
-            last = match.index + match[0].length;
-            ++count;
-        }
-        if (pieces) {
-            pieces.appendChild(document.createTextNode(text.slice(last)));
-            node.parentNode.replaceChild(pieces, node);
-        }
-    });
-    return count;
-})(%1, %2)
-)JS";
-
-const char ScrollToScript[] = R"JS(
-(function (needle) {
-    if (!needle || !document.body)
-        return false;
-    var pattern = literalPattern(needle, 'iu');
-    var nodes = textNodesOfBody();
-    for (var i = 0; i < nodes.length; ++i) {
-        var match = pattern.exec(nodes[i].data);
-        if (match === null)
-            continue;
-        var range = document.createRange();
-        range.setStart(nodes[i], match.index);
-        range.setEnd(nodes[i], match.index + match[0].length);
-        window.scrollTo(window.scrollX, window.scrollY + range.getBoundingClientRect().top);
-        return true;
-    }
-    return false;
-})(%1)
-)JS";
-
 // Our own find dialog: modeless, it stays over the page while the reader steps through it.
 class HtmlFindDialog : public QDialog
 {
@@ -272,6 +202,7 @@ HtmlView::HtmlView(QWidget *parent)
     : QWebEngineView(parent)
     , openExternally([](const QUrl &url) { QDesktopServices::openUrl(url); })
     , m_page(new HtmlPage(this))
+    , m_highlighter(*m_page)
 {
     setPage(m_page);
     connect(m_page, &HtmlPage::beforeNavigate, this, &HtmlView::beforeNavigate);
@@ -486,20 +417,14 @@ QString HtmlView::wordAt(const QPoint &clientPoint)
 
 int HtmlView::searchAndHighlight(const QString &text, const QString &backgroundColor)
 {
-    if (text.isEmpty() || !waitForDocument())
+    if (text.isEmpty())
         return 0;
-    const QString script = QString::fromLatin1(TextSearchHelpers)
-                           + QString::fromLatin1(HighlightScript).arg(jsString(text), jsString(backgroundColor));
-    return m_page->evaluate(script).toInt();
+    return m_highlighter.highlight(HighlightLayer::Search, text, HighlightStyle::Background(backgroundColor));
 }
 
 bool HtmlView::findAndScroll(const QString &text)
 {
-    if (text.isEmpty() || !waitForDocument())
-        return false;
-    const QString script = QString::fromLatin1(TextSearchHelpers)
-                           + QString::fromLatin1(ScrollToScript).arg(jsString(text));
-    return m_page->evaluate(script).toBool();
+    return !text.isEmpty() && m_highlighter.scrollToText(text);
 }
 
 void HtmlView::applySafeNavigation(const QUrl &url, bool &cancel) const

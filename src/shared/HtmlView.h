@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextHighlighter.h"
+
 #include <QWebEngineView>
 
 #include <functional>
@@ -66,8 +68,11 @@ public:
     // The word (letters, marks and digits) under a point in view coordinates.
     QString wordAt(const QPoint &clientPoint);
 
-    // Waits for the document, then gives every occurrence (any letter case,
-    // also inside words) the background colour; returns how many. No scrolling.
+    // The page's highlight layers: matching as the reader sees the text.
+    TextHighlighter &highlighter() { return m_highlighter; }
+
+    // Replaces the search layer by every occurrence (any letter case, also
+    // inside words, across tags) in the background colour; returns how many. No scrolling.
     int searchAndHighlight(const QString &text, const QString &backgroundColor);
     // Scrolls the first occurrence to the top of the view; false when there is none.
     bool findAndScroll(const QString &text);
@@ -93,6 +98,7 @@ private:
     bool printOn(QPrinter &target);
 
     HtmlPage *m_page = nullptr;
+    TextHighlighter m_highlighter;
     QString m_hostStyleSheet;
     QByteArray m_source;
     QString m_sourceFile;

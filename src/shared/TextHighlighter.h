@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+class HtmlPage;
+class QJsonArray;
+
+// The layers the program draws on a page; each is replaced and cleared on its own.
+namespace HighlightLayer {
+inline const QString Search = QStringLiteral("search"); // the text search's words
+inline const QString Find = QStringLiteral("find");     // the find box
+inline const QString Mark = QStringLiteral("mark");     // the mark led back to
+inline const QString Marks = QStringLiteral("marks");   // every mark of the unit
+} // namespace HighlightLayer
+
+struct HighlightStyle
+{
+    QString background; // CSS colour; empty for none
+    QString underline;  // CSS colour of an underline; empty for none
+    QString title;      // shown while the mouse rests on the highlight
+    QString key;        // handed back by keyAt()
+
+    static HighlightStyle Background(const QString &color)
+    {
+        HighlightStyle style;
+        style.background = color;
+        return style;
+    }
+};
+
+struct HighlightItem
+{
+    QString text;
+    HighlightStyle style;
+};
+
+// Letters always match in either case (unless matchCase) and "ṁ" matches "ṃ";
+// ignoreDiacritics folds every letter to its base letter (đ→d, ā→a, ừ→u).
+struct MatchOptions
+{
+    bool matchCase = false;
+    bool ignoreDiacritics = false;
+    int limit = 0; // hits per text; 0 for every occurrence
+};
+
+// What highlightLongestRun() found: `found` of the text's `words` words in a row.
+struct LongestRun
+{
+    int words = 0;
+    int found = 0;
+    int hits = 0;
+
+    bool exact() const { return words > 0 && found == words; }
+};
+
+// Highlights text on a page as the reader sees it: across tags and paragraph
+// breaks, whitespace collapsed as rendered. Every call first waits for the
+// page's document; a page that is not there gives no hits.
+class TextHighlighter
+{
+public:
+    explicit TextHighlighter(HtmlPage &page);
+
+    // Replaces the layer's highlights by every occurrence of the text; the number of hits.
+    int highlight(const QString &layer, const QString &text, const HighlightStyle &style,
+                  const MatchOptions &options = {});
+    int highlight(const QString &layer, const QList<HighlightItem> &items, const MatchOptions &options = {});
+    // Highlights the first occurrence of the text or, failing that, of the
+    // longest run of its words that occurs.
+    LongestRun highlightLongestRun(const QString &layer, const QString &text, const HighlightStyle &style,
+                                   const MatchOptions &options = {});
+    void clear(const QString &layer);
+
+    // Hits are numbered from 0 in document order.
+    int hitCount(const QString &layer);
+    // In view coordinates; none when the hit is not on the page.
+    std::optional<QRectF> hitBox(const QString &layer, int hit);
+    // Brings the hit into the middle of the view and marks it as the current one.
+    bool scrollToHit(const QString &layer, int hit);
+    // Scrolls the first occurrence to the top of the view, highlighted or not.
+    bool scrollToText(const QString &text, const MatchOptions &options = {});
+    // The key of the layer's highlight under a point in view coordinates; empty for none.
+    QString keyAt(const QString &layer, const QPoint &clientPoint);
+
+    // The text as the engine compares it, for checking the matching rules.
+    QString fold(const QString &text, const MatchOptions &options = {});
+
+private:
+    QVariant call(const char *function, const QJsonArray &arguments);
+
+    HtmlPage &m_page;
+};

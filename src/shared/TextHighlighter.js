@@ -1,0 +1,401 @@
+// The highlight engine of every HTML view. It runs in the application's own
+// script world, so it works while page scripts are off.
+//
+// Text is matched as the reader sees it: whitespace runs collapse to one
+// space, block boundaries count as whitespace, inline tags count as nothing,
+// so a phrase may cross <b>, <i> or a paragraph break. Letters are compared
+// case-blind, "ṁ" is "ṃ", and on request every letter counts as its base
+// letter ("đ" as "d", "ā" as "a").
+//
+// Each highlight belongs to a named layer: a layer is replaced or cleared as
+// a whole and never touches another layer's highlights. Its hits are numbered
+// from 0 in document order on the page itself, so a page whose content is
+// swapped simply has no hits any more.
+window.kelmoraHighlighter = (function () {
+    'use strict';
+
+    var LAYER = 'data-kelmora-highlight';
+    var HIT = 'data-kelmora-hit';
+    var KEY = 'data-kelmora-key';
+    var CURRENT = 'data-kelmora-current';
+    var CURRENT_OUTLINE = '2px solid #e67e22';
+
+    var SKIPPED = { SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEMPLATE: 1, TEXTAREA: 1, HEAD: 1, TITLE: 1 };
+    var BLOCKS = {};
+    ('ADDRESS ARTICLE ASIDE BLOCKQUOTE BR CAPTION CENTER DD DIV DL DT FIELDSET FIGCAPTION FIGURE FOOTER '
+     + 'FORM H1 H2 H3 H4 H5 H6 HEADER HR LI MAIN NAV OL P PRE SECTION TABLE TBODY TD TFOOT TH THEAD TR UL')
+        .split(' ').forEach(function (tag) { BLOCKS[tag] = 1; });
+
+    var WHITESPACE = /\s/;
+    var INVISIBLE = /[\u00AD\u200B\u200C\u200D\u2060\uFEFF]/;
+    var MARK = /\p{M}/u;
+    var MARKS = /\p{M}/gu;
+
+    // Folds one character (a code point) the way both needle and text are folded.
+    function makeFolder(options) {
+        var cache = new Map();
+        return function (ch) {
+            var folded = cache.get(ch);
+            if (folded !== undefined)
+                return folded;
+            folded = options.matchCase ? ch : ch.toLowerCase();
+            folded = folded.normalize('NFD');
+            if (options.ignoreDiacritics)
+                folded = folded.replace(MARKS, '').replace(/đ/g, 'd').replace(/Đ/g, 'D');
+            cache.set(ch, folded);
+            return folded;
+        };
+    }
+
+    // Folded text, whitespace collapsed, with where each of its units came
+    // from: a text node and the offsets of the character it folds.
+    function makeWriter(options) {
+        var fold = makeFolder(options);
+        var out = { parts: [], node: [], start: [], end: [] };
+        var pendingSpace = false, last = '';
+        var emit = function (unit, node, start, end) {
+            out.parts.push(unit);
+            out.node.push(node);
+            out.start.push(start);
+            out.end.push(end);
+            last = unit;
+        };
+        out.space = function () { pendingSpace = true; };
+        // One character (code point) of a text node's data, from start to end.
+        out.put = function (ch, code, node, start, end) {
+            if (code === 32 || (code >= 9 && code <= 13) || (code > 127 && WHITESPACE.test(ch))) {
+                pendingSpace = true;
+                return;
+            }
+            var folded;
+            if (code < 128) {
+                folded = !options.matchCase && code >= 65 && code <= 90 ? String.fromCharCode(code + 32) : ch;
+            } else {
+                if (INVISIBLE.test(ch))
+                    return;
+                folded = fold(ch);
+                if (folded === '')
+                    return;
+            }
+            // A collapsed space stands between two characters; it never starts or ends a match.
+            if (pendingSpace && out.parts.length > 0)
+                emit(' ', node, start, start);
+            pendingSpace = false;
+            if (folded.length === 1 && code < 128) {
+                emit(folded, node, start, end);
+                return;
+            }
+            for (var i = 0; i < folded.length; ++i) {
+                var unit = folded.charAt(i);
+                // "ṁ" and "ṃ" are one letter: m with a dot above reads as m with a dot below.
+                if (unit === '\u0307' && (last === 'm' || last === 'M'))
+                    unit = '\u0323';
+                emit(unit, node, start, end);
+            }
+        };
+        return out;
+    }
+
+    function foldNeedle(needle, options) {
+        var writer = makeWriter(options);
+        var text = String(needle);
+        for (var i = 0; i < text.length;) {
+            var code = text.codePointAt(i);
+            var width = code > 0xFFFF ? 2 : 1;
+            writer.put(text.substr(i, width), code, 0, i, i + width);
+            i += width;
+        }
+        return writer.parts.join('');
+    }
+
+    // The body's visible text folded, with the text node and offsets of every unit.
+    function indexBody(options) {
+        var writer = makeWriter(options);
+        var nodes = [];
+        (function walk(parent) {
+            for (var node = parent.firstChild; node; node = node.nextSibling) {
+                if (node.nodeType === Node.TEXT_NODE) {
+                    nodes.push(node);
+                    var nodeIndex = nodes.length - 1;
+                    var data = node.data;
+                    for (var i = 0; i < data.length;) {
+                        var code = data.charCodeAt(i);
+                        if (code < 128) {
+                            writer.put(data.charAt(i), code, nodeIndex, i, i + 1);
+                            ++i;
+                            continue;
+                        }
+                        code = data.codePointAt(i);
+                        var width = code > 0xFFFF ? 2 : 1;
+                        writer.put(data.substr(i, width), code, nodeIndex, i, i + width);
+                        i += width;
+                    }
+                } else if (node.nodeType === Node.ELEMENT_NODE && !SKIPPED[node.nodeName]) {
+                    var block = BLOCKS[node.nodeName] === 1;
+                    if (block)
+                        writer.space();
+                    walk(node);
+                    if (block)
+                        writer.space();
+                }
+            }
+        })(document.body);
+        return { text: writer.parts.join(''), nodes: nodes, node: writer.node, start: writer.start, end: writer.end };
+    }
+
+    // Start positions of the matches, in order, without overlaps.
+    function findMatches(index, folded, options, limit) {
+        var found = [];
+        if (!folded)
+            return found;
+        for (var from = 0; limit < 0 || found.length < limit;) {
+            var at = index.text.indexOf(folded, from);
+            if (at < 0)
+                break;
+            // Without diacritics folded away, "a" must not match the "a" of "ā".
+            var after = index.text.charAt(at + folded.length);
+            if (!options.ignoreDiacritics && after && MARK.test(after) && !MARK.test(folded.charAt(folded.length - 1))) {
+                from = at + 1;
+                continue;
+            }
+            found.push(at);
+            from = at + folded.length;
+        }
+        return found;
+    }
+
+    function styleSpan(span, style) {
+        if (style.background)
+            span.style.backgroundColor = style.background;
+        if (style.underline) {
+            span.style.textDecorationLine = 'underline';
+            span.style.textDecorationColor = style.underline;
+            span.style.textDecorationThickness = '2px';
+            span.style.textUnderlineOffset = '3px';
+        }
+        if (style.title)
+            span.title = style.title;
+        if (style.key)
+            span.setAttribute(KEY, style.key);
+    }
+
+    // Wraps the matched text of each hit in spans of the layer. Pieces are
+    // wrapped from the end of the document backwards, so splitting a text
+    // node never moves a piece still to come.
+    function wrapHits(index, starts, length, layer, firstHit, style) {
+        var pieces = [];
+        starts.forEach(function (begin, hit) {
+            var last = begin + length - 1;
+            var firstNode = index.node[begin], lastNode = index.node[last];
+            for (var n = firstNode; n <= lastNode; ++n) {
+                var node = index.nodes[n];
+                var from = n === firstNode ? index.start[begin] : 0;
+                var to = n === lastNode ? index.end[last] : node.data.length;
+                if (to > from && /\S/.test(node.data.substring(from, to)))
+                    pieces.push({ node: node, from: from, to: to, hit: firstHit + hit });
+            }
+        });
+        for (var i = pieces.length - 1; i >= 0; --i) {
+            var piece = pieces[i];
+            var text = piece.node;
+            if (piece.to < text.data.length)
+                text.splitText(piece.to);
+            var middle = piece.from > 0 ? text.splitText(piece.from) : text;
+            var span = document.createElement('span');
+            span.setAttribute(LAYER, layer);
+            span.setAttribute(HIT, String(piece.hit));
+            styleSpan(span, style);
+            middle.parentNode.insertBefore(span, middle);
+            span.appendChild(middle);
+        }
+    }
+
+    function layerSelector(layer) {
+        return '[' + LAYER + '="' + CSS.escape(layer) + '"]';
+    }
+
+    function spansOf(layer) {
+        return Array.from(document.querySelectorAll(layerSelector(layer)));
+    }
+
+    function hitSpans(layer, hit) {
+        return Array.from(document.querySelectorAll(layerSelector(layer) + '[' + HIT + '="' + hit + '"]'));
+    }
+
+    function clear(layer) {
+        if (!document.body)
+            return;
+        var parents = new Set();
+        spansOf(layer).forEach(function (span) {
+            var parent = span.parentNode;
+            while (span.firstChild)
+                parent.insertBefore(span.firstChild, span);
+            parent.removeChild(span);
+            parents.add(parent);
+        });
+        // Rejoin the split text so that repeated highlights do not fragment the page.
+        parents.forEach(function (parent) {
+            if (parent.isConnected)
+                parent.normalize();
+        });
+    }
+
+    function hitCount(layer) {
+        var count = 0;
+        spansOf(layer).forEach(function (span) {
+            count = Math.max(count, Number(span.getAttribute(HIT)) + 1);
+        });
+        return count;
+    }
+
+    // The hit's box in viewport coordinates (CSS pixels), or null.
+    function hitBox(layer, hit) {
+        var box = null;
+        hitSpans(layer, hit).forEach(function (span) {
+            Array.from(span.getClientRects()).forEach(function (r) {
+                if (r.width === 0 && r.height === 0)
+                    return;
+                if (!box) {
+                    box = { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+                } else {
+                    box.left = Math.min(box.left, r.left);
+                    box.top = Math.min(box.top, r.top);
+                    box.right = Math.max(box.right, r.right);
+                    box.bottom = Math.max(box.bottom, r.bottom);
+                }
+            });
+        });
+        return box;
+    }
+
+    function markCurrent(layer, hit) {
+        document.querySelectorAll(layerSelector(layer) + '[' + CURRENT + ']').forEach(function (span) {
+            span.removeAttribute(CURRENT);
+            span.style.outline = '';
+        });
+        hitSpans(layer, hit).forEach(function (span) {
+            span.setAttribute(CURRENT, '');
+            span.style.outline = CURRENT_OUTLINE;
+        });
+    }
+
+    // Scrolls the hit into the middle of the view (its top, when it is taller
+    // than most of the view) and makes it the layer's current hit.
+    function scrollToHit(layer, hit) {
+        var box = hitBox(layer, hit);
+        if (!box)
+            return false;
+        var height = box.bottom - box.top;
+        var top = height > window.innerHeight * 0.8
+                      ? box.top - window.innerHeight * 0.1
+                      : box.top + height / 2 - window.innerHeight / 2;
+        window.scrollTo({ left: window.scrollX, top: window.scrollY + top, behavior: 'instant' });
+        markCurrent(layer, hit);
+        return true;
+    }
+
+    function normalOptions(options) {
+        options = options || {};
+        return {
+            matchCase: !!options.matchCase,
+            ignoreDiacritics: !!options.ignoreDiacritics,
+            limit: typeof options.limit === 'number' && options.limit > 0 ? options.limit : -1
+        };
+    }
+
+    // Replaces the layer's highlights by every occurrence of each item's text
+    // (at most options.limit per item); returns the number of hits.
+    function highlight(layer, items, options) {
+        clear(layer);
+        if (!document.body)
+            return 0;
+        options = normalOptions(options);
+        var hits = 0, index = null;
+        items.forEach(function (item) {
+            var folded = foldNeedle(item.text, options);
+            if (!folded)
+                return;
+            // A hit wrapped by the previous item split text nodes: index afresh.
+            index = index || indexBody(options);
+            var starts = findMatches(index, folded, options, options.limit);
+            if (starts.length === 0)
+                return;
+            wrapHits(index, starts, folded.length, layer, hits, item);
+            hits += starts.length;
+            index = null;
+        });
+        return hits;
+    }
+
+    // Highlights the first occurrence of the text, or else of the longest run
+    // of its words that occurs. A run found anywhere stays found when it is
+    // shortened, so one pass with two ends finds the longest.
+    function highlightLongestRun(layer, item, options) {
+        clear(layer);
+        options = normalOptions(options);
+        var folded = foldNeedle(item.text, options);
+        var words = folded ? folded.split(' ') : [];
+        var result = { words: words.length, found: 0, hits: 0 };
+        if (!document.body || words.length === 0)
+            return result;
+        var index = indexBody(options);
+        var best = { from: 0, to: 0 };
+        for (var from = 0, to = 1; to <= words.length;) {
+            if (from < to && findMatches(index, words.slice(from, to).join(' '), options, 1).length > 0) {
+                if (to - from > best.to - best.from)
+                    best = { from: from, to: to };
+                ++to;
+            } else if (from < to) {
+                ++from;
+            } else {
+                ++to;
+            }
+        }
+        if (best.to === best.from)
+            return result;
+        var run = words.slice(best.from, best.to).join(' ');
+        var starts = findMatches(index, run, options, 1);
+        wrapHits(index, starts, run.length, layer, 0, item);
+        result.found = best.to - best.from;
+        result.hits = starts.length;
+        return result;
+    }
+
+    // Scrolls the first occurrence of the text to the top of the view, highlighted or not.
+    function scrollToText(text, options) {
+        options = normalOptions(options);
+        var folded = foldNeedle(text, options);
+        if (!document.body || !folded)
+            return false;
+        var index = indexBody(options);
+        var starts = findMatches(index, folded, options, 1);
+        if (starts.length === 0)
+            return false;
+        var last = starts[0] + folded.length - 1;
+        var range = document.createRange();
+        range.setStart(index.nodes[index.node[starts[0]]], index.start[starts[0]]);
+        range.setEnd(index.nodes[index.node[last]], index.end[last]);
+        window.scrollTo({ left: window.scrollX, top: window.scrollY + range.getBoundingClientRect().top,
+                          behavior: 'instant' });
+        return true;
+    }
+
+    // The key of the layer's highlight under a point of the viewport, or ''.
+    function keyAt(layer, x, y) {
+        var element = document.elementFromPoint(x, y);
+        var span = element && element.closest(layerSelector(layer));
+        return span ? span.getAttribute(KEY) || '' : '';
+    }
+
+    return {
+        highlight: highlight,
+        highlightLongestRun: highlightLongestRun,
+        clear: clear,
+        hitCount: hitCount,
+        hitBox: hitBox,
+        scrollToHit: scrollToHit,
+        scrollToText: scrollToText,
+        keyAt: keyAt,
+        fold: function (text, options) { return foldNeedle(text, normalOptions(options)); }
+    };
+})();
