@@ -8,6 +8,7 @@
 #include "marks/ClientsDM.h"
 #include "marks/FocusHighlight.h"
 #include "search/SearchSutas.h"
+#include "settings/DamagedSettingsNotice.h"
 #include "settings/InterfaceDM.h"
 
 Session::Session() = default;
@@ -47,5 +48,6 @@ bool Session::start(const QString &programFilePath)
     TfrmSearchSutas::RegisterWith(*m_main);
     TfrmDictionary::RegisterWith(m_main->windows(), *m_dictionary);
     m_main->show();
+    ShowDamagedSettingsNotice(m_main.get());
     return true;
 }

@@ -1,7 +1,5 @@
 #include "RegistryStore.h"
 
-#include "shared/ErrorReport.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +8,9 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <algorithm>
+#include <limits>
 #include <optional>
+#include <utility>
 
 // Registry messages, worded like the platform's system messages.
 QString RegistryErrorText(RegistryErrorKind kind)
@@ -35,14 +35,6 @@ QString RegistryErrorText(RegistryErrorKind kind)
 }
 
 namespace {
-
-QString damagedFileText(const QString &filePath, int line)
-{
-    return QStringLiteral("The registry file \"%1\" is damaged (line %2) and has been ignored. "
-                          "A copy of it will be kept beside it when a setting is next saved.")
-        .arg(QDir::toNativeSeparators(filePath))
-        .arg(line);
-}
 
 QString composeErrorText(RegistryErrorKind kind, const QString &detail)
 {
@@ -94,11 +86,12 @@ using KeyMap = QMap<QString, StoredKey>;  // by case-folded path
 struct RootFile
 {
     KeyMap keys;
-    bool damaged = false;
+    QByteArray damagedBytes;  // the file as found, when some of its lines could not be read
 };
 
 QString filePathOverrides[2];
-QSet<QString> reportedDamagedFiles;
+QSet<QString> noticedDamagedFiles;
+std::optional<DamagedFileNotice> pendingNotice;
 
 QString folded(const QString &text)
 {
@@ -215,14 +208,33 @@ std::optional<QString> readQuoted(QStringView line, qsizetype &pos)
     return std::nullopt;
 }
 
+// A signed decimal; one beyond 32 bits (a hand edit, another tool) is clamped
+// to the nearest 32-bit value rather than costing the line.
+std::optional<qint32> parseInteger(QStringView text)
+{
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QStringView digits = text.mid(negative || text.startsWith(QLatin1Char('+')) ? 1 : 0);
+    const bool allDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar d) {
+        return d.unicode() >= '0' && d.unicode() <= '9';
+    });
+    if (!allDigits)
+        return std::nullopt;
+    bool fits = false;
+    const qlonglong magnitude = digits.toLongLong(&fits);
+    if (!fits)
+        return negative ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::max();
+    const qlonglong value = negative ? -magnitude : magnitude;
+    return qint32(std::clamp<qlonglong>(value, std::numeric_limits<qint32>::min(),
+                                        std::numeric_limits<qint32>::max()));
+}
+
 std::optional<RegistryValue> parseValue(QStringView text)
 {
     const QLatin1String expandTag("expand:");
     const QLatin1String integerTag("int:");
     if (text.startsWith(integerTag)) {
-        bool ok = false;
-        const int integer = text.mid(integerTag.size()).trimmed().toInt(&ok);
-        return ok ? std::optional(RegistryValue::fromInteger(integer)) : std::nullopt;
+        const std::optional<qint32> integer = parseInteger(text.mid(integerTag.size()).trimmed());
+        return integer ? std::optional(RegistryValue::fromInteger(*integer)) : std::nullopt;
     }
     const bool expandable = text.startsWith(expandTag);
     qsizetype pos = expandable ? expandTag.size() : 0;
@@ -247,39 +259,51 @@ std::optional<NamedRegistryValue> parseValueLine(QStringView line)
     return NamedRegistryValue{*name, *value};
 }
 
-// Returns the 1-based number of the first line it cannot read, or 0.
-int parseRootFile(const QString &text, KeyMap &keys)
+struct ParsedFile
 {
+    KeyMap keys;
+    QList<int> unreadableLines;  // 1-based
+};
+
+// Reads every line it can. A line that cannot be read is skipped, and so are
+// the values below a key line that cannot be read: they belong to no known key.
+ParsedFile parseRootBytes(const QByteArray &bytes)
+{
+    ParsedFile parsed;
     StoredKey *current = nullptr;
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QList<QByteArray> lines = bytes.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i).trimmed();
         const int lineNumber = int(i) + 1;
+        // Each line on its own, so that bytes that are not UTF-8 cost only their line.
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString line = QString(decoder(lines.at(i))).trimmed();
+        if (decoder.hasError()) {
+            parsed.unreadableLines.append(lineNumber);
+            continue;
+        }
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+        if (line.startsWith(QLatin1Char('['))) {
             const QString path = RegistryStore::normalizedPath(line.mid(1, line.size() - 2));
-            if (!isValidKeyPath(path))
-                return lineNumber;
-            StoredKey &key = keys[folded(path)];
+            current = nullptr;
+            if (!line.endsWith(QLatin1Char(']')) || !isValidKeyPath(path)) {
+                parsed.unreadableLines.append(lineNumber);
+                continue;
+            }
+            StoredKey &key = parsed.keys[folded(path)];
             if (key.path.isEmpty())
                 key.path = path;
             current = &key;
             continue;
         }
         const std::optional<NamedRegistryValue> value = parseValueLine(line);
-        if (!value || !current)
-            return lineNumber;
+        if (!value || !current) {
+            parsed.unreadableLines.append(lineNumber);
+            continue;
+        }
         current->values.insert(folded(value->name), *value);
     }
-    return 0;
-}
-
-int parseRootBytes(const QByteArray &bytes, KeyMap &keys)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    return decoder.hasError() ? 1 : parseRootFile(text, keys);
+    return parsed;
 }
 
 QString rootName(RegistryRoot root)
@@ -313,15 +337,39 @@ QByteArray serialize(const KeyMap &keys, RegistryRoot root)
 
 // --- the root's file -------------------------------------------------------
 
-void reportDamagedOnce(const QString &filePath, int line)
+QString damagedCopyPath(const QString &filePath, int n)
 {
-    if (reportedDamagedFiles.contains(filePath))
-        return;
-    reportedDamagedFiles.insert(filePath);
-    ShowErrorReport(damagedFileText(filePath, line));
+    return filePath + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged.%1").arg(n));
 }
 
-RootFile loadRootFile(const QString &filePath)
+// Keeps the damaged bytes beside the file, once: a copy that already holds
+// them is reused, an older copy of other bytes is never written over.
+// Returns the copy's path, or empty text when it cannot be written.
+QString keepDamagedCopy(const QString &filePath, const QByteArray &bytes)
+{
+    for (int n = 1;; ++n) {
+        const QString copy = damagedCopyPath(filePath, n);
+        if (!QFileInfo::exists(copy)) {
+            QSaveFile file(copy);
+            const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
+                                 && file.flush() && file.commit();
+            return written ? copy : QString();
+        }
+        QFile existing(copy);
+        if (existing.size() == bytes.size() && existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+            return copy;
+    }
+}
+
+void noteDamagedOnce(const QString &filePath, const QString &copyPath)
+{
+    if (noticedDamagedFiles.contains(filePath))
+        return;
+    noticedDamagedFiles.insert(filePath);
+    pendingNotice = DamagedFileNotice{filePath, copyPath};
+}
+
+RootFile loadRootFile(const QString &filePath, RegistryRoot which)
 {
     const QFileInfo info(filePath);
     if (!info.exists())
@@ -329,11 +377,15 @@ RootFile loadRootFile(const QString &filePath)
     QFile file(filePath);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         throw RegistryError(RegistryErrorKind::AccessDenied, QDir::toNativeSeparators(filePath));
-    RootFile root;
-    const int badLine = parseRootBytes(file.readAll(), root.keys);
-    if (badLine != 0) {
-        reportDamagedOnce(filePath, badLine);
-        return {KeyMap(), true};
+    const QByteArray bytes = file.readAll();
+    ParsedFile parsed = parseRootBytes(bytes);
+    RootFile root{std::move(parsed.keys), {}};
+    if (!parsed.unreadableLines.isEmpty()) {
+        root.damagedBytes = bytes;
+        const QString copy = keepDamagedCopy(filePath, bytes);
+        // The machine-wide file is read silently.
+        if (which == RegistryRoot::CurrentUser)
+            noteDamagedOnce(filePath, copy);
     }
     return root;
 }
@@ -351,21 +403,12 @@ bool canWrite(const QString &filePath)
     return existing.isDir() && existing.isWritable();
 }
 
-void keepDamagedCopy(const QString &filePath)
-{
-    QString copy = filePath + QStringLiteral(".damaged");
-    for (int n = 2; QFileInfo::exists(copy); ++n)
-        copy = filePath + QStringLiteral(".damaged.%1").arg(n);
-    if (!QFile::rename(filePath, copy))
-        throw RegistryError(RegistryErrorKind::CannotWrite, QDir::toNativeSeparators(filePath));
-    reportedDamagedFiles.remove(filePath);
-}
-
 void saveRootFile(const QString &filePath, const RootFile &root, RegistryRoot which)
 {
-    if (root.damaged)
-        keepDamagedCopy(filePath);
     const QString shownPath = QDir::toNativeSeparators(filePath);
+    // The new file leaves the unreadable lines out: without their copy they would be lost.
+    if (!root.damagedBytes.isEmpty() && keepDamagedCopy(filePath, root.damagedBytes).isEmpty())
+        throw RegistryError(RegistryErrorKind::CannotWrite, shownPath);
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
         throw RegistryError(RegistryErrorKind::CannotWrite, shownPath);
     QSaveFile file(filePath);
@@ -436,7 +479,7 @@ void RegistryKey::writeValue(const QString &name, const RegistryValue &value)
     if (value.type == RegistryValueType::None)
         throw RegistryError(RegistryErrorKind::CannotWrite, name);
     // Re-read so that writes through other open keys are kept.
-    RootFile root = loadRootFile(m_filePath);
+    RootFile root = loadRootFile(m_filePath, m_root);
     StoredKey &key = root.keys[folded(m_path)];
     if (key.path.isEmpty())
         key.path = m_path;
@@ -481,10 +524,14 @@ void RegistryStore::setFilePath(RegistryRoot root, const QString &path)
     filePathOverrides[int(root)] = path;
 }
 
-int RegistryStore::parseFile(const QByteArray &bytes)
+QList<int> RegistryStore::unreadableLines(const QByteArray &bytes)
 {
-    KeyMap keys;
-    return parseRootBytes(bytes, keys);
+    return parseRootBytes(bytes).unreadableLines;
+}
+
+std::optional<DamagedFileNotice> RegistryStore::takeDamagedFileNotice()
+{
+    return std::exchange(pendingNotice, std::nullopt);
 }
 
 QString RegistryStore::normalizedPath(const QString &path)
@@ -504,7 +551,7 @@ RegistryKey RegistryStore::openKey(RegistryRoot root, const QString &path, Regis
     if (!isValidKeyPath(normalized))
         throw RegistryError(RegistryErrorKind::InvalidKeyName);
     const QString file = filePath(root);
-    RootFile rootFile = loadRootFile(file);
+    RootFile rootFile = loadRootFile(file, root);
     const QString deniedDetail = QDir::toNativeSeparators(file);
     if (access == RegistryAccess::ReadWrite && !canWrite(file))
         throw RegistryError(RegistryErrorKind::AccessDenied, deniedDetail);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 // A small typed registry: named values under backslash key paths, below two
@@ -19,6 +20,11 @@
 // and a quoted text (expandable string) or int: and a signed decimal 32-bit
 // integer. In quoted texts \\ \" \n \r \t and \uXXXX stand for that character.
 // Key paths and value names compare without regard to letter case.
+//
+// A line that cannot be read costs only itself (and the values below a key
+// line that cannot be read); an integer beyond 32 bits is clamped to the
+// nearest 32-bit value. The file as found is kept beside it as ".damaged"
+// before a write leaves those lines out.
 
 enum class RegistryRoot { CurrentUser, LocalMachine };
 
@@ -118,6 +124,13 @@ private:
     QMap<QString, NamedRegistryValue> m_values;  // by case-folded name
 };
 
+// The user's file was found with lines that could not be read.
+struct DamagedFileNotice
+{
+    QString filePath;
+    QString copyPath;  // where the file as found is kept; empty when no copy could be written
+};
+
 class RegistryStore
 {
 public:
@@ -128,15 +141,16 @@ public:
     static void setFilePath(RegistryRoot root, const QString &path);
 
     // Opens the key at path ("\A\B\", "A\B" and any letter case name the same key).
-    // Throws KeyNotFound, AccessDenied or InvalidKeyName. A damaged file is
-    // reported once and reads as empty; its copy is kept when it is next written.
+    // Throws KeyNotFound, AccessDenied or InvalidKeyName.
     static RegistryKey openKey(RegistryRoot root, const QString &path, RegistryAccess access,
                                RegistryOpen open = RegistryOpen::ExistingOnly);
 
-    // Reads the bytes of a root's file as openKey does: 0 when they can be
-    // read, else the 1-based number of the first line that cannot (1 for bytes
-    // that are not UTF-8).
-    static int parseFile(const QByteArray &bytes);
+    // The 1-based numbers of the lines that openKey skips in these bytes of a root's file.
+    static QList<int> unreadableLines(const QByteArray &bytes);
+
+    // The current user's file read with unreadable lines, once per file and
+    // run; the machine-wide file is never noticed.
+    static std::optional<DamagedFileNotice> takeDamagedFileNotice();
 
     // The path as openKey holds it: no outer backslashes, no empty names.
     static QString normalizedPath(const QString &path);

@@ -6,6 +6,8 @@
 #include "shared/ErrorReport.h"
 
 #include <QDir>
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -14,63 +16,11 @@ constexpr int DefaultActiveStyle = 25;
 constexpr int FallbackActiveStyle = 16;
 const QString DefaultActiveStyleName = QStringLiteral("Office2010Blue");
 const QString FallbackActiveStyleName = QStringLiteral("Office2007Blue");
-
-// The values read together at start-up: one failure gives all of them their defaults.
-struct GroupSettings
-{
-    int openSutta = 1;
-    int lastVinaya = 1;
-    bool popupActive = true;
-    int popupTime = 30;
-    int interfaceLang = 0;
-    QString fontName = QStringLiteral("Segoe UI");
-    ColorValue bgColor = Colors::WindowBackground;
-    ColorValue highlightColor = Colors::Yellow;
-    QString lastWord;
-    int languageSutta = 1;
-};
-
-GroupSettings readGroup(const RegistryKey &key)
-{
-    // Braced initialisation reads in this order.
-    return GroupSettings{
-        .openSutta = key.readInteger(SettingName::OpenSutta),
-        .lastVinaya = key.readInteger(SettingName::LastVinaya),
-        .popupActive = key.readFlag(SettingName::PopupActive),
-        .popupTime = key.readInteger(SettingName::PopupTime),
-        .interfaceLang = key.readInteger(SettingName::InterfaceLang),
-        .fontName = key.readString(SettingName::FontName),
-        .bgColor = ColorFromRegistry(key.readInteger(SettingName::BgColor)),
-        .highlightColor = ColorFromRegistry(key.readInteger(SettingName::SeachHighlightColor)),
-        .lastWord = key.readString(SettingName::LastWord),
-        .languageSutta = key.readInteger(SettingName::LanguageSutta),
-    };
-}
-
-std::optional<GroupSettings> tryReadGroup(const std::optional<RegistryKey> &key)
-{
-    if (!key)
-        return std::nullopt;
-    try {
-        return readGroup(*key);
-    } catch (const RegistryError &) {
-        return std::nullopt;
-    }
-}
-
-void applyGroup(const GroupSettings &group, SettingsRecord &settings)
-{
-    settings.vOpenSutta = group.openSutta;
-    settings.vLastVinaya = group.lastVinaya;
-    settings.vPopupActive = group.popupActive;
-    settings.vPopupTime = group.popupTime;
-    gInterfaceLang = group.interfaceLang;
-    gFontName = group.fontName;
-    settings.vBgColor = group.bgColor;
-    settings.vHighlightColor = group.highlightColor;
-    gLastWord = group.lastWord;
-    settings.vLanguageSutta = group.languageSutta;
-}
+const QString DefaultFontName = QStringLiteral("Segoe UI");
+// Longer texts were not stored by the program: no font family is that long,
+// and a headword has at most 63 characters in the dictionary database.
+constexpr qsizetype MaxFontNameLength = 255;
+constexpr qsizetype MaxWordLength = 63;
 
 std::optional<RegistryKey> openOptionsForReading()
 {
@@ -96,6 +46,46 @@ int readIntegerOr(const std::optional<RegistryKey> &key, const QString &name, in
     if (!key || key->valueType(name) != RegistryValueType::Integer)
         return fallback;
     return key->readInteger(name);
+}
+
+// A text longer than maxLength cannot be what the program stored: the fallback then.
+QString readTextOr(const std::optional<RegistryKey> &key, const QString &name, const QString &fallback,
+                   qsizetype maxLength)
+{
+    if (!key)
+        return fallback;
+    const RegistryValueType type = key->valueType(name);
+    if (type != RegistryValueType::String && type != RegistryValueType::ExpandString)
+        return fallback;
+    const QString text = key->readString(name);
+    return text.size() <= maxLength ? text : fallback;
+}
+
+int inRangeOr(int value, int low, int high, int fallback)
+{
+    return value >= low && value <= high ? value : fallback;
+}
+
+int oneOf(int value, std::initializer_list<int> allowed, int fallback)
+{
+    return std::find(allowed.begin(), allowed.end(), value) != allowed.end() ? value : fallback;
+}
+
+// Whether the ten values that used to be read as one group are all there with
+// their types. Without them (a first start) the multi-dictionary switch starts on.
+bool groupReadsWhole(const std::optional<RegistryKey> &key)
+{
+    if (!key)
+        return false;
+    for (const QString &name : {SettingName::OpenSutta, SettingName::LastVinaya, SettingName::PopupActive,
+                                SettingName::PopupTime, SettingName::InterfaceLang, SettingName::BgColor,
+                                SettingName::SeachHighlightColor, SettingName::LanguageSutta}) {
+        if (key->valueType(name) != RegistryValueType::Integer)
+            return false;
+    }
+    // A missing text never made the group incomplete.
+    return key->valueType(SettingName::FontName) != RegistryValueType::Integer
+           && key->valueType(SettingName::LastWord) != RegistryValueType::Integer;
 }
 
 bool isRegisteredToStart(const QString &programFilePath)
@@ -153,33 +143,42 @@ QString RunEntryText(const QString &programFilePath)
 
 void ReadSystemOptions(SettingsRecord &settings, const QString &programFilePath)
 {
+    // Each value on its own: one that is missing, of another type or out of
+    // range takes its own default and costs no other.
     const std::optional<RegistryKey> key = openOptionsForReading();
-    if (const std::optional<GroupSettings> group = tryReadGroup(key)) {
-        applyGroup(*group, settings);
-    } else {
-        applyGroup(GroupSettings(), settings);
+    // Without "OpenSutta" the last unit still opens; without "LastVinaya" too, that is unit 1, as on a first start.
+    settings.vOpenSutta = std::clamp(readIntegerOr(key, SettingName::OpenSutta, 1), 1, 3);
+    settings.vLastVinaya = readIntegerOr(key, SettingName::LastVinaya, 1);
+    settings.vPopupActive = readIntegerOr(key, SettingName::PopupActive, 1) != 0;
+    settings.vPopupTime = std::clamp(readIntegerOr(key, SettingName::PopupTime, 30), 1, 240);
+    gInterfaceLang = std::max(readIntegerOr(key, SettingName::InterfaceLang, 0), 0);
+    gFontName = readTextOr(key, SettingName::FontName, DefaultFontName, MaxFontNameLength);
+    settings.vBgColor = ColorFromRegistry(
+        readIntegerOr(key, SettingName::BgColor, static_cast<qint32>(Colors::WindowBackground)));
+    settings.vHighlightColor =
+        ColorFromRegistry(readIntegerOr(key, SettingName::SeachHighlightColor, static_cast<qint32>(Colors::Yellow)));
+    gLastWord = readTextOr(key, SettingName::LastWord, QString(), MaxWordLength);
+    settings.vLanguageSutta = oneOf(readIntegerOr(key, SettingName::LanguageSutta, 1), {0, 1, 2, 10}, 1);
+    settings.vMarginWidth = std::clamp(readIntegerOr(key, SettingName::MarginWidth, 0), 0, 3);
+    gDictionaryType = inRangeOr(readIntegerOr(key, SettingName::Dictionary, 1), 0, 8, 1);
+    if (!groupReadsWhole(key))
         gMultiDictionary = true;
-    }
-    settings.vMarginWidth = readIntegerOr(key, SettingName::MarginWidth, 0);
-    gDictionaryType = readIntegerOr(key, SettingName::Dictionary, 1);
     settings.vStartWin = isRegisteredToStart(programFilePath);
 }
 
 void ReadActiveStyle()
 {
-    gActiveStyle = DefaultActiveStyle;
-    gActiveStyleName = DefaultActiveStyleName;
     const std::optional<RegistryKey> key = openOptionsForReading();
-    if (!key)
-        return;
-    try {
-        const int style = key->readInteger(SettingName::GlobalActiveStyle);
-        const QString name = key->readString(SettingName::GlobalActiveName);
-        gActiveStyle = style;
-        gActiveStyleName = name;
-    } catch (const RegistryError &) {
-        // both keep their defaults
-    }
+    gActiveStyle = readIntegerOr(key, SettingName::GlobalActiveStyle, DefaultActiveStyle);
+    gActiveStyleName =
+        readTextOr(key, SettingName::GlobalActiveName, DefaultActiveStyleName, std::numeric_limits<qsizetype>::max());
+}
+
+int ActiveStyleWithin(int style, int skinCount)
+{
+    if (style >= 1 && style <= skinCount)
+        return style;
+    return std::clamp(DefaultActiveStyle, 1, std::max(skinCount, 1));
 }
 
 void WirteActiveStyle()

@@ -56,17 +56,8 @@ void SkinSwitcher::SelectActiveStyle()
     // Without a skin library the stored choice is kept for when it is back.
     if (bcbInterface->count() == 0)
         return;
-    const int index = gActiveStyle - 1;
-    if (index >= -1 && index < bcbInterface->count()) {
-        bcbInterface->setCurrentIndex(index);
-        return;
-    }
-    // A number beyond the list empties the selection, and that is a change too.
-    {
-        const QSignalBlocker blocker(bcbInterface);
-        bcbInterface->setCurrentIndex(-1);
-    }
-    bcbInterfaceChange();
+    // Selecting is a change from the empty selection of the filled list, so the choice is stored.
+    bcbInterface->setCurrentIndex(ActiveStyleWithin(gActiveStyle, bcbInterface->count()) - 1);
 }
 
 void SkinSwitcher::bcbInterfaceChange()

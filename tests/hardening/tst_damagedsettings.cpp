@@ -7,7 +7,11 @@
 #include "app/Session.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
+#include "main/MainWindow.h"
+#include "settings/DamagedSettingsNotice.h"
 #include "shared/HtmlView.h"
+
+#include <QMessageBox>
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -23,12 +27,42 @@ const QByteArray StoredOptions = "[Software\\Brekkan\\Kelmora\\Options]\n"
 
 enum class SettingsFile { CurrentUser, LocalMachine };
 
+QByteArray runEntryFile(const QString &programFilePath)
+{
+    return "[SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run]\n\"Kelmora\"=\"\\\""
+           + programFilePath.toUtf8() + "\\\"\"\n";
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray random(size, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+    return random;
+}
+
+// The damage put into a file of good lines.
+enum class SettingsDamage { CutInsideAValue, GarbageInTheMiddle, RandomBytes, ZeroBytes };
+
+QByteArray damaged(const QByteArray &good, SettingsDamage damage)
+{
+    const qsizetype middle = good.indexOf('\n', good.size() / 2) + 1;
+    switch (damage) {
+    case SettingsDamage::CutInsideAValue: return good + "\"LastWord\"=\"dham";
+    case SettingsDamage::GarbageInTheMiddle: return good.left(middle) + randomBytes(512).replace('\n', '?') + "\n" + good.mid(middle);
+    case SettingsDamage::RandomBytes: return randomBytes(4096);
+    case SettingsDamage::ZeroBytes: return {};
+    }
+    return good;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SettingsFile)
+Q_DECLARE_METATYPE(SettingsDamage)
 
-// Damaged settings never stop the program: the defaults apply, the user is told
-// once, and the damaged bytes are kept rather than written over.
+// Damaged settings never stop the program and never cost a readable value:
+// the reader is told in one line that does not wait for an answer, and the
+// damaged bytes are kept rather than written over.
 class TestDamagedSettings : public QObject
 {
     Q_OBJECT
@@ -36,73 +70,90 @@ class TestDamagedSettings : public QObject
 private slots:
     void initTestCase() { QApplication::setApplicationDisplayName("Kelmora 1.0"); }
 
-    void parseFile_data()
+    void unreadableLines_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("badLine");
-        QTest::newRow("stored options") << StoredOptions << 0;
-        QTest::newRow("empty") << QByteArray() << 0;
-        QTest::newRow("comments and blank lines") << QByteArray("; a\n\n  ; b\r\n") << 0;
-        QTest::newRow("cut inside a value") << StoredOptions.left(StoredOptions.indexOf("DejaVu")) << 7;
-        QTest::newRow("value before any key") << QByteArray("\n\"A\"=int:1") << 2;
-        QTest::newRow("not UTF-8") << QByteArray("[K]\n\"A\"=\"\xc3\x28\"\n") << 1;
-        QTest::newRow("NUL bytes") << QByteArray("[K]\n\0\0\0", 7) << 2;
-        QTest::newRow("control character in a key") << QByteArray("[K\x01]\n") << 1;
+        QTest::addColumn<QList<int>>("lines");
+        QTest::newRow("stored options") << StoredOptions << QList<int>();
+        QTest::newRow("empty") << QByteArray() << QList<int>();
+        QTest::newRow("comments and blank lines") << QByteArray("; a\n\n  ; b\r\n") << QList<int>();
+        QTest::newRow("cut inside a value") << StoredOptions.left(StoredOptions.indexOf("DejaVu")) << QList<int>{7};
+        QTest::newRow("value before any key") << QByteArray("\n\"A\"=int:1") << QList<int>{2};
+        QTest::newRow("not UTF-8") << QByteArray("[K]\n\"A\"=\"\xc3\x28\"\n") << QList<int>{2};
+        QTest::newRow("NUL bytes") << QByteArray("[K]\n\0\0\0", 7) << QList<int>{2};
+        QTest::newRow("control character in a key") << QByteArray("[K\x01]\n\"A\"=int:1\n") << QList<int>{1, 2};
     }
-    void parseFile()
+    void unreadableLines()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, badLine);
-        QCOMPARE(RegistryStore::parseFile(bytes), badLine);
+        QFETCH(QList<int>, lines);
+        QCOMPARE(RegistryStore::unreadableLines(bytes), lines);
     }
 
     void damagedRegistry_data()
     {
         QTest::addColumn<SettingsFile>("file");
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("damaged");
-        QByteArray random(4096, Qt::Uninitialized);
-        QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+        QTest::addColumn<SettingsDamage>("damage");
+        QTest::addColumn<bool>("readable");  // whether the good lines are still there to read
         for (const auto &[file, name] : {std::pair{SettingsFile::CurrentUser, "user"},
                                          std::pair{SettingsFile::LocalMachine, "machine"}}) {
-            QTest::addRow("%s, cut inside a value", name) << file << StoredOptions.left(StoredOptions.indexOf("DejaVu"))
-                                                         << true;
-            QTest::addRow("%s, cut at a line end", name)
-                << file << StoredOptions.left(StoredOptions.indexOf("\"FontName")) << false;
-            QTest::addRow("%s, zero bytes", name) << file << QByteArray() << false;
-            QTest::addRow("%s, random bytes", name) << file << random << true;
+            QTest::addRow("%s, cut inside a value", name) << file << SettingsDamage::CutInsideAValue << true;
+            QTest::addRow("%s, garbage in the middle", name) << file << SettingsDamage::GarbageInTheMiddle << true;
+            QTest::addRow("%s, random bytes", name) << file << SettingsDamage::RandomBytes << false;
+            QTest::addRow("%s, zero bytes", name) << file << SettingsDamage::ZeroBytes << false;
         }
     }
     void damagedRegistry()
     {
         QFETCH(SettingsFile, file);
-        QFETCH(QByteArray, content);
-        QFETCH(bool, damaged);
+        QFETCH(SettingsDamage, damage);
+        QFETCH(bool, readable);
         TestRegistry registry;
         TestProgramFolder folder;
         folder.writeConnectionSettings();
         folder.buildCanon();
-        const QString path = RegistryStore::filePath(file == SettingsFile::CurrentUser ? RegistryRoot::CurrentUser
-                                                                                        : RegistryRoot::LocalMachine);
+        QVERIFY(QFile::copy(TestProgramFolder::sourceDir() + "/resources/lang/English.lng",
+                            folder.filePath("English.lng")));
+        const QString program = folder.filePath("Kelmora");
+        const bool user = file == SettingsFile::CurrentUser;
+        const QString path = RegistryStore::filePath(user ? RegistryRoot::CurrentUser : RegistryRoot::LocalMachine);
+        const QByteArray content = damaged(user ? StoredOptions : runEntryFile(program), damage);
         WriteAll(path, content);
+        const bool hasUnreadableLines = !RegistryStore::unreadableLines(content).isEmpty();
         ModalCatcher catcher;
         {
             Session session;
-            QVERIFY(session.start(folder.filePath("Kelmora")));
-            // The stored group never reads whole here, so every default applies.
-            QCOMPARE(gInterfaceLang, 0);
-            QCOMPARE(gFontName, QStringLiteral("Segoe UI"));
-            QCOMPARE(frmVinayaDM->vLanguageSutta, 1);
-            QCOMPARE(frmVinayaDM->vLastVinaya, 1);
-            QVERIFY(!frmVinayaDM->vStartWin);
+            QVERIFY(session.start(program));
+            const bool readsOptions = user && readable;
+            QCOMPARE(gInterfaceLang, readsOptions ? 1 : 0);
+            QCOMPARE(gFontName, readsOptions ? QStringLiteral("DejaVu Sans") : QStringLiteral("Segoe UI"));
+            QCOMPARE(frmVinayaDM->vLanguageSutta, readsOptions ? 0 : 1);
+            QCOMPARE(frmVinayaDM->vLastVinaya, readsOptions ? 3 : 1);
+            QCOMPARE(frmVinayaDM->vMarginWidth, readsOptions ? 2 : 0);
+            QCOMPARE(frmVinayaDM->vStartWin, !user && readable);
+            QCOMPARE(frmMain->CurrentTreeIdVic(), readsOptions ? 3 : 1);
+
+            // Told in one line over the main window, for the user's own file only.
+            auto *notice = frmMain->findChild<QMessageBox *>("msgDamagedSettings");
+            QCOMPARE(notice != nullptr, user && hasUnreadableLines);
+            if (notice) {
+                QVERIFY(notice->isVisible() && !notice->isModal());
+                QCOMPARE(notice->text(), DamagedSettingsText(gInterfaceLang, {path, path + ".damaged"}));
+                QVERIFY(!notice->text().contains('\n'));
+            }
         }
-        QCOMPARE(catcher.texts().size(), damaged ? 1 : 0);
-        if (!damaged)
-            return;
-        QVERIFY(catcher.texts().first().contains("is damaged"));
-        // Kept as it was, or set aside when a setting was saved over it.
-        const QByteArray kept = QFile::exists(path + ".damaged") ? ReadAll(path + ".damaged") : ReadAll(path);
-        QCOMPARE(kept, content);
+        // Nothing waited for an answer.
+        QCOMPARE(catcher.texts(), QStringList());
+        if (hasUnreadableLines)
+            QCOMPARE(ReadAll(path + ".damaged"), content);
+        if (user && readable) {
+            // The skin choice was stored at start-up over every value read.
+            const QByteArray kept = ReadAll(path);
+            QCOMPARE(RegistryStore::unreadableLines(kept), QList<int>());
+            for (const QByteArray &line : StoredOptions.split('\n'))
+                QVERIFY2(kept.contains(line), line.constData());
+            QVERIFY(kept.contains("\"GlobalActiveStyle\"=int:25\n"));
+        }
     }
 
     void damagedConnectionSettings_data()

@@ -1,11 +1,16 @@
+#include "FileSizeLimit.h"
 #include "settings/RegistryStore.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(RegistryErrorKind)
+Q_DECLARE_METATYPE(std::optional<qint32>)
 
 namespace {
 
@@ -58,6 +63,7 @@ class TestRegistryStore : public QObject
 private slots:
     void init()
     {
+        RegistryStore::takeDamagedFileNotice();
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_userFile = m_dir->filePath(QStringLiteral("config/HKEY_CURRENT_USER.reg"));
@@ -265,35 +271,111 @@ private slots:
         QCOMPARE(reopened.valueType("C"), RegistryValueType::None);
     }
 
-    void damagedFile_data()
+    void integersBeyond32BitsAreClamped_data()
     {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<int>("line");
-        QTest::newRow("value before any key") << QByteArray("\"A\"=int:1\n") << 1;
-        QTest::newRow("unclosed quote") << QByteArray("[K]\n\"A\"=\"text\n") << 2;
-        QTest::newRow("unknown type") << QByteArray("[K]\n\n\"A\"=hex:01\n") << 3;
-        QTest::newRow("integer out of range") << QByteArray("[K]\n\"A\"=int:4294967295\n") << 2;
-        QTest::newRow("bad escape") << QByteArray("[K]\n\"A\"=\"\\q\"\n") << 2;
-        QTest::newRow("short escape") << QByteArray("[K]\n\"A\"=\"\\u12\"\n") << 2;
-        QTest::newRow("not UTF-8") << QByteArray("[K]\n\"A\"=\"\xff\xfe\"\n") << 1;
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<std::optional<qint32>>("read");
+        QTest::newRow("signed") << QByteArray("-5") << std::optional<qint32>(-5);
+        QTest::newRow("plus sign") << QByteArray("+7") << std::optional<qint32>(7);
+        QTest::newRow("largest") << QByteArray("2147483647") << std::optional<qint32>(2147483647);
+        QTest::newRow("33 bits") << QByteArray("8589934591") << std::optional<qint32>(2147483647);
+        QTest::newRow("unsigned colour") << QByteArray("4278190085") << std::optional<qint32>(2147483647);
+        QTest::newRow("below the smallest") << QByteArray("-2147483649") << std::optional(qint32(-2147483648LL));
+        QTest::newRow("beyond 64 bits") << QByteArray("-99999999999999999999999") << std::optional(qint32(-2147483648LL));
+        QTest::newRow("fraction") << QByteArray("1.5") << std::optional<qint32>();
+        QTest::newRow("hexadecimal") << QByteArray("0x10") << std::optional<qint32>();
+        QTest::newRow("sign only") << QByteArray("-") << std::optional<qint32>();
+        QTest::newRow("nothing") << QByteArray("") << std::optional<qint32>();
     }
 
-    void damagedFile()
+    void integersBeyond32BitsAreClamped()
+    {
+        QFETCH(QByteArray, written);
+        QFETCH(std::optional<qint32>, read);
+        QVERIFY(QDir().mkpath(QFileInfo(m_userFile).absolutePath()));
+        writeFile(m_userFile, "[K]\n\"A\"=int:" + written + "\n");
+        const RegistryKey key = openReadOnly("K");
+        QCOMPARE(key.valueType("A") == RegistryValueType::Integer, bool(read));
+        if (read)
+            QCOMPARE(key.readInteger("A"), *read);
+    }
+
+    // Every damaged row holds "A"=int:1 and "B"="b" on lines that can be read.
+    void unreadableLinesCostOnlyThemselves_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QList<int>>("lines");
+        const QByteArray a = "\"A\"=int:1\n";
+        const QByteArray b = "\"B\"=\"b\"\n";
+        QTest::newRow("value before any key") << "\"X\"=int:9\n[K]\n" + a + b << QList<int>{1};
+        QTest::newRow("unclosed quote") << "[K]\n" + a + "\"X\"=\"text\n" + b << QList<int>{3};
+        QTest::newRow("unknown type") << "[K]\n" + a + "\n\"X\"=hex:01\n" + b << QList<int>{4};
+        QTest::newRow("bad escape") << "[K]\n" + a + "\"X\"=\"\\q\"\n" + b << QList<int>{3};
+        QTest::newRow("short escape") << "[K]\n" + a + "\"X\"=\"\\u12\"\n" + b << QList<int>{3};
+        QTest::newRow("not UTF-8") << "[K]\n" + a + "\"X\"=\"\xff\xfe\"\n" + b << QList<int>{3};
+        QTest::newRow("NUL bytes") << "[K]\n" + a + QByteArray("\0\0\0\n", 4) + b << QList<int>{3};
+        QTest::newRow("garbage key line and its values")
+            << "[K]\n" + a + "[K\x01]\n\"X\"=int:2\n[K]\n" + b << QList<int>{3, 4};
+        QTest::newRow("unclosed key line") << "[K]\n" + a + "[K\n\"X\"=int:2\n[K]\n" + b << QList<int>{3, 4};
+        QTest::newRow("cut in the last line") << "[K]\n" + a + b + "\"X\"=\"cu" << QList<int>{4};
+    }
+
+    void unreadableLinesCostOnlyThemselves()
     {
         QFETCH(QByteArray, content);
-        QFETCH(int, line);
+        QFETCH(QList<int>, lines);
+        QCOMPARE(RegistryStore::unreadableLines(content), lines);
         QVERIFY(QDir().mkpath(QFileInfo(m_userFile).absolutePath()));
         writeFile(m_userFile, content);
 
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("damaged \\(line %1\\)").arg(line)));
-        QTest::failOnWarning(QRegularExpression("damaged"));
-        QCOMPARE(errorOf([] { openReadOnly("K"); }), RegistryErrorKind::KeyNotFound);
-        QCOMPARE(errorOf([] { openReadOnly("K"); }), RegistryErrorKind::KeyNotFound);  // reported once
-
-        openWritable(RegistryRoot::CurrentUser, OptionsPath).writeInteger("New", 7);
+        QCOMPARE(openReadOnly("K").readInteger("A"), 1);
+        QCOMPARE(openReadOnly("K").readString("B"), QString("b"));
+        QCOMPARE(openReadOnly("K").valueType("X"), RegistryValueType::None);
+        // The file as found is kept, and the reader is told once.
         QCOMPARE(readFile(m_userFile + ".damaged"), content);
-        QCOMPARE(openReadOnly(OptionsPath).readInteger("New"), 7);
+        const std::optional<DamagedFileNotice> notice = RegistryStore::takeDamagedFileNotice();
+        QVERIFY(notice);
+        QCOMPARE(notice->filePath, m_userFile);
+        QCOMPARE(notice->copyPath, m_userFile + ".damaged");
+        QVERIFY(!RegistryStore::takeDamagedFileNotice());
+
+        // A write keeps every readable value and drops only the unreadable lines.
+        openWritable(RegistryRoot::CurrentUser, "K").writeInteger("C", 3);
+        QCOMPARE(RegistryStore::unreadableLines(readFile(m_userFile)), QList<int>());
+        const RegistryKey key = openReadOnly("K");
+        QCOMPARE(key.readInteger("A"), 1);
+        QCOMPARE(key.readString("B"), QString("b"));
+        QCOMPARE(key.readInteger("C"), 3);
+        QCOMPARE(readFile(m_userFile + ".damaged"), content);
+        QVERIFY(!QFile::exists(m_userFile + ".damaged.2"));
+        QVERIFY(!RegistryStore::takeDamagedFileNotice());
+    }
+
+    void machineFileIsReadSilently()
+    {
+        const QString machineFile = m_dir->filePath("etc/HKLM.reg");
+        QVERIFY(QDir().mkpath(QFileInfo(machineFile).absolutePath()));
+        writeFile(machineFile, "[Run]\ngarbage\n\"Kelmora\"=\"x\"\n");
+        const RegistryKey key = RegistryStore::openKey(RegistryRoot::LocalMachine, "Run", RegistryAccess::ReadOnly);
+        QCOMPARE(key.readString("Kelmora"), QString("x"));
+        QVERIFY(!RegistryStore::takeDamagedFileNotice());
+    }
+
+    void damagedFileIsNotWrittenOverWithoutItsCopy()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(m_userFile).absolutePath()));
+        const QByteArray content = "[K]\n\"A\"=int:1\n" + QByteArray(8192, '#') + "\n";
+        writeFile(m_userFile, content);
+        RegistryKey key = openWritable(RegistryRoot::CurrentUser, "K");
+        QVERIFY(QFile::remove(m_userFile + ".damaged"));
+        {
+            // Room for the new file, none for the copy of the damaged one.
+            const FileSizeLimit full(4096);
+            QCOMPARE(errorOf([&] { key.writeInteger("B", 2); }), RegistryErrorKind::CannotWrite);
+        }
+        QCOMPARE(readFile(m_userFile), content);
+        key.writeInteger("B", 2);
+        QCOMPARE(readFile(m_userFile + ".damaged"), content);
     }
 
     void damagedCopiesAreNeverOverwritten()
@@ -301,10 +383,41 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(m_userFile).absolutePath()));
         writeFile(m_userFile + ".damaged", "older copy");
         writeFile(m_userFile, "garbage");
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged"));
         openWritable(RegistryRoot::CurrentUser, OptionsPath);
         QCOMPARE(readFile(m_userFile + ".damaged"), QByteArray("older copy"));
         QCOMPARE(readFile(m_userFile + ".damaged.2"), QByteArray("garbage"));
+        QCOMPARE(RegistryStore::takeDamagedFileNotice()->copyPath, m_userFile + ".damaged.2");
+    }
+
+    // A crash between the new file and its rename: the old file is still whole.
+    void interruptedWriteLeavesTheOldFile()
+    {
+        openWritable(RegistryRoot::CurrentUser, OptionsPath).writeString("A", "old");
+        const QByteArray before = readFile(m_userFile);
+        const pid_t writer = fork();
+        if (writer == 0) {
+            // The kernel ends the writer once its new file passes 64 KiB.
+            const rlimit noCore{0, 0};
+            const rlimit limit{64 << 10, 64 << 10};
+            setrlimit(RLIMIT_CORE, &noCore);
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_DFL);
+            try {
+                openWritable(RegistryRoot::CurrentUser, OptionsPath).writeString("A", QString(1 << 20, 'x'));
+            } catch (const RegistryError &) {
+            }
+            _exit(0);
+        }
+        QVERIFY(writer > 0);
+        int status = 0;
+        QCOMPARE(waitpid(writer, &status, 0), writer);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+
+        QCOMPARE(readFile(m_userFile), before);
+        QCOMPARE(openReadOnly(OptionsPath).readString("A"), QString("old"));
+        openWritable(RegistryRoot::CurrentUser, OptionsPath).writeString("B", "new");
+        QCOMPARE(openReadOnly(OptionsPath).readString("A"), QString("old"));
+        QVERIFY(!RegistryStore::takeDamagedFileNotice());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,12 +74,30 @@ Outcome everyValueRead()
     return {2, 345, false, 45, 1, "Times New Roman", 0x00123456, 0x0000FF00, "dhamma", 10, 3, 5, false};
 }
 
-Outcome groupDefaultsWith(int marginWidth, int dictionary)
+// The settings file the program writes, with every value of everyValue().
+const QByteArray StoredFile = "[Software\\Brekkan\\Kelmora\\Options]\n"
+                              "\"OpenSutta\"=int:2\n\"LastVinaya\"=int:345\n\"PopupActive\"=int:0\n"
+                              "\"PopupTime\"=int:45\n\"InterfaceLang\"=int:1\n\"FontName\"=\"Times New Roman\"\n"
+                              "\"BgColor\"=int:1193046\n\"SeachHighlightColor\"=int:65280\n"
+                              "\"LastWord\"=\"dhamma\"\n\"LanguageSutta\"=int:10\n\"MarginWidth\"=int:3\n"
+                              "\"Dictionary\"=int:5\n";
+
+QByteArray withLine(const QByteArray &file, const QByteArray &name, const QByteArray &line)
 {
-    Outcome outcome;
-    outcome.marginWidth = marginWidth;
-    outcome.dictionary = dictionary;
-    return outcome;
+    QList<QByteArray> lines = file.split('\n');
+    for (QByteArray &each : lines)
+        if (each.startsWith('"' + name + '"'))
+            each = line;
+    return lines.join('\n');
+}
+
+QByteArray garbageLine()
+{
+    QByteArray bytes(200, Qt::Uninitialized);
+    QRandomGenerator random(12);
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    return bytes.replace('\n', ' ');
 }
 
 Stored without(Stored values, const QString &name)
@@ -138,6 +157,20 @@ class TestSettingsStore : public QObject
 
     QString autostartFile() const { return m_dir->filePath("autostart/Kelmora.desktop"); }
 
+    static Outcome readOptions()
+    {
+        gMultiDictionary = false;
+        SettingsRecord settings;
+        settings.vMarginWidth = 99;  // must be overwritten even without a key
+        ReadSystemOptions(settings, ProgramPath);
+        if (settings.vStartWin)
+            qWarning("not registered to start, yet read as such");
+        return {settings.vOpenSutta, settings.vLastVinaya, settings.vPopupActive, settings.vPopupTime,
+                gInterfaceLang,      gFontName,            settings.vBgColor,     settings.vHighlightColor,
+                gLastWord,           settings.vLanguageSutta, settings.vMarginWidth, gDictionaryType,
+                gMultiDictionary};
+    }
+
     void blockRoot(RegistryRoot root)
     {
         QFile blocker(m_dir->filePath("blocked"));
@@ -184,12 +217,30 @@ private slots:
             return outcome;
         };
 
+        auto incomplete = [&](auto change) {
+            return readWith([&](Outcome &o) {
+                change(o);
+                o.multiDictionary = true;
+            });
+        };
+
         QTest::newRow("first start, no key") << false << Stored() << Outcome();
         QTest::newRow("empty key") << true << Stored() << Outcome();
         QTest::newRow("every value") << true << all << read;
-        QTest::newRow("dialog never confirmed") << true << Stored{integer(SettingName::InterfaceLang, 1)} << Outcome();
+        Outcome english;
+        english.interfaceLang = 1;
+        QTest::newRow("dialog never confirmed") << true << Stored{integer(SettingName::InterfaceLang, 1)} << english;
+        Outcome fresh;
+        fresh.lastVinaya = 57;
+        fresh.languageSutta = 0;
+        QTest::newRow("fresh install, unit and content language")
+            << true << Stored{integer(SettingName::LastVinaya, 57), integer(SettingName::LanguageSutta, 0)} << fresh;
+        QTest::newRow("no OpenSutta opens the last unit")
+            << true << without(all, SettingName::OpenSutta) << incomplete([](Outcome &o) { o.openSutta = 1; });
         QTest::newRow("no FontName") << true << without(all, SettingName::FontName)
-                                     << readWith([](Outcome &o) { o.fontName.clear(); });
+                                     << readWith([](Outcome &o) { o.fontName = "Segoe UI"; });
+        QTest::newRow("empty FontName") << true << replaced(all, text(SettingName::FontName, ""))
+                                        << readWith([](Outcome &o) { o.fontName.clear(); });
         QTest::newRow("no LastWord") << true << without(all, SettingName::LastWord)
                                      << readWith([](Outcome &o) { o.lastWord.clear(); });
         QTest::newRow("FontName expandable") << true
@@ -205,16 +256,44 @@ private slots:
             << readWith([](Outcome &o) { o.bgColor = 0xFF000005; });
         QTest::newRow("PopupActive any non-zero") << true << replaced(all, integer(SettingName::PopupActive, 7))
                                                   << readWith([](Outcome &o) { o.popupActive = true; });
-        QTest::newRow("no LanguageSutta, the last of the group")
-            << true << without(all, SettingName::LanguageSutta) << groupDefaultsWith(3, 5);
+        QTest::newRow("no LanguageSutta") << true << without(all, SettingName::LanguageSutta)
+                                          << incomplete([](Outcome &o) { o.languageSutta = 1; });
         QTest::newRow("PopupTime as text") << true << replaced(all, text(SettingName::PopupTime, "45"))
-                                           << groupDefaultsWith(3, 5);
+                                           << incomplete([](Outcome &o) { o.popupTime = 30; });
         QTest::newRow("BgColor as text") << true << replaced(all, text(SettingName::BgColor, "clWindow"))
-                                         << groupDefaultsWith(3, 5);
+                                         << incomplete([](Outcome &o) { o.bgColor = 0xFF000005; });
         QTest::newRow("FontName as integer") << true << replaced(all, integer(SettingName::FontName, 1))
-                                             << groupDefaultsWith(3, 5);
+                                             << incomplete([](Outcome &o) { o.fontName = "Segoe UI"; });
         QTest::newRow("LastWord as integer") << true << replaced(all, integer(SettingName::LastWord, 1))
-                                             << groupDefaultsWith(3, 5);
+                                             << incomplete([](Outcome &o) { o.lastWord.clear(); });
+        QTest::newRow("OpenSutta below the list") << true << replaced(all, integer(SettingName::OpenSutta, 0))
+                                                  << readWith([](Outcome &o) { o.openSutta = 1; });
+        QTest::newRow("OpenSutta beyond the list") << true << replaced(all, integer(SettingName::OpenSutta, 9))
+                                                   << readWith([](Outcome &o) { o.openSutta = 3; });
+        QTest::newRow("PopupTime 0") << true << replaced(all, integer(SettingName::PopupTime, 0))
+                                     << readWith([](Outcome &o) { o.popupTime = 1; });
+        QTest::newRow("PopupTime a week") << true << replaced(all, integer(SettingName::PopupTime, 10080))
+                                          << readWith([](Outcome &o) { o.popupTime = 240; });
+        QTest::newRow("InterfaceLang negative") << true << replaced(all, integer(SettingName::InterfaceLang, -1))
+                                                << readWith([](Outcome &o) { o.interfaceLang = 0; });
+        QTest::newRow("InterfaceLang of a third file") << true << replaced(all, integer(SettingName::InterfaceLang, 2))
+                                                       << readWith([](Outcome &o) { o.interfaceLang = 2; });
+        QTest::newRow("LanguageSutta English") << true << replaced(all, integer(SettingName::LanguageSutta, 2))
+                                               << readWith([](Outcome &o) { o.languageSutta = 2; });
+        QTest::newRow("LanguageSutta unknown") << true << replaced(all, integer(SettingName::LanguageSutta, 3))
+                                               << readWith([](Outcome &o) { o.languageSutta = 1; });
+        QTest::newRow("MarginWidth beyond") << true << replaced(all, integer(SettingName::MarginWidth, 9))
+                                            << readWith([](Outcome &o) { o.marginWidth = 3; });
+        QTest::newRow("MarginWidth negative") << true << replaced(all, integer(SettingName::MarginWidth, -2))
+                                              << readWith([](Outcome &o) { o.marginWidth = 0; });
+        QTest::newRow("Dictionary none chosen") << true << replaced(all, integer(SettingName::Dictionary, 0))
+                                                << readWith([](Outcome &o) { o.dictionary = 0; });
+        QTest::newRow("Dictionary unknown") << true << replaced(all, integer(SettingName::Dictionary, 9))
+                                            << readWith([](Outcome &o) { o.dictionary = 1; });
+        QTest::newRow("FontName over-long") << true << replaced(all, text(SettingName::FontName, QString(256, 'F')))
+                                            << readWith([](Outcome &o) { o.fontName = "Segoe UI"; });
+        QTest::newRow("LastWord over-long") << true << replaced(all, text(SettingName::LastWord, QString(64, 'w')))
+                                            << readWith([](Outcome &o) { o.lastWord.clear(); });
         QTest::newRow("MarginWidth as text") << true << replaced(all, text(SettingName::MarginWidth, "3"))
                                              << readWith([](Outcome &o) { o.marginWidth = 0; });
         QTest::newRow("Dictionary as text") << true << replaced(all, text(SettingName::Dictionary, "5"))
@@ -228,16 +307,83 @@ private slots:
         QFETCH(Outcome, expected);
         if (keyExists)
             store(RegistryRoot::CurrentUser, OptionsKeyPath, stored);
+        QCOMPARE(readOptions().describe(), expected.describe());
+    }
 
-        SettingsRecord settings;
-        settings.vMarginWidth = 99;  // must be overwritten even without a key
-        ReadSystemOptions(settings, ProgramPath);
+    void settingsFiles_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Outcome>("expected");
+        const Outcome read = everyValueRead();
+        Outcome defaultPopupTime = read;
+        defaultPopupTime.popupTime = 30;
+        defaultPopupTime.multiDictionary = true;
+        QByteArray windowsFile = StoredFile;
+        windowsFile.replace("\n", "\r\n").prepend("\xEF\xBB\xBF");
 
-        const Outcome actual{settings.vOpenSutta, settings.vLastVinaya, settings.vPopupActive, settings.vPopupTime,
-                             gInterfaceLang, gFontName, settings.vBgColor, settings.vHighlightColor, gLastWord,
-                             settings.vLanguageSutta, settings.vMarginWidth, gDictionaryType, gMultiDictionary};
-        QCOMPARE(actual.describe(), expected.describe());
-        QVERIFY(!settings.vStartWin);
+        QTest::newRow("every value") << StoredFile << read;
+        QTest::newRow("missing value") << withLine(StoredFile, "PopupTime", "") << defaultPopupTime;
+        QTest::newRow("wrong type") << withLine(StoredFile, "PopupTime", "\"PopupTime\"=\"45\"") << defaultPopupTime;
+        QTest::newRow("garbage line") << withLine(StoredFile, "PopupTime", "\"PopupTime\"=int:45\nPopupTime=45")
+                                      << read;
+        QTest::newRow("33-bit integer") << withLine(StoredFile, "MarginWidth", "\"MarginWidth\"=int:8589934592")
+                                        << read;
+        QTest::newRow("binary junk") << withLine(StoredFile, "FontName", "\"FontName\"=\"Times New Roman\"\n"
+                                                                           + garbageLine())
+                                     << read;
+        QTest::newRow("cut off in a value") << StoredFile.left(StoredFile.indexOf("int:5")) + "in"
+                                            << [] {
+                                                   Outcome o = everyValueRead();
+                                                   o.dictionary = 1;
+                                                   return o;
+                                               }();
+        QTest::newRow("BOM + CRLF") << windowsFile << read;
+        QTest::newRow("empty file") << QByteArray() << Outcome();
+    }
+
+    // Each file is read value by value, and a later write keeps every value read.
+    void settingsFiles()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(Outcome, expected);
+        const QString path = RegistryStore::filePath(RegistryRoot::CurrentUser);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(file);
+        written.close();
+
+        QCOMPARE(readOptions().describe(), expected.describe());
+        gActiveStyle = 7;
+        gActiveStyleName = "Black";
+        QTest::failOnWarning(QRegularExpression("."));
+        WirteActiveStyle();
+        QCOMPARE(storedOption(SettingName::GlobalActiveStyle), RegistryValue::fromInteger(7));
+        QCOMPARE(RegistryStore::unreadableLines(readFile(path)), QList<int>());
+        QCOMPARE(readOptions().describe(), expected.describe());
+        RegistryStore::takeDamagedFileNotice();
+    }
+
+    void activeStyleWithin_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("skinCount");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("in the list") << 7 << 30 << 7;
+        QTest::newRow("the last") << 30 << 30 << 30;
+        QTest::newRow("beyond the list") << 31 << 30 << 25;
+        QTest::newRow("none") << 0 << 30 << 25;
+        QTest::newRow("negative") << -3 << 30 << 25;
+        QTest::newRow("short list") << 40 << 10 << 10;
+        QTest::newRow("one skin") << 2 << 1 << 1;
+    }
+
+    void activeStyleWithin()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, skinCount);
+        QFETCH(int, selected);
+        QCOMPARE(ActiveStyleWithin(stored, skinCount), selected);
     }
 
     void startWithWindows_data()
@@ -300,11 +446,11 @@ private slots:
         const NamedRegistryValue name = text(SettingName::GlobalActiveName, "Black");
         QTest::newRow("no key") << false << Stored() << 25 << "Office2010Blue";
         QTest::newRow("both") << true << Stored{style, name} << 7 << "Black";
-        QTest::newRow("no name") << true << Stored{style} << 7 << "";
-        QTest::newRow("no number") << true << Stored{name} << 25 << "Office2010Blue";
+        QTest::newRow("no name") << true << Stored{style} << 7 << "Office2010Blue";
+        QTest::newRow("no number") << true << Stored{name} << 25 << "Black";
         QTest::newRow("number as text") << true << Stored{text(SettingName::GlobalActiveStyle, "7"), name} << 25
-                                        << "Office2010Blue";
-        QTest::newRow("name as integer") << true << Stored{style, integer(SettingName::GlobalActiveName, 1)} << 25
+                                        << "Black";
+        QTest::newRow("name as integer") << true << Stored{style, integer(SettingName::GlobalActiveName, 1)} << 7
                                          << "Office2010Blue";
     }
 
