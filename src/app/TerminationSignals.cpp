@@ -1,7 +1,9 @@
 #include "TerminationSignals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <pthread.h>
@@ -48,6 +50,21 @@ void TerminationSignals::quit()
     signalfd_siginfo info;
     while (::read(m_descriptor, &info, sizeof info) == sizeof info) {
     }
-    // Ends the loop without asking: no one is there to answer at logout.
+    // Ends without asking: no one is there to answer at logout. Until the
+    // message loop runs, exit() reaches no loop at all, and a box may open
+    // after the signal, so every loop is ended for as long as the run lasts.
+    if (!m_ending) {
+        m_ending = new QTimer(this);
+        connect(m_ending, &QTimer::timeout, this, &TerminationSignals::endEveryLoop);
+        m_ending->start(0);
+    }
+    endEveryLoop();
+}
+
+void TerminationSignals::endEveryLoop()
+{
+    // One box at a time: the box below comes up with the next turn of its loop.
+    if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        dialog->reject();
     QCoreApplication::exit(0);
 }

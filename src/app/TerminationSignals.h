@@ -3,12 +3,13 @@
 #include <QObject>
 
 class QSocketNotifier;
+class QTimer;
 
 // The embedded database engine and the web engine both take over SIGINT and
 // SIGTERM and then never end the process. The signals are blocked in every
 // thread from the start instead and read from a descriptor, so that a logout
 // or Ctrl+C quits the message loop and the normal stop sequence closes the
-// databases.
+// databases, also when it comes while a message box of the start-up waits.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
@@ -23,7 +24,9 @@ public:
 
 private:
     void quit();
+    void endEveryLoop();
 
     int m_descriptor = -1;
     QSocketNotifier *m_notifier = nullptr;
+    QTimer *m_ending = nullptr;
 };

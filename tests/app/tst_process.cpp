@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
@@ -50,6 +51,21 @@ private slots:
         // Running, with its databases open and the main window shown.
         QVERIFY(!process.waitForFinished(3000));
         ::kill(pid_t(process.processId()), signal);
+        QVERIFY2(process.waitForFinished(10000), "the program ignored the signal");
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+    }
+
+    // Before the message loop runs, a box of the start-up (here: no skin library) waits for an answer.
+    void terminationSignalEndsAStartupMessage()
+    {
+        const QString library = m_folder.filePath("AllSkins.skinres");
+        QVERIFY(QFile::rename(library, library + ".away"));
+        const auto restore = qScopeGuard([&] { QFile::rename(library + ".away", library); });
+        QProcess process;
+        startProgram(process);
+        QVERIFY(!process.waitForFinished(3000));
+        ::kill(pid_t(process.processId()), SIGTERM);
         QVERIFY2(process.waitForFinished(10000), "the program ignored the signal");
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
