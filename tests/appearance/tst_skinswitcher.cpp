@@ -171,7 +171,7 @@ void TstSkinSwitcher::start()
 void TstSkinSwitcher::startSelectsTheStoredSkin_data()
 {
     QTest::addColumn<std::optional<int>>("storedNumber");
-    QTest::addColumn<int>("selected");      // -1: nothing
+    QTest::addColumn<int>("selected");
     QTest::addColumn<int>("storedAfter");
     QTest::addColumn<QString>("nameAfter");
 
@@ -180,8 +180,10 @@ void TstSkinSwitcher::startSelectsTheStoredSkin_data()
     QTest::newRow("first start") << std::optional<int>() << 24 << 25 << QStringLiteral("Office2010Blue");
     QTest::newRow("first skin") << std::optional<int>(1) << 0 << 1 << shipped().skins().first().name;
     QTest::newRow("last skin") << std::optional<int>(count) << count - 1 << count << last;
-    QTest::newRow("beyond the list") << std::optional<int>(count + 1) << -1 << 0 << QString();
-    QTest::newRow("negative") << std::optional<int>(-3) << -1 << 0 << QString();
+    // A number that names no skin of the list gives the default skin.
+    QTest::newRow("beyond the list") << std::optional<int>(count + 1) << 24 << 25 << QStringLiteral("Office2010Blue");
+    QTest::newRow("none") << std::optional<int>(0) << 24 << 25 << QStringLiteral("Office2010Blue");
+    QTest::newRow("negative") << std::optional<int>(-3) << 24 << 25 << QStringLiteral("Office2010Blue");
 }
 
 void TstSkinSwitcher::startSelectsTheStoredSkin()
@@ -203,17 +205,12 @@ void TstSkinSwitcher::startSelectsTheStoredSkin()
     QCOMPARE(stored(SettingName::GlobalActiveName), RegistryValue::fromString(nameAfter));
     QCOMPARE(gActiveStyle, storedAfter);
     QCOMPARE(gActiveStyleName, nameAfter);
-    if (selected >= 0) {
-        const Skin &skin = shipped().skins().at(selected);
-        QCOMPARE(m_lookAndFeel->UserSkin()->name, skin.name);
-        QCOMPARE(QApplication::palette().color(QPalette::Base), skin.palette.color(QPalette::Base));
-        QVERIFY(qApp->styleSheet().startsWith(skin.styleSheet));
-        qApp->setStyleSheet(QString());
-        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
-    } else {
-        QVERIFY(!m_lookAndFeel->UserSkin());
-        QVERIFY(qApp->styleSheet().isEmpty());
-    }
+    const Skin &skin = shipped().skins().at(selected);
+    QCOMPARE(m_lookAndFeel->UserSkin()->name, skin.name);
+    QCOMPARE(QApplication::palette().color(QPalette::Base), skin.palette.color(QPalette::Base));
+    QVERIFY(qApp->styleSheet().startsWith(skin.styleSheet));
+    qApp->setStyleSheet(QString());
+    QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
     // The base font goes to the main window's components either way; tree views keep theirs.
     QVERIFY(hasBaseFont(m_label));
     QCOMPARE(m_tree->font(), DesignedFont);
