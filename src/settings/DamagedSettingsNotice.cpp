@@ -8,17 +8,13 @@
 
 QString DamagedSettingsText(int interfaceLang, const DamagedFileNotice &notice)
 {
-    const QString copy = QDir::toNativeSeparators(notice.copyPath);
+    const bool kept = !notice.copyPath.isEmpty();
     if (interfaceLang == 0) {
-        return copy.isEmpty()
-                   ? QStringLiteral("Một số dòng hỏng trong tệp thiết lập đã được bỏ qua.")
-                   : QStringLiteral("Một số dòng hỏng trong tệp thiết lập đã được bỏ qua; bản gốc được giữ ở %1.")
-                         .arg(copy);
+        return kept ? QStringLiteral("Một số dòng hỏng trong tệp thiết lập đã được bỏ qua; bản gốc được giữ lại.")
+                    : QStringLiteral("Một số dòng hỏng trong tệp thiết lập đã được bỏ qua.");
     }
-    return copy.isEmpty() ? QStringLiteral("Some damaged lines of the settings file were skipped.")
-                          : QStringLiteral("Some damaged lines of the settings file were skipped; "
-                                           "the original is kept in %1.")
-                                .arg(copy);
+    return kept ? QStringLiteral("Some damaged lines of the settings file were skipped; the original is kept.")
+                : QStringLiteral("Some damaged lines of the settings file were skipped.");
 }
 
 void ShowDamagedSettingsNotice(QWidget *window)
@@ -29,7 +25,13 @@ void ShowDamagedSettingsNotice(QWidget *window)
     auto *box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
                                 DamagedSettingsText(gInterfaceLang, *notice), QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("msgDamagedSettings"));
+    // Where the original is, for whoever wants to mend it; the line itself stays short.
+    if (!notice->copyPath.isEmpty())
+        box->setDetailedText(QDir::toNativeSeparators(notice->copyPath));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
+    // Like any message box it takes the keyboard, so Enter answers it.
+    box->raise();
+    box->activateWindow();
 }

@@ -11,5 +11,5 @@ class QWidget;
 QString DamagedSettingsText(int interfaceLang, const DamagedFileNotice &notice);
 
 // Shows that line over the window, once, without holding up the start: the
-// box is not modal and goes away when answered.
+// box is not modal and goes away when answered. Its details name the copy.
 void ShowDamagedSettingsNotice(QWidget *window);

@@ -146,7 +146,8 @@ void ReadSystemOptions(SettingsRecord &settings, const QString &programFilePath)
     // Each value on its own: one that is missing, of another type or out of
     // range takes its own default and costs no other.
     const std::optional<RegistryKey> key = openOptionsForReading();
-    // Without "OpenSutta" the last unit still opens; without "LastVinaya" too, that is unit 1, as on a first start.
+    // Without "OpenSutta" the last unit still opens. Without "LastVinaya" as
+    // well there is none: id 1 then leads where a first start leads.
     settings.vOpenSutta = std::clamp(readIntegerOr(key, SettingName::OpenSutta, 1), 1, 3);
     settings.vLastVinaya = readIntegerOr(key, SettingName::LastVinaya, 1);
     settings.vPopupActive = readIntegerOr(key, SettingName::PopupActive, 1) != 0;

@@ -140,6 +140,7 @@ private slots:
                 QVERIFY(notice->isVisible() && !notice->isModal());
                 QCOMPARE(notice->text(), DamagedSettingsText(gInterfaceLang, {path, path + ".damaged"}));
                 QVERIFY(!notice->text().contains('\n'));
+                QCOMPARE(notice->detailedText(), path + ".damaged");
             }
         }
         // Nothing waited for an answer.
