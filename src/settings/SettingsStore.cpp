@@ -50,7 +50,7 @@ int readIntegerOr(const std::optional<RegistryKey> &key, const QString &name, in
 
 // A text longer than maxLength cannot be what the program stored: the fallback then.
 QString readTextOr(const std::optional<RegistryKey> &key, const QString &name, const QString &fallback,
-                   qsizetype maxLength)
+                   qsizetype maxLength = std::numeric_limits<qsizetype>::max())
 {
     if (!key)
         return fallback;
@@ -171,8 +171,7 @@ void ReadActiveStyle()
 {
     const std::optional<RegistryKey> key = openOptionsForReading();
     gActiveStyle = readIntegerOr(key, SettingName::GlobalActiveStyle, DefaultActiveStyle);
-    gActiveStyleName =
-        readTextOr(key, SettingName::GlobalActiveName, DefaultActiveStyleName, std::numeric_limits<qsizetype>::max());
+    gActiveStyleName = readTextOr(key, SettingName::GlobalActiveName, DefaultActiveStyleName);
 }
 
 int ActiveStyleWithin(int style, int skinCount)
