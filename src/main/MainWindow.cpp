@@ -196,6 +196,7 @@ void TfrmMain::createActions()
     acPrint = makeAction("acPrint", QStringLiteral("In..."), CategoryContent);
     acPrintPreview = makeAction("acPrintPreview", QStringLiteral("Xem trước khi in"), CategoryContent);
     acSave = makeAction("acSave", QStringLiteral("Lưu..."), CategoryContent);
+    acSavePdf = makeAction("acSavePdf", QStringLiteral("Lưu thành PDF..."), CategoryContent);
     acDictionary = makeAction("acDictionary", QStringLiteral("Từ điển  "), CategoryFeature);
     acGetWord = makeAction("acGetWord", QStringLiteral("Xem từ điển..."), CategoryContent);
     acSearchSutas = makeAction("acSearchSutas", QStringLiteral("Tìm kiếm "), CategoryFeature,
@@ -224,6 +225,7 @@ void TfrmMain::createActions()
     acPrint->setToolTip(QStringLiteral("In văn bản đang hiển thị"));
     acPrintPreview->setToolTip(QStringLiteral("Xem văn bản trước khi in"));
     acSave->setToolTip(QStringLiteral("Lưu thành tập tin..."));
+    acSavePdf->setToolTip(QStringLiteral("Lưu các trang in thành tập tin PDF..."));
     acZoomIn->setToolTip(QStringLiteral("Hiển thị với phông chữ lớn hơn"));
     acZoomOut->setToolTip(QStringLiteral("Hiển thị với phông chữ nhỏ hơn"));
 
@@ -238,6 +240,7 @@ void TfrmMain::createActions()
     acPrint->setIcon(themeIcon("document-print", QStyle::SP_DriveFDIcon));
     acPrintPreview->setIcon(themeIcon("document-print-preview", QStyle::SP_FileDialogInfoView));
     acSave->setIcon(themeIcon("document-save-as", QStyle::SP_DialogSaveButton));
+    acSavePdf->setIcon(themeIcon("application-pdf", QStyle::SP_FileIcon));
     acZoomIn->setIcon(themeIcon("zoom-in", QStyle::SP_ArrowUp));
     acZoomOut->setIcon(themeIcon("zoom-out", QStyle::SP_ArrowDown));
     acExpandTree->setIcon(themeIcon("list-add", QStyle::SP_ArrowDown));
@@ -259,9 +262,10 @@ void TfrmMain::createActions()
     connect(acCopy, &QAction::triggered, this, [this] { ebContent->copy(); });
     connect(acSelectAll, &QAction::triggered, this, [this] { ebContent->selectAll(); });
     connect(acFindDialog, &QAction::triggered, this, [this] { ebContent->showFindDialog(); });
-    connect(acPrint, &QAction::triggered, this, [this] { ebContent->printWithDialog(); });
-    connect(acPrintPreview, &QAction::triggered, this, [this] { ebContent->printPreview(); });
-    connect(acSave, &QAction::triggered, this, [this] { ebContent->saveWithDialog(); });
+    connect(acPrint, &QAction::triggered, this, [this] { ebContent->printWithDialog(CurrentUnitTitle()); });
+    connect(acPrintPreview, &QAction::triggered, this, [this] { ebContent->printPreview(CurrentUnitTitle()); });
+    connect(acSave, &QAction::triggered, this, [this] { ebContent->saveWithDialog(CurrentUnitTitle()); });
+    connect(acSavePdf, &QAction::triggered, this, [this] { ebContent->savePdfWithDialog(CurrentUnitTitle()); });
     connect(acZoomIn, &QAction::triggered, this, [this] { ebContent->zoomIn(); });
     connect(acZoomOut, &QAction::triggered, this, [this] { ebContent->zoomOut(); });
     connect(acDictionary, &QAction::triggered, this, [this] { openWindow(ModelessWindows::Dictionary); });
@@ -399,6 +403,7 @@ QWidget *TfrmMain::createReadingPane()
     addButton(acPrint);
     addButton(acPrintPreview);
     addButton(acSave);
+    addButton(acSavePdf);
     bar->addWidget(gap(4));
     addButton(acZoomIn);
     addButton(acZoomOut);
@@ -488,6 +493,7 @@ void TfrmMain::createContentMenu()
     ppContent->addAction(acPrint);
     ppContent->addAction(acPrintPreview);
     ppContent->addAction(acSave);
+    ppContent->addAction(acSavePdf);
     ppContent->addSeparator();
     ppContent->addAction(acZoomIn);
     ppContent->addAction(acZoomOut);
@@ -630,6 +636,14 @@ bool TfrmMain::LocateVinaya(int idVic)
 int TfrmMain::CurrentTreeIdVic() const
 {
     return qryTreeSutas->value(QStringLiteral("ID_VIC")).toInt();
+}
+
+QString TfrmMain::CurrentUnitTitle() const
+{
+    // The title as the tree shows it, for the printed pages and the file name.
+    const auto column = firstVisibleTitleColumn();
+    const QString shown = column ? qryTreeSutas->value(CanonTree::FieldOf(*column)).toString() : QString();
+    return shown.isEmpty() ? qryTreeSutas->value(QStringLiteral("NAME_VIC_VIE")).toString() : shown;
 }
 
 void TfrmMain::syncTreeToCurrentRow()

@@ -64,6 +64,8 @@ public:
     bool LocateVinaya(int idVic);
     // ID_VIC of the current tree row; 0 when there is none.
     int CurrentTreeIdVic() const;
+    // The current row's title as the tree shows it.
+    QString CurrentUnitTitle() const;
 
     // Reading pane.
     void ViewSutta(int aLang);
@@ -149,6 +151,7 @@ private:
     QAction *acPrint = nullptr;
     QAction *acPrintPreview = nullptr;
     QAction *acSave = nullptr;
+    QAction *acSavePdf = nullptr;
     QAction *acDictionary = nullptr;
     QAction *acGetWord = nullptr;
     QAction *acSearchSutas = nullptr;

@@ -1,6 +1,5 @@
 #include "HtmlView.h"
 
-#include "ErrorReport.h"
 #include "HtmlPage.h"
 #include "HtmlSchemeHandler.h"
 #include "app/Globals.h"
@@ -11,35 +10,26 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
-#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
 
 namespace {
-
-// A large unit takes a while to lay out for the printer.
-constexpr int PrintWaitMs = 30000;
 
 const QString HostStyleScriptName = QStringLiteral("kelmora-host-style");
 
@@ -308,89 +298,6 @@ void HtmlView::showFindDialog()
     m_findDialog->show();
     m_findDialog->raise();
     m_findDialog->activateWindow();
-}
-
-QPrinter &HtmlView::printer()
-{
-    if (!m_printer) {
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer->setPageOrientation(QPageLayout::Portrait);
-    }
-    return *m_printer;
-}
-
-void HtmlView::printWithDialog()
-{
-    QPrintDialog dialog(&printer(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        printDocument();
-}
-
-void HtmlView::printPreview()
-{
-    QPrintPreviewDialog dialog(&printer(), this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *target) { printOn(*target); });
-    dialog.exec();
-}
-
-bool HtmlView::printDocument()
-{
-    return printOn(printer());
-}
-
-bool HtmlView::printOn(QPrinter &target)
-{
-    // The engine goes on painting after a timed-out wait, so the printer it paints
-    // on is one that lives as long as the view, and the answer outlives this call.
-    if (m_printing || !waitForDocument())
-        return false;
-    m_printing = true;
-    struct Outcome
-    {
-        std::optional<bool> success;
-        QEventLoop loop;
-        QMetaObject::Connection connection;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    outcome->connection = connect(this, &QWebEngineView::printFinished, this, [this, outcome](bool success) {
-        m_printing = false;
-        outcome->success = success;
-        outcome->loop.quit();
-        disconnect(outcome->connection);
-    });
-    print(&target);
-    if (!outcome->success) {
-        QTimer::singleShot(PrintWaitMs, &outcome->loop, &QEventLoop::quit);
-        outcome->loop.exec();
-    }
-    return outcome->success.value_or(false);
-}
-
-void HtmlView::saveWithDialog()
-{
-    const QString path = QFileDialog::getSaveFileName(this, vietOrEnglish("Lưu thành tập tin...", "Save as..."),
-                                                      QString(), QStringLiteral("HTML (*.html *.htm)"));
-    if (path.isEmpty())
-        return;
-    const QString failure = saveToFile(path);
-    if (!failure.isEmpty())
-        ShowErrorReport(failure);
-}
-
-QString HtmlView::saveToFile(const QString &path) const
-{
-    QByteArray document = m_source;
-    if (!m_sourceFile.isEmpty()) {
-        QFile source(m_sourceFile);
-        if (!source.open(QIODevice::ReadOnly))
-            return source.errorString();
-        document = source.readAll();
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit())
-        return file.errorString();
-    return {};
 }
 
 int HtmlView::zoomPercent() const

@@ -8,6 +8,8 @@
 #include <memory>
 
 class HtmlPage;
+class PrintPreviewWindow;
+struct StampedPdf;
 class QDialog;
 class QPrinter;
 
@@ -50,15 +52,23 @@ public:
     bool find(const QString &text, bool backward, bool matchCase);
     void showFindDialog();
 
-    // Print settings (portrait), kept for the view's lifetime.
+    // Print settings (portrait), kept for the view's lifetime. Each print and
+    // save command takes the title printed on every page and offered as file name.
     QPrinter &printer();
-    void printWithDialog();
-    void printPreview();
-    // Prints the current document on printer(); false when it failed or timed out.
-    bool printDocument();
-    void saveWithDialog();
-    // Empty on success, otherwise the reason.
-    QString saveToFile(const QString &path) const;
+    void printWithDialog(const QString &title);
+    // Opens the preview window (it deletes itself when closed) and returns at once.
+    PrintPreviewWindow *printPreview(const QString &title);
+    void saveWithDialog(const QString &title);
+    void savePdfWithDialog(const QString &title);
+    // The current document on printer()'s pages, with the title at the top and
+    // the page number at the bottom of each; the answer comes exactly once.
+    void documentPdf(const QString &title, bool backgrounds, std::function<void(const StampedPdf &)> ready);
+    // The same, waited for (bounded).
+    StampedPdf documentPdf(const QString &title, bool backgrounds = false);
+    // Prints the current document on printer(); empty on success, otherwise the reason.
+    QString printDocument(const QString &title);
+    // The current document as a complete UTF-8 HTML file; empty on success, otherwise the reason.
+    QString saveToFile(const QString &path, const QString &title) const;
 
     int zoomPercent() const;
     void setZoomPercent(int percent);
@@ -95,7 +105,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    bool printOn(QPrinter &target);
+    QByteArray completeDocument(const QString &title, QString &failure) const;
 
     HtmlPage *m_page = nullptr;
     TextHighlighter m_highlighter;
@@ -107,4 +117,5 @@ private:
     QString m_lastFindText;
     bool m_lastFindMatchCase = false;
     bool m_printing = false;
+    bool m_printBackgrounds = false;
 };

@@ -1,5 +1,6 @@
 #include "shared/HtmlPage.h"
 #include "shared/HtmlView.h"
+#include "FileSizeLimit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,7 +79,8 @@ private slots:
     void rightClickReportsMenuAndClick();
     void findDialogFindsAndReportsNotFound();
     void printsToPdf();
-    void savesTheLoadedDocument();
+    void savesACompleteUtf8Document();
+    void failedSaveSaysSoAndKeepsTheOldFile();
 
 private:
     void show(const QByteArray &html);
@@ -475,24 +477,62 @@ void TstHtmlView::printsToPdf()
     const QString path = dir.filePath(QStringLiteral("unit.pdf"));
     m_view->printer().setOutputFormat(QPrinter::PdfFormat);
     m_view->printer().setOutputFileName(path);
-    QVERIFY(m_view->printDocument());
+    QCOMPARE(m_view->printDocument(QStringLiteral("Pātimokkha")), QString());
     QFile pdf(path);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(4) == "%PDF");
 }
 
-void TstHtmlView::savesTheLoadedDocument()
+void TstHtmlView::savesACompleteUtf8Document()
 {
     QTemporaryDir dir;
-    const QByteArray html = page(QStringLiteral("<p>Mahāvagga</p>"));
+    const QByteArray html = "<p>Mah\xC4\x81vagga, ph\xE1\xBA\xA9m l\xE1\xBB\x9Bn</p>";
+    m_view->setHostStyleSheet(QStringLiteral("body {background-color: #FFFFF0}"));
     show(html);
     m_view->searchAndHighlight(QStringLiteral("vagga"), QStringLiteral("Yellow"));
     const QString path = dir.filePath(QStringLiteral("unit.html"));
-    QCOMPARE(m_view->saveToFile(path), QString());
+    QCOMPARE(m_view->saveToFile(path, QStringLiteral("Đại phẩm <1>")), QString());
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), html);
-    QVERIFY(!m_view->saveToFile(dir.filePath(QStringLiteral("missing/unit.html"))).isEmpty());
+    const QByteArray document = saved.readAll();
+    QVERIFY(document.startsWith("<!DOCTYPE html>"));
+    // Browsers look for the character set in the first 1024 bytes.
+    QVERIFY(document.indexOf("<meta charset=\"utf-8\">") >= 0);
+    QVERIFY(document.indexOf("<meta charset=\"utf-8\">") < 1024);
+    QVERIFY(document.contains("<title>\xC4\x90\xE1\xBA\xA1i ph\xE1\xBA\xA9m &lt;1&gt;</title>"));
+    QVERIFY(document.contains(html));
+    QVERIFY(!document.contains("data-kelmora-highlight"));
+
+    // Opened again, it shows the same text with the same background.
+    m_view->setHostStyleSheet(QString());
+    m_view->loadFromFile(path);
+    QVERIFY(m_view->waitForDocument());
+    QCOMPARE(m_view->htmlPage()->evaluate(QStringLiteral("document.body.innerText.trim()")).toString(),
+             QStringLiteral("Mahāvagga, phẩm lớn"));
+    QCOMPARE(m_view->htmlPage()->evaluate(QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString(),
+             QStringLiteral("rgb(255, 255, 240)"));
+    QCOMPARE(m_view->title(), QStringLiteral("Đại phẩm <1>"));
+}
+
+void TstHtmlView::failedSaveSaysSoAndKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    show(page(QStringLiteral("<p>%1</p>").arg(QString(4096, QLatin1Char('x')))));
+    const QString missing = dir.filePath(QStringLiteral("missing/unit.html"));
+    QVERIFY(m_view->saveToFile(missing, QStringLiteral("unit")).contains(QStringLiteral("Không ghi được vào thư mục")));
+
+    const QString path = dir.filePath(QStringLiteral("unit.html"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("earlier");
+    old.close();
+    {
+        FileSizeLimit diskFull(1024);
+        const QString failure = m_view->saveToFile(path, QStringLiteral("unit"));
+        QVERIFY2(failure.contains(QStringLiteral("Không lưu được tập tin")), qPrintable(failure));
+    }
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("earlier"));
 }
 
 int main(int argc, char **argv)

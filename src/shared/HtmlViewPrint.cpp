@@ -1,0 +1,220 @@
+// The print, preview and save operations of the HTML view.
+#include "HtmlView.h"
+
+#include "HtmlPage.h"
+#include "WaitCursor.h"
+#include "app/Globals.h"
+#include "print/HtmlDocument.h"
+#include "print/PageStamp.h"
+#include "print/PdfOutput.h"
+#include "print/PrintMessages.h"
+#include "print/PrintPreviewWindow.h"
+#include "print/SaveAs.h"
+
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+// A large unit takes a while to lay out for the printer.
+constexpr int PrintWaitMs = 30000;
+// Room for the title above and the page number below the text.
+constexpr qreal MinVerticalMarginMm = 16;
+constexpr qreal MinSideMarginMm = 12;
+
+const char PrintStyleScript[] = R"JS(
+(function (css) {
+    var style = document.getElementById('kelmora-print-style');
+    if (!style) {
+        style = document.createElement('style');
+        style.id = 'kelmora-print-style';
+        (document.head || document.documentElement).appendChild(style);
+    }
+    style.textContent = css;
+    return true;
+})(%1)
+)JS";
+
+// Without the reader's wish the page's background stays off the paper; with it,
+// every background prints as shown.
+const char NoBackgroundCss[] = "@media print { html, body { background: none !important; } }";
+const char BackgroundCss[] =
+    "@media print { * { -webkit-print-color-adjust: exact !important; print-color-adjust: exact !important; } }";
+
+QPageLayout pdfLayout(const QPageLayout &chosen)
+{
+    QPageLayout layout = chosen;
+    layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF margins = layout.margins();
+    layout.setMargins(QMarginsF(qMax(margins.left(), MinSideMarginMm), qMax(margins.top(), MinVerticalMarginMm),
+                                qMax(margins.right(), MinSideMarginMm),
+                                qMax(margins.bottom(), MinVerticalMarginMm)));
+    return layout;
+}
+
+QString jsStringLiteral(const char *text)
+{
+    return QLatin1Char('\'') + QString::fromLatin1(text) + QLatin1Char('\'');
+}
+
+void reportOnTop(QWidget *over, const QString &text)
+{
+    QMessageBox::warning(over ? over->window() : nullptr, QApplication::applicationDisplayName(), text);
+}
+
+} // namespace
+
+QPrinter &HtmlView::printer()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageOrientation(QPageLayout::Portrait);
+    }
+    return *m_printer;
+}
+
+void HtmlView::documentPdf(const QString &title, bool backgrounds, std::function<void(const StampedPdf &)> ready)
+{
+    if (m_printing) {
+        ready({{}, QStringLiteral("busy")});
+        return;
+    }
+    if (!waitForDocument()) {
+        ready({{}, QStringLiteral("the document is not loaded")});
+        return;
+    }
+    m_printing = true;
+    m_page->evaluate(QString::fromLatin1(PrintStyleScript)
+                         .arg(jsStringLiteral(backgrounds ? BackgroundCss : NoBackgroundCss)));
+    const QPageLayout layout = pdfLayout(printer().pageLayout());
+    const qreal stampMargin = qMin(layout.margins(QPageLayout::Point).top(), layout.margins(QPageLayout::Point).bottom());
+    const PageStamp stamp{title, gInterfaceLang};
+    QPointer<HtmlView> self(this);
+    m_page->printToPdf(
+        [self, ready = std::move(ready), stamp, stampMargin](const QByteArray &pdf) {
+            if (self)
+                self->m_printing = false;
+            if (pdf.isEmpty())
+                ready({{}, QStringLiteral("the engine made no PDF")});
+            else
+                ready(StampPages(pdf, stamp, stampMargin));
+        },
+        layout);
+}
+
+StampedPdf HtmlView::documentPdf(const QString &title, bool backgrounds)
+{
+    // The answer may come after a timed-out wait, so it outlives this call.
+    struct Outcome
+    {
+        std::optional<StampedPdf> result;
+        QEventLoop loop;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    documentPdf(title, backgrounds, [outcome](const StampedPdf &result) {
+        outcome->result = result;
+        outcome->loop.quit();
+    });
+    if (!outcome->result) {
+        QTimer::singleShot(PrintWaitMs, &outcome->loop, &QEventLoop::quit);
+        outcome->loop.exec();
+    }
+    return outcome->result.value_or(StampedPdf{{}, QStringLiteral("timed out")});
+}
+
+QString HtmlView::printDocument(const QString &title)
+{
+    WaitCursor wait;
+    const StampedPdf result = documentPdf(title, m_printBackgrounds);
+    if (!result.error.isEmpty())
+        return PrintMessages::LayoutFailed(result.error, gInterfaceLang);
+    return PdfOutput::Print(result.pdf, printer(), gInterfaceLang);
+}
+
+void HtmlView::printWithDialog(const QString &title)
+{
+    QPrintDialog dialog(&printer(), this);
+    auto *options = new QWidget;
+    options->setWindowTitle(gInterfaceLang == 1 ? QStringLiteral("Options") : QStringLiteral("Tùy chọn"));
+    auto *backgrounds = new QCheckBox(
+        gInterfaceLang == 1 ? QStringLiteral("Print background colours") : QStringLiteral("In màu nền"), options);
+    backgrounds->setChecked(m_printBackgrounds);
+    (new QVBoxLayout(options))->addWidget(backgrounds);
+    dialog.setOptionTabs({options});
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_printBackgrounds = backgrounds->isChecked();
+    const QString failure = printDocument(title);
+    if (!failure.isEmpty())
+        reportOnTop(this, failure);
+}
+
+PrintPreviewWindow *HtmlView::printPreview(const QString &title)
+{
+    QPointer<HtmlView> self(this);
+    auto source = [self, title](bool backgrounds, PrintPreviewWindow::PdfReady ready) {
+        if (self)
+            self->documentPdf(title, backgrounds, std::move(ready));
+        else
+            ready({{}, QStringLiteral("the page is gone")});
+    };
+    auto *preview = new PrintPreviewWindow(title, source, printer(), window());
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowModality(Qt::ApplicationModal);
+    preview->show();
+    return preview;
+}
+
+void HtmlView::saveWithDialog(const QString &title)
+{
+    SaveAs::WithDialog(window(), title, SaveAs::Kind::Html, [this, title] {
+        QString unused;
+        return completeDocument(title, unused);
+    });
+}
+
+void HtmlView::savePdfWithDialog(const QString &title)
+{
+    StampedPdf result;
+    {
+        WaitCursor wait;
+        result = documentPdf(title, m_printBackgrounds);
+    }
+    if (!result.error.isEmpty()) {
+        reportOnTop(this, PrintMessages::LayoutFailed(result.error, gInterfaceLang));
+        return;
+    }
+    SaveAs::WithDialog(window(), title, SaveAs::Kind::Pdf, [&result] { return result.pdf; });
+}
+
+QByteArray HtmlView::completeDocument(const QString &title, QString &failure) const
+{
+    QByteArray page = m_source;
+    if (!m_sourceFile.isEmpty()) {
+        QFile source(m_sourceFile);
+        if (!source.open(QIODevice::ReadOnly)) {
+            failure = source.errorString();
+            return {};
+        }
+        page = source.readAll();
+    }
+    return CompleteHtmlDocument(page, title, m_hostStyleSheet);
+}
+
+QString HtmlView::saveToFile(const QString &path, const QString &title) const
+{
+    QString failure;
+    const QByteArray document = completeDocument(title, failure);
+    if (!failure.isEmpty())
+        return PrintMessages::SaveFailed(path, failure, gInterfaceLang);
+    return PdfOutput::WriteFile(path, document, gInterfaceLang);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The title at the top and the page number at the bottom of every printed page.
+struct PageStamp
+{
+    QString title;
+    int interfaceLang = 0;
+};
+
+// "Trang 3 / 26", or "Page 3 of 26" in the English interface.
+QString PageNumberText(int page, int pageCount, int interfaceLang);
+
+struct StampedPdf
+{
+    QByteArray pdf;
+    QString error; // empty on success
+};
+
+// The same PDF with the stamp written as real text on every page, inside the
+// page's top and bottom margins (marginPoints high).
+StampedPdf StampPages(const QByteArray &pdf, const PageStamp &stamp, qreal marginPoints);

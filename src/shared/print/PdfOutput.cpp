@@ -1,0 +1,104 @@
+#include "PdfOutput.h"
+
+#include "PrintMessages.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace PdfOutput {
+
+namespace {
+
+// Enough for print quality; keeps each page's image to a few tens of megabytes.
+constexpr int MaxRenderDpi = 300;
+constexpr int MaxTitleInFileName = 120;
+
+QString drawPages(const QByteArray &pdf, QPrinter &printer, int interfaceLang)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    if (document.status() != QPdfDocument::Status::Ready)
+        return PrintMessages::LayoutFailed(QStringLiteral("PDF"), interfaceLang);
+
+    const int count = document.pageCount();
+    int first = 1;
+    int last = count;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = qMax(1, printer.fromPage());
+        last = qMin(count, printer.toPage() > 0 ? printer.toPage() : count);
+    }
+    // The PDF's pages already hold their margins.
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return PrintMessages::PrinterFailed(interfaceLang);
+    const int dpi = qMin(printer.resolution(), MaxRenderDpi);
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !printer.newPage())
+            return PrintMessages::PrinterFailed(interfaceLang);
+        const QSize pixels = (document.pagePointSize(page - 1) * dpi / 72.0).toSize();
+        const QImage image = document.render(page - 1, pixels);
+        painter.drawImage(printer.paperRect(QPrinter::DevicePixel), image);
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return PrintMessages::PrinterFailed(interfaceLang);
+    return {};
+}
+
+} // namespace
+
+QString Print(const QByteArray &pdf, QPrinter &printer, int interfaceLang)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return WriteFile(printer.outputFileName(), pdf, interfaceLang);
+    return drawPages(pdf, printer, interfaceLang);
+}
+
+QString WriteFile(const QString &path, const QByteArray &bytes, int interfaceLang)
+{
+    // Unbuffered: a short write (a full disk) shows here, where a buffered
+    // one would be cut short silently when the file is committed.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return PrintMessages::FolderNotWritable(QFileInfo(path).absolutePath(), interfaceLang);
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size()) {
+        const QString reason = written < 0 ? file.errorString()
+                                           : QStringLiteral("%1 / %2 bytes").arg(written).arg(bytes.size());
+        return PrintMessages::SaveFailed(path, reason, interfaceLang);
+    }
+    if (!file.commit())
+        return PrintMessages::SaveFailed(path, file.errorString(), interfaceLang);
+    return {};
+}
+
+QString WithDefaultSuffix(const QString &path, const QString &suffix)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + suffix;
+}
+
+QString FileNameFor(const QString &title, const QString &suffix, const QString &fallback)
+{
+    static const QRegularExpression refused(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    QString name = title;
+    name.replace(refused, QStringLiteral(" "));
+    // Well inside every file system's limit on a name, even in UTF-8.
+    name = name.simplified().left(MaxTitleInFileName).trimmed();
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = fallback;
+    return name + QLatin1Char('.') + suffix;
+}
+
+} // namespace PdfOutput

@@ -1,0 +1,62 @@
+#include "SaveAs.h"
+
+#include "PdfOutput.h"
+#include "app/Globals.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+namespace SaveAs {
+
+namespace {
+
+QString suffixOf(Kind kind)
+{
+    return kind == Kind::Pdf ? QStringLiteral("pdf") : QStringLiteral("html");
+}
+
+QString filterOf(Kind kind)
+{
+    return kind == Kind::Pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("HTML (*.html *.htm)");
+}
+
+QString captionOf(Kind kind)
+{
+    if (kind == Kind::Pdf)
+        return gInterfaceLang == 1 ? QStringLiteral("Save as PDF...") : QStringLiteral("Lưu thành PDF...");
+    return gInterfaceLang == 1 ? QStringLiteral("Save as...") : QStringLiteral("Lưu thành tập tin...");
+}
+
+QString documentsFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+} // namespace
+
+QString SuggestedPath(const QString &title, Kind kind)
+{
+    return QDir(documentsFolder()).filePath(PdfOutput::FileNameFor(title, suffixOf(kind), QStringLiteral("Kelmora")));
+}
+
+bool WithDialog(QWidget *parent, const QString &title, Kind kind, const std::function<QByteArray()> &bytes)
+{
+    QString path = SuggestedPath(title, kind);
+    for (;;) {
+        QFileDialog dialog(parent, captionOf(kind), path, filterOf(kind));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffixOf(kind));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        path = PdfOutput::WithDefaultSuffix(dialog.selectedFiles().constFirst(), suffixOf(kind));
+        const QString failure = PdfOutput::WriteFile(path, bytes(), gInterfaceLang);
+        if (failure.isEmpty())
+            return true;
+        QMessageBox::warning(parent, captionOf(kind), failure);
+    }
+}
+
+} // namespace SaveAs

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The save-as dialog of a page: the title as the file name in the documents
+// folder, the kind's extension added when the reader gives none.
+namespace SaveAs {
+
+enum class Kind { Html, Pdf };
+
+QString SuggestedPath(const QString &title, Kind kind);
+
+// Asks again after a failure, which it reports on top of parent, so nothing is
+// lost; bytes are made only once a path is chosen. False when cancelled.
+bool WithDialog(QWidget *parent, const QString &title, Kind kind, const std::function<QByteArray()> &bytes);
+
+} // namespace SaveAs
