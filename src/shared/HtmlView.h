@@ -62,7 +62,9 @@ public:
     void savePdfWithDialog(const QString &title);
     // The current document on printer()'s pages, with the title at the top and
     // the page number at the bottom of each; the answer comes exactly once.
-    void documentPdf(const QString &title, bool backgrounds, std::function<void(const StampedPdf &)> ready);
+    // firstPageOnly gives that page alone, much sooner, its count still unknown.
+    void documentPdf(const QString &title, bool backgrounds, bool firstPageOnly,
+                     std::function<void(const StampedPdf &)> ready);
     // The same, waited for (bounded).
     StampedPdf documentPdf(const QString &title, bool backgrounds = false);
     // Prints the current document on printer(); empty on success, otherwise the reason.

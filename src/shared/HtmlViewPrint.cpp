@@ -82,7 +82,8 @@ QPrinter &HtmlView::printer()
     return *m_printer;
 }
 
-void HtmlView::documentPdf(const QString &title, bool backgrounds, std::function<void(const StampedPdf &)> ready)
+void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPageOnly,
+                           std::function<void(const StampedPdf &)> ready)
 {
     if (m_printing) {
         ready({{}, QStringLiteral("busy")});
@@ -97,7 +98,10 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, std::function
                          .arg(jsStringLiteral(backgrounds ? BackgroundCss : NoBackgroundCss)));
     const QPageLayout layout = pdfLayout(printer().pageLayout());
     const qreal stampMargin = qMin(layout.margins(QPageLayout::Point).top(), layout.margins(QPageLayout::Point).bottom());
-    const PageStamp stamp{title, gInterfaceLang};
+    const PageStamp stamp{title, gInterfaceLang, firstPageOnly};
+    QPageRanges pages;
+    if (firstPageOnly)
+        pages.addPage(1);
     QPointer<HtmlView> self(this);
     m_page->printToPdf(
         [self, ready = std::move(ready), stamp, stampMargin](const QByteArray &pdf) {
@@ -108,7 +112,7 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, std::function
             else
                 ready(StampPages(pdf, stamp, stampMargin));
         },
-        layout);
+        layout, pages);
 }
 
 StampedPdf HtmlView::documentPdf(const QString &title, bool backgrounds)
@@ -120,7 +124,7 @@ StampedPdf HtmlView::documentPdf(const QString &title, bool backgrounds)
         QEventLoop loop;
     };
     auto outcome = std::make_shared<Outcome>();
-    documentPdf(title, backgrounds, [outcome](const StampedPdf &result) {
+    documentPdf(title, backgrounds, false, [outcome](const StampedPdf &result) {
         outcome->result = result;
         outcome->loop.quit();
     });
@@ -161,9 +165,9 @@ void HtmlView::printWithDialog(const QString &title)
 PrintPreviewWindow *HtmlView::printPreview(const QString &title)
 {
     QPointer<HtmlView> self(this);
-    auto source = [self, title](bool backgrounds, PrintPreviewWindow::PdfReady ready) {
+    auto source = [self, title](bool backgrounds, bool firstPageOnly, PrintPreviewWindow::PdfReady ready) {
         if (self)
-            self->documentPdf(title, backgrounds, std::move(ready));
+            self->documentPdf(title, backgrounds, firstPageOnly, std::move(ready));
         else
             ready({{}, QStringLiteral("the page is gone")});
     };

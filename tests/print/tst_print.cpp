@@ -43,7 +43,7 @@ QStringList pdfPageTexts(const QByteArray &pdf)
         return {};
     file.close();
     QProcess extract;
-    extract.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    extract.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     if (!extract.waitForFinished(30000) || extract.exitCode() != 0)
         return {};
     QStringList pages = QString::fromUtf8(extract.readAllStandardOutput()).split(QLatin1Char('\f'));

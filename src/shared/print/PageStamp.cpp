@@ -53,7 +53,8 @@ QByteArray stampPages(const std::vector<QSizeF> &sizes, const PageStamp &stamp, 
         const QRectF footer(marginPoints, size.height() - band * 0.6, size.width() - 2 * marginPoints, band * 0.6);
         const QString title = QFontMetricsF(font).elidedText(stamp.title, Qt::ElideMiddle, header.width());
         painter.drawText(header, Qt::AlignHCenter | Qt::AlignBottom, title);
-        painter.drawText(footer, Qt::AlignHCenter | Qt::AlignTop, PageNumberText(i + 1, count, stamp.interfaceLang));
+        painter.drawText(footer, Qt::AlignHCenter | Qt::AlignTop,
+                         PageNumberText(i + 1, stamp.countUnknown ? 0 : count, stamp.interfaceLang));
     }
     painter.end();
     return buffer.data();
@@ -63,6 +64,8 @@ QByteArray stampPages(const std::vector<QSizeF> &sizes, const PageStamp &stamp, 
 
 QString PageNumberText(int page, int pageCount, int interfaceLang)
 {
+    if (pageCount <= 0)
+        return (interfaceLang == 1 ? QStringLiteral("Page %1") : QStringLiteral("Trang %1")).arg(page);
     if (interfaceLang == 1)
         return QStringLiteral("Page %1 of %2").arg(page).arg(pageCount);
     return QStringLiteral("Trang %1 / %2").arg(page).arg(pageCount);

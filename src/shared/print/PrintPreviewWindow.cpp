@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -167,19 +168,34 @@ void PrintPreviewWindow::requestPdf()
 {
     if (!m_wait)
         m_wait = std::make_unique<WaitCursor>();
-    // Only the answer to the latest request is shown.
+    // Only the answers to the latest request are shown. Laying out a long
+    // unit takes a while, so its first page comes first, on its own.
     const int request = ++m_request;
     updateControls();
     QPointer<PrintPreviewWindow> self(this);
-    m_source(m_backgrounds->isChecked(), [self, request](const StampedPdf &result) {
-        if (self && request == self->m_request)
-            self->showPdf(result);
+    const bool backgrounds = m_backgrounds->isChecked();
+    m_source(backgrounds, true, [self, request, backgrounds](const StampedPdf &first) {
+        if (!self || request != self->m_request)
+            return;
+        if (first.error.isEmpty())
+            self->showPdf(first, false);
+        // Asked from the event loop: the engine does not answer the page's
+        // scripts from inside its own answer.
+        QTimer::singleShot(0, self, [self, request, backgrounds] {
+            if (request != self->m_request)
+                return;
+            self->m_source(backgrounds, false, [self, request](const StampedPdf &all) {
+                if (self && request == self->m_request)
+                    self->showPdf(all, true);
+            });
+        });
     });
 }
 
-void PrintPreviewWindow::showPdf(const StampedPdf &result)
+void PrintPreviewWindow::showPdf(const StampedPdf &result, bool complete)
 {
-    m_wait.reset();
+    if (complete)
+        m_wait.reset();
     m_pages->setDocument(nullptr);
     delete m_document;
     m_document = nullptr;
@@ -198,7 +214,8 @@ void PrintPreviewWindow::showPdf(const StampedPdf &result)
         m_stack->setCurrentWidget(m_pages);
     }
     updateControls();
-    emit laidOut();
+    if (complete)
+        emit laidOut();
 }
 
 void PrintPreviewWindow::updateControls()
@@ -214,7 +231,7 @@ void PrintPreviewWindow::updateControls()
         const QSignalBlocker quiet(m_pageNumber);
         m_pageNumber->setValue(count > 0 ? current + 1 : 0);
     }
-    m_pageCount->setText(QStringLiteral("/ %1").arg(count));
+    m_pageCount->setText(m_wait ? QStringLiteral("/ …") : QStringLiteral("/ %1").arg(count));
     m_zoomOut->setEnabled(ready && m_pages->zoom() > PdfPagesView::MinZoom);
     m_zoomIn->setEnabled(ready && m_pages->zoom() < PdfPagesView::MaxZoom);
     m_zoomLabel->setText(QStringLiteral("%1%").arg(qRound(m_pages->zoom() * 100)));

@@ -28,9 +28,10 @@ class PrintPreviewWindow : public QDialog
 
 public:
     using PdfReady = std::function<void(const StampedPdf &)>;
-    // Lays the document out, with or without its background colours, and
-    // answers exactly once (possibly after the window is gone).
-    using PdfSource = std::function<void(bool backgrounds, PdfReady ready)>;
+    // Lays the document out, with or without its background colours, all of
+    // it or its first page alone, and answers exactly once (possibly after the
+    // window is gone). One request at a time.
+    using PdfSource = std::function<void(bool backgrounds, bool firstPageOnly, PdfReady ready)>;
 
     PrintPreviewWindow(const QString &title, PdfSource source, QPrinter &printer, QWidget *parent);
     ~PrintPreviewWindow() override;
@@ -46,7 +47,7 @@ signals:
 
 private:
     void requestPdf();
-    void showPdf(const StampedPdf &result);
+    void showPdf(const StampedPdf &result, bool complete);
     void printPages();
     void savePdf();
     void updateControls();
