@@ -9,7 +9,7 @@
 
 class HtmlPage;
 class PrintPreviewWindow;
-struct StampedPdf;
+struct PdfResult;
 class QDialog;
 class QPrinter;
 
@@ -64,9 +64,9 @@ public:
     // the page number at the bottom of each; the answer comes exactly once.
     // firstPageOnly gives that page alone, much sooner, its count still unknown.
     void documentPdf(const QString &title, bool backgrounds, bool firstPageOnly,
-                     std::function<void(const StampedPdf &)> ready);
+                     std::function<void(const PdfResult &)> ready);
     // The same, waited for (bounded).
-    StampedPdf documentPdf(const QString &title, bool backgrounds = false);
+    PdfResult documentPdf(const QString &title, bool backgrounds = false);
     // Prints the current document on printer(); empty on success, otherwise the reason.
     QString printDocument(const QString &title);
     // The current document as a complete UTF-8 HTML file; empty on success, otherwise the reason.

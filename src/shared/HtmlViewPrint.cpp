@@ -83,7 +83,7 @@ QPrinter &HtmlView::printer()
 }
 
 void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPageOnly,
-                           std::function<void(const StampedPdf &)> ready)
+                           std::function<void(const PdfResult &)> ready)
 {
     if (m_printing) {
         ready({{}, QStringLiteral("busy")});
@@ -115,16 +115,16 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPag
         layout, pages);
 }
 
-StampedPdf HtmlView::documentPdf(const QString &title, bool backgrounds)
+PdfResult HtmlView::documentPdf(const QString &title, bool backgrounds)
 {
     // The answer may come after a timed-out wait, so it outlives this call.
     struct Outcome
     {
-        std::optional<StampedPdf> result;
+        std::optional<PdfResult> result;
         QEventLoop loop;
     };
     auto outcome = std::make_shared<Outcome>();
-    documentPdf(title, backgrounds, false, [outcome](const StampedPdf &result) {
+    documentPdf(title, backgrounds, false, [outcome](const PdfResult &result) {
         outcome->result = result;
         outcome->loop.quit();
     });
@@ -132,13 +132,13 @@ StampedPdf HtmlView::documentPdf(const QString &title, bool backgrounds)
         QTimer::singleShot(PrintWaitMs, &outcome->loop, &QEventLoop::quit);
         outcome->loop.exec();
     }
-    return outcome->result.value_or(StampedPdf{{}, QStringLiteral("timed out")});
+    return outcome->result.value_or(PdfResult{{}, QStringLiteral("timed out")});
 }
 
 QString HtmlView::printDocument(const QString &title)
 {
     WaitCursor wait;
-    const StampedPdf result = documentPdf(title, m_printBackgrounds);
+    const PdfResult result = documentPdf(title, m_printBackgrounds);
     if (!result.error.isEmpty())
         return PrintMessages::LayoutFailed(result.error, gInterfaceLang);
     return PdfOutput::Print(result.pdf, printer(), gInterfaceLang);
@@ -188,7 +188,7 @@ void HtmlView::saveWithDialog(const QString &title)
 
 void HtmlView::savePdfWithDialog(const QString &title)
 {
-    StampedPdf result;
+    PdfResult result;
     {
         WaitCursor wait;
         result = documentPdf(title, m_printBackgrounds);

@@ -134,7 +134,7 @@ void TstPrint::longUnitPdfHasTextAndPageNumbers()
     const QByteArray unit = longUnitPage();
     QVERIFY(!unit.isEmpty());
     show(unit);
-    const StampedPdf result = m_view->documentPdf(LongUnitTitle);
+    const PdfResult result = m_view->documentPdf(LongUnitTitle);
     QCOMPARE(result.error, QString());
     const QStringList pages = pdfPageTexts(result.pdf);
     QVERIFY2(pages.size() >= 20, qPrintable(QString::number(pages.size())));
@@ -161,7 +161,7 @@ void TstPrint::emptyUnitPrintsItsPageInTheInterfaceLanguage()
     gInterfaceLang = interfaceLang;
     const QString message = ReadingPage::EmptyPageMessage(101, {}, {}, interfaceLang);
     show(ReadingPage::EmptyPage(message));
-    const StampedPdf result = m_view->documentPdf(QStringLiteral("Điều Pārājika thứ nhất"));
+    const PdfResult result = m_view->documentPdf(QStringLiteral("Điều Pārājika thứ nhất"));
     QCOMPARE(result.error, QString());
     const QStringList pages = pdfPageTexts(result.pdf);
     QCOMPARE(pages.size(), 1);
@@ -185,17 +185,30 @@ void TstPrint::backgroundPrintsOnlyWhenAsked()
 void TstPrint::printToFileWritesTheSamePdf()
 {
     QTemporaryDir dir;
-    show("<p>Kathina</p>");
+    show("<p style=\"break-after: page\">Kathina</p><p style=\"break-after: page\">Uposatha</p><p>Pavarana</p>");
     const QString path = dir.filePath(QStringLiteral("printed.pdf"));
-    m_view->printer().setOutputFormat(QPrinter::PdfFormat);
-    m_view->printer().setOutputFileName(path);
+    QPrinter &printer = m_view->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
     QCOMPARE(m_view->printDocument(QStringLiteral("Kathina")), QString());
     QFile printed(path);
     QVERIFY(printed.open(QIODevice::ReadOnly));
     const QStringList pages = pdfPageTexts(printed.readAll());
-    QCOMPARE(pages.size(), 1);
+    printed.close();
+    QCOMPARE(pages.size(), 3);
     QVERIFY(pages[0].contains(QStringLiteral("Kathina")));
-    QVERIFY(pages[0].contains(QStringLiteral("Trang 1 / 1")));
+    QVERIFY(pages[0].contains(QStringLiteral("Trang 1 / 3")));
+
+    // Chosen pages keep their numbers.
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    QCOMPARE(m_view->printDocument(QStringLiteral("Kathina")), QString());
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    const QStringList chosen = pdfPageTexts(printed.readAll());
+    QCOMPARE(chosen.size(), 2);
+    QVERIFY(chosen[0].contains(QStringLiteral("Uposatha")));
+    QVERIFY(chosen[0].contains(QStringLiteral("Trang 2 / 3")));
+    QVERIFY(chosen[1].contains(QStringLiteral("Trang 3 / 3")));
 }
 
 void TstPrint::printerFailureIsReported()

@@ -60,6 +60,16 @@ QByteArray stampPages(const std::vector<QSizeF> &sizes, const PageStamp &stamp, 
     return buffer.data();
 }
 
+QByteArray written(QPDF &document)
+{
+    QPDFWriter writer(document);
+    writer.setOutputMemory();
+    writer.setCompressStreams(true);
+    writer.write();
+    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char *>(out->getBuffer()), qsizetype(out->getSize()));
+}
+
 } // namespace
 
 QString PageNumberText(int page, int pageCount, int interfaceLang)
@@ -71,7 +81,27 @@ QString PageNumberText(int page, int pageCount, int interfaceLang)
     return QStringLiteral("Trang %1 / %2").arg(page).arg(pageCount);
 }
 
-StampedPdf StampPages(const QByteArray &pdf, const PageStamp &stamp, qreal marginPoints)
+PdfResult KeepPages(const QByteArray &pdf, int first, int last)
+{
+    try {
+        QPDF document;
+        document.setSuppressWarnings(true);
+        document.processMemoryFile("pages", pdf.constData(), size_t(pdf.size()));
+        QPDFPageDocumentHelper pages(document);
+        const std::vector<QPDFPageObjectHelper> all = pages.getAllPages();
+        for (int i = 0; i < int(all.size()); ++i) {
+            if (i + 1 < first || i + 1 > last)
+                pages.removePage(all[size_t(i)]);
+        }
+        if (pages.getAllPages().empty())
+            return {{}, QStringLiteral("no pages")};
+        return {written(document), {}};
+    } catch (const std::exception &failure) {
+        return {{}, QString::fromLocal8Bit(failure.what())};
+    }
+}
+
+PdfResult StampPages(const QByteArray &pdf, const PageStamp &stamp, qreal marginPoints)
 {
     try {
         QPDF document;
@@ -110,12 +140,7 @@ StampedPdf StampPages(const QByteArray &pdf, const PageStamp &stamp, qreal margi
             page.addPageContents(QPDFObjectHandle::newStream(&document, "\nQ\n" + placement), false);
         }
 
-        QPDFWriter writer(document);
-        writer.setOutputMemory();
-        writer.setCompressStreams(true);
-        writer.write();
-        const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-        return {QByteArray(reinterpret_cast<const char *>(out->getBuffer()), qsizetype(out->getSize())), {}};
+        return {written(document), {}};
     } catch (const std::exception &failure) {
         return {{}, QString::fromLocal8Bit(failure.what())};
     }

@@ -16,7 +16,7 @@ struct PageStamp
 // "Page 3" while the count is unknown (pageCount 0).
 QString PageNumberText(int page, int pageCount, int interfaceLang);
 
-struct StampedPdf
+struct PdfResult
 {
     QByteArray pdf;
     QString error; // empty on success
@@ -24,4 +24,7 @@ struct StampedPdf
 
 // The same PDF with the stamp written as real text on every page, inside the
 // page's top and bottom margins (marginPoints high).
-StampedPdf StampPages(const QByteArray &pdf, const PageStamp &stamp, qreal marginPoints);
+PdfResult StampPages(const QByteArray &pdf, const PageStamp &stamp, qreal marginPoints);
+
+// Only the pages first to last (1-based, inclusive) of the PDF.
+PdfResult KeepPages(const QByteArray &pdf, int first, int last);

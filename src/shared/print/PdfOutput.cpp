@@ -1,5 +1,6 @@
 #include "PdfOutput.h"
 
+#include "PageStamp.h"
 #include "PrintMessages.h"
 
 #include <QBuffer>
@@ -10,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <limits>
+
 namespace PdfOutput {
 
 namespace {
@@ -17,6 +20,25 @@ namespace {
 // Enough for print quality; keeps each page's image to a few tens of megabytes.
 constexpr int MaxRenderDpi = 300;
 constexpr int MaxTitleInFileName = 120;
+
+// 1-based, inclusive; the whole document unless the reader chose pages.
+std::pair<int, int> chosenPages(const QPrinter &printer, int count)
+{
+    if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0)
+        return {1, count};
+    return {qMax(1, printer.fromPage()), qMin(count, printer.toPage() > 0 ? printer.toPage() : count)};
+}
+
+QString writePdfFile(const QByteArray &pdf, QPrinter &printer, int interfaceLang)
+{
+    if (printer.printRange() != QPrinter::PageRange)
+        return WriteFile(printer.outputFileName(), pdf, interfaceLang);
+    const auto [first, last] = chosenPages(printer, std::numeric_limits<int>::max());
+    const PdfResult chosen = KeepPages(pdf, first, last);
+    if (!chosen.error.isEmpty())
+        return PrintMessages::LayoutFailed(chosen.error, interfaceLang);
+    return WriteFile(printer.outputFileName(), chosen.pdf, interfaceLang);
+}
 
 QString drawPages(const QByteArray &pdf, QPrinter &printer, int interfaceLang)
 {
@@ -28,13 +50,7 @@ QString drawPages(const QByteArray &pdf, QPrinter &printer, int interfaceLang)
     if (document.status() != QPdfDocument::Status::Ready)
         return PrintMessages::LayoutFailed(QStringLiteral("PDF"), interfaceLang);
 
-    const int count = document.pageCount();
-    int first = 1;
-    int last = count;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = qMax(1, printer.fromPage());
-        last = qMin(count, printer.toPage() > 0 ? printer.toPage() : count);
-    }
+    const auto [first, last] = chosenPages(printer, document.pageCount());
     // The PDF's pages already hold their margins.
     printer.setFullPage(true);
     QPainter painter;
@@ -58,7 +74,7 @@ QString drawPages(const QByteArray &pdf, QPrinter &printer, int interfaceLang)
 QString Print(const QByteArray &pdf, QPrinter &printer, int interfaceLang)
 {
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        return WriteFile(printer.outputFileName(), pdf, interfaceLang);
+        return writePdfFile(pdf, printer, interfaceLang);
     return drawPages(pdf, printer, interfaceLang);
 }
 

@@ -111,6 +111,8 @@ void PrintPreviewWindow::buildToolBar(QWidget *bar)
     m_pageNumber = new QSpinBox(bar);
     m_pageNumber->setObjectName(QStringLiteral("previewPageNumber"));
     m_pageNumber->setKeyboardTracking(false);
+    m_pageNumber->setAlignment(Qt::AlignRight);
+    m_pageNumber->setMinimumWidth(m_pageNumber->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 24);
     m_pageCount = new QLabel(bar);
     m_zoomOut = makeButton(bar, "previewZoomOut", choose(lang, "Thu nhỏ", "Zoom out"),
                            QIcon::fromTheme(QStringLiteral("zoom-out")));
@@ -174,7 +176,7 @@ void PrintPreviewWindow::requestPdf()
     updateControls();
     QPointer<PrintPreviewWindow> self(this);
     const bool backgrounds = m_backgrounds->isChecked();
-    m_source(backgrounds, true, [self, request, backgrounds](const StampedPdf &first) {
+    m_source(backgrounds, true, [self, request, backgrounds](const PdfResult &first) {
         if (!self || request != self->m_request)
             return;
         if (first.error.isEmpty())
@@ -184,7 +186,7 @@ void PrintPreviewWindow::requestPdf()
         QTimer::singleShot(0, self, [self, request, backgrounds] {
             if (request != self->m_request)
                 return;
-            self->m_source(backgrounds, false, [self, request](const StampedPdf &all) {
+            self->m_source(backgrounds, false, [self, request](const PdfResult &all) {
                 if (self && request == self->m_request)
                     self->showPdf(all, true);
             });
@@ -192,7 +194,7 @@ void PrintPreviewWindow::requestPdf()
     });
 }
 
-void PrintPreviewWindow::showPdf(const StampedPdf &result, bool complete)
+void PrintPreviewWindow::showPdf(const PdfResult &result, bool complete)
 {
     if (complete)
         m_wait.reset();

@@ -27,7 +27,7 @@ class PrintPreviewWindow : public QDialog
     Q_OBJECT
 
 public:
-    using PdfReady = std::function<void(const StampedPdf &)>;
+    using PdfReady = std::function<void(const PdfResult &)>;
     // Lays the document out, with or without its background colours, all of
     // it or its first page alone, and answers exactly once (possibly after the
     // window is gone). One request at a time.
@@ -47,7 +47,7 @@ signals:
 
 private:
     void requestPdf();
-    void showPdf(const StampedPdf &result, bool complete);
+    void showPdf(const PdfResult &result, bool complete);
     void printPages();
     void savePdf();
     void updateControls();
