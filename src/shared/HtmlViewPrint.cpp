@@ -30,6 +30,7 @@ constexpr int PrintWaitMs = 30000;
 // Room for the title above and the page number below the text.
 constexpr qreal MinVerticalMarginMm = 16;
 constexpr qreal MinSideMarginMm = 12;
+constexpr int MaxChosenPage = 9999;
 
 const char PrintStyleScript[] = R"JS(
 (function (css) {
@@ -146,7 +147,10 @@ QString HtmlView::printDocument(const QString &title)
 
 void HtmlView::printWithDialog(const QString &title)
 {
+    SaveAs::NamePrintJob(printer(), title);
     QPrintDialog dialog(&printer(), this);
+    // The page count is known only once the pages are laid out.
+    dialog.setMinMax(1, MaxChosenPage);
     auto *options = new QWidget;
     options->setWindowTitle(gInterfaceLang == 1 ? QStringLiteral("Options") : QStringLiteral("Tùy chọn"));
     auto *backgrounds = new QCheckBox(

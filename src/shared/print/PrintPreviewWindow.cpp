@@ -249,6 +249,7 @@ void PrintPreviewWindow::updateControls()
 
 void PrintPreviewWindow::printPages()
 {
+    SaveAs::NamePrintJob(m_printer, m_title);
     QPrintDialog dialog(&m_printer, this);
     dialog.setMinMax(1, pageCount());
     if (dialog.exec() != QDialog::Accepted)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QStandardPaths>
 
 namespace SaveAs {
@@ -40,6 +41,13 @@ QString documentsFolder()
 QString SuggestedPath(const QString &title, Kind kind)
 {
     return QDir(documentsFolder()).filePath(PdfOutput::FileNameFor(title, suffixOf(kind), QStringLiteral("Kelmora")));
+}
+
+void NamePrintJob(QPrinter &printer, const QString &title)
+{
+    printer.setDocName(title);
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setOutputFileName(SuggestedPath(title, Kind::Pdf));
 }
 
 bool WithDialog(QWidget *parent, const QString &title, Kind kind, const std::function<QByteArray()> &bytes)
