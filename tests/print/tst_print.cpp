@@ -99,6 +99,7 @@ private slots:
     void printToFileWritesTheSamePdf();
     void printerFailureIsReported();
     void previewOfALongUnitTwiceKeepsMemoryBounded();
+    void previewClosedWhileLayingOutLeavesPrintingUsable();
     void fileNames_data();
     void fileNames();
 
@@ -237,6 +238,7 @@ void TstPrint::previewOfALongUnitTwiceKeepsMemoryBounded()
         QPointer<PrintPreviewWindow> preview = m_view->printPreview(LongUnitTitle);
         QVERIFY(preview);
         QVERIFY(preview->isLayingOut());
+        QVERIFY(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
         QSignalSpy laidOut(preview.data(), &PrintPreviewWindow::laidOut);
         QVERIFY(laidOut.wait(30000));
         QVERIFY(QTest::qWaitForWindowExposed(preview.data()));
@@ -262,8 +264,21 @@ void TstPrint::previewOfALongUnitTwiceKeepsMemoryBounded()
 
         preview->findChild<QToolButton *>(QStringLiteral("previewClose"))->click();
         QTRY_VERIFY(!preview);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
     QVERIFY2(worstGrowth < 300, qPrintable(QString::number(worstGrowth)));
+}
+
+void TstPrint::previewClosedWhileLayingOutLeavesPrintingUsable()
+{
+    show("<p>Kathina</p>");
+    QPointer<PrintPreviewWindow> preview = m_view->printPreview(QStringLiteral("Kathina"));
+    QVERIFY(preview->isLayingOut());
+    preview->close();
+    QTRY_VERIFY(!preview);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    // The answer still on its way finds no window, and the next print goes through.
+    QTRY_COMPARE(m_view->documentPdf(QStringLiteral("Kathina")).error, QString());
 }
 
 void TstPrint::fileNames_data()
