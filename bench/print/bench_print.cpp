@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -28,9 +29,9 @@
 
 namespace {
 
-qint64 statusKb(const char *field)
+qint64 statusKb(const char *field, const QString &process = QStringLiteral("self"))
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
@@ -41,11 +42,26 @@ qint64 statusKb(const char *field)
 }
 
 // The peak resident size starts again from the present one.
-void resetPeakRss()
+void resetPeakRss(const QString &process = QStringLiteral("self"))
 {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(process));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
+}
+
+// The engine's helper processes (zygote, renderer and the like) under this one.
+QStringList descendantsOf(const QString &process)
+{
+    QStringList found;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(process));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile list(tasks.filePath(task + QStringLiteral("/children")));
+        if (!list.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString &child : QString::fromLatin1(list.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            found << child << descendantsOf(child);
+    }
+    return found;
 }
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
@@ -136,6 +152,12 @@ int main(int argc, char *argv[])
     auto *previewCommand = frmMain->findChild<QAction *>(QStringLiteral("acPrintPreview"));
     resetPeakRss();
     const qint64 beforeKb = statusKb("VmRSS:");
+    const QStringList helpers = descendantsOf(QStringLiteral("self"));
+    qint64 helpersBeforeKb = 0;
+    for (const QString &helper : helpers) {
+        resetPeakRss(helper);
+        helpersBeforeKb += statusKb("VmRSS:", helper);
+    }
     QElapsedTimer clock;
     clock.start();
     previewCommand->trigger();
@@ -175,6 +197,9 @@ int main(int argc, char *argv[])
     waitFor([&] { return twentiethPainted; }, 20000);
     QTest::qWait(200);
     const qint64 peakKb = statusKb("VmHWM:");
+    qint64 helpersPeakKb = 0;
+    for (const QString &helper : helpers)
+        helpersPeakKb += statusKb("VmHWM:", helper);
     const QByteArray pdf = preview->pdf();
     const int pageCount = preview->pageCount();
     preview->close();
@@ -189,6 +214,8 @@ int main(int argc, char *argv[])
     std::printf("largest unit %d, bilingual: %d pages laid out in %lld ms, PDF %lld KB, page 20 %s\n", unit.id,
                 pageCount, allPagesMs, qint64(pdf.size()) / 1024, twentiethPainted ? "painted" : "NOT painted");
     std::printf("first sentence: %s\n", qPrintable(sentence));
+    std::printf("engine helper processes (%lld): peak growth %lld MB while laying out and showing the pages\n",
+                qint64(helpers.size()), (helpersPeakKb - helpersBeforeKb) / 1024);
     std::printf("preview_extra_mb=%lld\n", (peakKb - beforeKb) / 1024);
     std::printf("preview_first_page_ms=%lld\n", firstPageMs);
     std::printf("pdf_has_text=%d\n", hasText ? 1 : 0);
