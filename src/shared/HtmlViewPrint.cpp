@@ -87,11 +87,11 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPag
                            std::function<void(const PdfResult &)> ready)
 {
     if (m_printing) {
-        ready({{}, QStringLiteral("busy")});
+        ready({{}, PrintMessages::StillLayingOut(gInterfaceLang)});
         return;
     }
     if (!waitForDocument()) {
-        ready({{}, QStringLiteral("the document is not loaded")});
+        ready({{}, PrintMessages::NotLoaded(gInterfaceLang)});
         return;
     }
     m_printing = true;
@@ -99,17 +99,18 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPag
                          .arg(jsStringLiteral(backgrounds ? BackgroundCss : NoBackgroundCss)));
     const QPageLayout layout = pdfLayout(printer().pageLayout());
     const qreal stampMargin = qMin(layout.margins(QPageLayout::Point).top(), layout.margins(QPageLayout::Point).bottom());
-    const PageStamp stamp{title, gInterfaceLang, firstPageOnly};
+    const int lang = gInterfaceLang;
+    const PageStamp stamp{title, lang, firstPageOnly};
     QPageRanges pages;
     if (firstPageOnly)
         pages.addPage(1);
     QPointer<HtmlView> self(this);
     m_page->printToPdf(
-        [self, ready = std::move(ready), stamp, stampMargin](const QByteArray &pdf) {
+        [self, ready = std::move(ready), stamp, stampMargin, lang](const QByteArray &pdf) {
             if (self)
                 self->m_printing = false;
             if (pdf.isEmpty())
-                ready({{}, QStringLiteral("the engine made no PDF")});
+                ready({{}, PrintMessages::EngineMadeNoPdf(lang)});
             else
                 ready(StampPages(pdf, stamp, stampMargin));
         },
@@ -133,7 +134,7 @@ PdfResult HtmlView::documentPdf(const QString &title, bool backgrounds)
         QTimer::singleShot(PrintWaitMs, &outcome->loop, &QEventLoop::quit);
         outcome->loop.exec();
     }
-    return outcome->result.value_or(PdfResult{{}, QStringLiteral("timed out")});
+    return outcome->result.value_or(PdfResult{{}, PrintMessages::TimedOut(gInterfaceLang)});
 }
 
 QString HtmlView::printDocument(const QString &title)
@@ -173,7 +174,7 @@ PrintPreviewWindow *HtmlView::printPreview(const QString &title)
         if (self)
             self->documentPdf(title, backgrounds, firstPageOnly, std::move(ready));
         else
-            ready({{}, QStringLiteral("the page is gone")});
+            ready({{}, PrintMessages::NotLoaded(gInterfaceLang)});
     };
     auto *preview = new PrintPreviewWindow(title, source, printer(), window());
     preview->setAttribute(Qt::WA_DeleteOnClose);

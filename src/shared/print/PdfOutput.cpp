@@ -48,7 +48,7 @@ QString drawPages(const QByteArray &pdf, QPrinter &printer, int interfaceLang)
     QPdfDocument document;
     document.load(&buffer);
     if (document.status() != QPdfDocument::Status::Ready)
-        return PrintMessages::LayoutFailed(QStringLiteral("PDF"), interfaceLang);
+        return PrintMessages::LayoutFailed(PrintMessages::EngineMadeNoPdf(interfaceLang), interfaceLang);
 
     const auto [first, last] = chosenPages(printer, document.pageCount());
     // The PDF's pages already hold their margins.

@@ -53,4 +53,27 @@ QString Preparing(int interfaceLang)
     return choose(interfaceLang, QStringLiteral("Đang dàn trang..."), QStringLiteral("Laying out the pages..."));
 }
 
+QString StillLayingOut(int interfaceLang)
+{
+    return choose(interfaceLang, QStringLiteral("các trang trước vẫn đang được dàn, xin thử lại sau giây lát."),
+                  QStringLiteral("the previous pages are still being laid out; please try again in a moment."));
+}
+
+QString NotLoaded(int interfaceLang)
+{
+    return choose(interfaceLang, QStringLiteral("văn bản chưa tải xong."),
+                  QStringLiteral("the text has not finished loading."));
+}
+
+QString EngineMadeNoPdf(int interfaceLang)
+{
+    return choose(interfaceLang, QStringLiteral("trình hiển thị không tạo được tập tin PDF."),
+                  QStringLiteral("the display engine made no PDF."));
+}
+
+QString TimedOut(int interfaceLang)
+{
+    return choose(interfaceLang, QStringLiteral("quá thời gian chờ."), QStringLiteral("it took too long."));
+}
+
 } // namespace PrintMessages

@@ -12,4 +12,10 @@ QString FolderNotWritable(const QString &folder, int interfaceLang);
 QString SaveFailed(const QString &path, const QString &reason, int interfaceLang);
 QString Preparing(int interfaceLang);
 
+// Reasons given inside LayoutFailed.
+QString StillLayingOut(int interfaceLang);
+QString NotLoaded(int interfaceLang);
+QString EngineMadeNoPdf(int interfaceLang);
+QString TimedOut(int interfaceLang);
+
 } // namespace PrintMessages
