@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -256,6 +258,19 @@ void TstPrint::previewOfALongUnitTwiceKeepsMemoryBounded()
         QTRY_VERIFY(painted.contains(QVariantList{19}));
         preview->findChild<QToolButton *>(QStringLiteral("previewPrevious"))->click();
         QTRY_COMPARE(number->value(), 19);
+
+        if (round == 0) {
+            // Ctrl + wheel zooms and leaves fit width; the page keys turn pages.
+            const qreal fitted = pages->zoom();
+            QWheelEvent wheel(QPointF(50, 50), pages->viewport()->mapToGlobal(QPointF(50, 50)), {}, {0, 120},
+                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(pages->viewport(), &wheel);
+            QVERIFY(pages->zoom() > fitted);
+            QVERIFY(!preview->findChild<QToolButton *>(QStringLiteral("previewFitWidth"))->isChecked());
+            const int before = pages->verticalScrollBar()->value();
+            QTest::keyClick(pages, Qt::Key_PageDown);
+            QCOMPARE(pages->verticalScrollBar()->value(), before + pages->verticalScrollBar()->pageStep());
+        }
 
         // Only what is in view stays rendered, whatever the page count.
         const qint64 onePage = qint64(pages->viewport()->width()) * pages->viewport()->width() * 3 / 2 * 4;

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPdfDocument>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -16,6 +17,7 @@ PdfPagesView::PdfPagesView(QWidget *parent)
     : QAbstractScrollArea(parent)
 {
     viewport()->setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(40);
     horizontalScrollBar()->setSingleStep(40);
 }
@@ -179,6 +181,18 @@ void PdfPagesView::resizeEvent(QResizeEvent *event)
     relayout();
     if (m_fitWidth)
         goToPage(page);
+}
+
+void PdfPagesView::wheelEvent(QWheelEvent *event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    const int steps = event->angleDelta().y();
+    if (steps != 0)
+        setZoom(steps > 0 ? m_zoom * ZoomStep : m_zoom / ZoomStep);
+    event->accept();
 }
 
 void PdfPagesView::scrollContentsBy(int, int)

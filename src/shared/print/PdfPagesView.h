@@ -17,6 +17,7 @@ class PdfPagesView : public QAbstractScrollArea
 public:
     static constexpr qreal MinZoom = 0.25;
     static constexpr qreal MaxZoom = 4.0;
+    static constexpr qreal ZoomStep = 1.25;
 
     explicit PdfPagesView(QWidget *parent = nullptr);
 
@@ -45,6 +46,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void relayout();

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr qreal ZoomStep = 1.25;
-
 QString choose(int interfaceLang, const char *vietnamese, const char *english)
 {
     return QString::fromUtf8(interfaceLang == 1 ? english : vietnamese);
@@ -152,8 +150,8 @@ void PrintPreviewWindow::buildToolBar(QWidget *bar)
         if (page - 1 != m_pages->currentPage())
             m_pages->goToPage(page - 1);
     });
-    connect(m_zoomOut, &QToolButton::clicked, this, [this] { m_pages->setZoom(m_pages->zoom() / ZoomStep); });
-    connect(m_zoomIn, &QToolButton::clicked, this, [this] { m_pages->setZoom(m_pages->zoom() * ZoomStep); });
+    connect(m_zoomOut, &QToolButton::clicked, this, [this] { m_pages->setZoom(m_pages->zoom() / PdfPagesView::ZoomStep); });
+    connect(m_zoomIn, &QToolButton::clicked, this, [this] { m_pages->setZoom(m_pages->zoom() * PdfPagesView::ZoomStep); });
     connect(m_fitWidth, &QToolButton::toggled, this, [this](bool fit) { m_pages->setFitWidth(fit); });
     connect(m_backgrounds, &QCheckBox::toggled, this, &PrintPreviewWindow::requestPdf);
     connect(m_print, &QToolButton::clicked, this, &PrintPreviewWindow::printPages);
@@ -214,6 +212,8 @@ void PrintPreviewWindow::showPdf(const PdfResult &result, bool complete)
         m_pages->setDocument(m_document);
         m_pages->setFitWidth(m_fitWidth->isChecked());
         m_stack->setCurrentWidget(m_pages);
+        // Page keys and arrows scroll the pages from the start.
+        m_pages->setFocus();
     }
     updateControls();
     if (complete)
