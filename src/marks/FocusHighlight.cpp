@@ -3,7 +3,9 @@
 #include "ClientsDM.h"
 #include "FocusDocument.h"
 #include "FocusStatements.h"
+#include "InertPassage.h"
 #include "MarkFields.h"
+#include "MarkReturn.h"
 #include "app/Globals.h"
 #include "data/DataSet.h"
 #include "data/DataSetModels.h"
@@ -14,7 +16,7 @@
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/ErrorReport.h"
-#include "shared/HtmlToPlainText.h"
+#include "shared/HtmlPage.h"
 #include "shared/HtmlView.h"
 #include "shared/Messages.h"
 
@@ -32,13 +34,13 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
 
 const QColor PassagePanelColor(242, 243, 244);
-const QString HighlightColor = QStringLiteral("Yellow");
 
 enum ListColumn { PriorityColumn, TitleColumn, UnitColumn };
 
@@ -163,10 +165,15 @@ TfrmFocusHighlight::TfrmFocusHighlight(TfrmMain *main, TfrmClientsDM &clients, Q
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({281, 944 - 281});
 
+    sbFocus = new QStatusBar(this);
+    sbFocus->setObjectName(QStringLiteral("sbFocus"));
+    sbFocus->setSizeGripEnabled(false);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(toolbar);
     layout->addWidget(splitter, 1);
+    layout->addWidget(sbFocus);
 
     data::DataSet *marks = m_clients.qryFocus.get();
     connect(marks, &data::DataSet::currentChanged, this, &TfrmFocusHighlight::onMarkChanged);
@@ -301,8 +308,7 @@ QWidget *TfrmFocusHighlight::createMarkPane()
     passage->setPalette(panel);
     ebFocusText = new HtmlView(passage);
     ebFocusText->setObjectName(QStringLiteral("ebFocusText"));
-    connect(ebFocusText, &HtmlView::beforeNavigate, ebFocusText, &HtmlView::applySafeNavigation,
-            Qt::DirectConnection);
+    InertPassage::MakeInert(*ebFocusText);
     connect(ebFocusText, &QWebEngineView::selectionChanged, this, &TfrmFocusHighlight::acCopyUpdate);
     auto *passageLayout = new QVBoxLayout(passage);
     passageLayout->setContentsMargins(4, 4, 4, 4);
@@ -408,16 +414,23 @@ void TfrmFocusHighlight::ViewHighLight()
     m_shownRow = marks.currentRow();
     m_rowsReplaced = false;
     const QByteArray stored = marks.value(QStringLiteral("TEXT_FOC")).toByteArray();
-    ebFocusText->loadFromString(stored);
+    ebFocusText->loadFromString(InertPassage::Document(stored));
+    sbFocus->clearMessage();
     if (vIsInitFocus || !vIsViewSutta || !m_main || marks.currentRow() < 0)
         return;
-    try {
-        const QString passage = HtmlToPlainText(FocusDocument::Html(stored));
-        m_main->LocateVinaya(marks.value(QStringLiteral("NIC_SUT")).toInt());
-        m_main->ebContent->searchAndHighlight(passage, HighlightColor);
-    } catch (const std::exception &) {
-        // Leading back is a convenience; the mark itself is on display.
-    }
+    const QString passage = shownPassageText();
+    m_main->LocateVinaya(marks.value(QStringLiteral("NIC_SUT")).toInt());
+    const LongestRun found = MarkReturn::Show(*m_main->ebContent, passage);
+    sbFocus->showMessage(MarkReturn::StatusText(found, gInterfaceLang));
+}
+
+QString TfrmFocusHighlight::shownPassageText()
+{
+    // The text as the passage view renders it: the stored document is not
+    // rendered anywhere else, where it would not be inert.
+    if (!ebFocusText->waitForDocument())
+        return {};
+    return ebFocusText->htmlPage()->evaluate(QStringLiteral("document.body ? document.body.innerText : ''")).toString();
 }
 
 void TfrmFocusHighlight::onMarkChanged()

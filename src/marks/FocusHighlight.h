@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QStatusBar;
 class TfrmClientsDM;
 class TfrmMain;
 
@@ -54,6 +55,8 @@ public:
     QLabel *edSuttaName = nullptr;
     QLineEdit *edKeyWord = nullptr;
     QPlainTextEdit *mmDesc = nullptr;
+    // Says when a mark's passage was found only in part, or not at all.
+    QStatusBar *sbFocus = nullptr;
 
     QAction *bIsViewSutta = nullptr;
     QAction *acCopy = nullptr;
@@ -77,6 +80,7 @@ private:
     void edSearchKeyUp(int key);
     void bIsViewSuttaClick(bool down);
     void acCopyUpdate();
+    QString shownPassageText();
     void onMarkChanged();
     void updateRecordActions();
     // Stores pending changes first, as leaving a mark does; false when that failed.

@@ -12,6 +12,17 @@
 
 #include <memory>
 
+// Many screens of text with one passage deep inside, across a bold paragraph
+// number and a paragraph break.
+inline QByteArray LongUnitText()
+{
+    QByteArray filler;
+    for (int i = 0; i < 120; ++i)
+        filler += "<p>Tena kho pana samayena bhagavā sāvatthiyaṃ viharati " + QByteArray::number(i) + ".</p>";
+    return filler + "<p><b>27.</b> Atha kho āyasmā <b>Ā</b>nando yena bhagavā</p>\n<p>tenupasaṅkami; upasaṅkamitvā "
+           "bhagavantaṃ abhivādetvā ekamantaṃ nisīdi.</p>" + filler;
+}
+
 // A small canon whose units carry ids of the unit list, one title with a quote.
 inline CanonCorpus MarksCanon()
 {
@@ -37,6 +48,7 @@ inline CanonCorpus MarksCanon()
              QByteArrayLiteral("<p>Bài học về giới thứ nhất.</p><p>Một đoạn khác nữa.</p>")),
         unit(1501, 3, QStringLiteral("Phẩm 'y'"), QStringLiteral("Cīvaravaggo"),
              QByteArrayLiteral("<p>Phẩm nói về y.</p>")),
+        unit(1601, 4, QStringLiteral("Chương dài"), QStringLiteral("Dīghakaṇḍaṃ"), LongUnitText()),
     };
     return corpus;
 }

@@ -21,11 +21,27 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineUrlRequestInterceptor>
 
 #include <functional>
 
 using data::DataSetState;
+
+namespace {
+
+// Every address a page asks for, its own included.
+class RequestLog : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override { urls << info.requestUrl().toString(); }
+    QStringList urls;
+};
+
+} // namespace
 
 // The mark editor and the marks browser over a main window on a small canon.
 class TestMarkWindows : public QObject
@@ -368,6 +384,93 @@ private slots:
         QTest::keyClick(browser->edSearch, Qt::Key_Down); // mark of a unit the tree does not have
         QCOMPARE(m_main->CurrentTreeIdVic(), 1101);
         QTRY_COMPARE(highlightsInPane(), 1);
+    }
+
+    void goingBackShowsThePassageInTheMiddle_data()
+    {
+        QTest::addColumn<QString>("passage");
+        QTest::addColumn<QString>("highlighted");
+        QTest::addColumn<QString>("status");
+        const QString whole = "27. Atha kho āyasmā Ānando yena bhagavā\ntenupasaṅkami; upasaṅkamitvā";
+        QTest::newRow("whole, across bold and a paragraph break") << whole << whole.simplified() << QString();
+        QTest::newRow("changed since")
+            << "āyasmā Ānando yena bhagavā tenupasaṅkami; upasaṅkamitvā bhagavantaṃ vanditvā"
+            << "āyasmā Ānando yena bhagavā tenupasaṅkami; upasaṅkamitvā bhagavantaṃ"
+            << "Bài kinh đã thay đổi từ khi đánh dấu: đã tô sáng phần dài nhất còn tìm thấy (7 trên 8 từ).";
+        QTest::newRow("gone") << "kathinatthāraṃ" << QString()
+                              << "Không còn tìm thấy đoạn đã đánh dấu trong bài kinh này.";
+    }
+    void goingBackShowsThePassageInTheMiddle()
+    {
+        QFETCH(QString, passage);
+        QFETCH(QString, highlighted);
+        QFETCH(QString, status);
+        m_db->insertUnit(6, 1601, "Chương dài");
+        m_db->exec("insert into SUTTA_TEXT_FOCUS (ID_FOC, NAME_FOC, TEXT_FOC, PRIORITY_FOC, NIK_SUT, NIC_SUT) "
+                   "values (1, 'a', :TEXT, 1, 6, 1601)",
+                   {{"TEXT", FocusDocument::FileBytes(FocusDocument::Wrap(passage.toHtmlEscaped().replace(
+                                 "\n", "</p><p>")))}});
+        m_db->commit();
+        QVERIFY(m_main->LocateVinaya(1101));
+        auto browser = openBrowser();
+        browser->bIsViewSutta->trigger();
+        QCOMPARE(m_main->CurrentTreeIdVic(), 1601);
+        TextHighlighter &pane = m_main->ebContent->highlighter();
+        QCOMPARE(browser->sbFocus->currentMessage(), status);
+        const QString shown = inPane("Array.from(document.querySelectorAll('[data-kelmora-highlight=mark]'))"
+                                     ".map(function (s) { return s.textContent; }).join('')").toString();
+        // The spans hold the text without the break between the paragraphs.
+        QCOMPARE(QString(shown).remove(' ').remove('\n'), QString(highlighted).remove(' ').remove('\n'));
+        if (highlighted.isEmpty()) {
+            QCOMPARE(pane.hitCount(HighlightLayer::Mark), 0);
+            return;
+        }
+        QCOMPARE(pane.hitCount(HighlightLayer::Mark), 1);
+        const std::optional<QRectF> box = pane.hitBox(HighlightLayer::Mark, 0);
+        QVERIFY(box);
+        const QRectF visible(QPointF(0, 0), QSizeF(m_main->ebContent->size()));
+        QVERIFY2(visible.contains(*box), qPrintable(QStringLiteral("%1 %2").arg(box->top()).arg(box->bottom())));
+        QVERIFY(qAbs(box->center().y() - visible.center().y()) < 40);
+    }
+
+    void storedPassagesAreInert()
+    {
+        QTemporaryDir dir;
+        QFile secret(dir.filePath("secret.html"));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("<p>local file content</p>");
+        secret.close();
+        const QString local = QUrl::fromLocalFile(secret.fileName()).toString();
+        const QString passage = "<meta http-equiv=\"refresh\" content=\"0; url=http://example.invalid/\">"
+                                "<p>Đoạn văn <b>in đậm</b> còn nguyên.</p>"
+                                "<script>document.body.setAttribute('data-ran', '1')</script>"
+                                "<iframe src=\"" + local + "\"></iframe>"
+                                "<img src=\"" + local + "\" onerror=\"document.body.setAttribute('data-ran', '2')\">"
+                                "<link rel=\"stylesheet\" href=\"http://example.invalid/x.css\">";
+        m_db->insertUnit(6, 1101, "Chương Verañja");
+        m_db->exec("insert into SUTTA_TEXT_FOCUS (ID_FOC, NAME_FOC, TEXT_FOC, PRIORITY_FOC, NIK_SUT, NIC_SUT) "
+                   "values (1, 'a', :TEXT, 1, 6, 1101)",
+                   {{"TEXT", FocusDocument::FileBytes(FocusDocument::Wrap(passage))}});
+        m_db->commit();
+        auto browser = std::make_unique<TfrmFocusHighlight>(m_main.get(), *m_clients);
+        QList<QUrl> opened;
+        browser->ebFocusText->openExternally = [&](const QUrl &url) { opened << url; };
+        RequestLog requests;
+        browser->ebFocusText->page()->setUrlRequestInterceptor(&requests);
+        browser->show();
+        HtmlView &view = *browser->ebFocusText;
+        QVERIFY(view.waitForDocument());
+        const QUrl shownUrl = view.url();
+        QTest::qWait(1500); // time for a refresh, a frame or an image to go wrong
+        const auto inView = [&](const char *script) { return view.htmlPage()->evaluate(script); };
+        QCOMPARE(view.url(), shownUrl);
+        QVERIFY(opened.isEmpty());
+        for (const QString &url : requests.urls)
+            QVERIFY2(url.startsWith(shownUrl.scheme() + ':'), qPrintable(url));
+        QVERIFY(inView("document.body.innerText").toString().contains("Đoạn văn in đậm còn nguyên."));
+        QCOMPARE(inView("getComputedStyle(document.querySelector('b')).fontWeight").toString(), "700");
+        QCOMPARE(inView("document.body.getAttribute('data-ran')"), QVariant());
+        browser->ebFocusText->page()->setUrlRequestInterceptor(nullptr);
     }
 
     void commandWithoutUserDatabaseSaysSo_data()

@@ -1,0 +1,35 @@
+#include "MarkReturn.h"
+
+#include "shared/HtmlView.h"
+
+namespace MarkReturn {
+
+LongestRun Show(HtmlView &pane, const QString &passage)
+{
+    TextHighlighter &highlighter = pane.highlighter();
+    MatchOptions firstOnly;
+    firstOnly.limit = 1;
+    const LongestRun found = highlighter.highlightLongestRun(HighlightLayer::Mark, passage,
+                                                             HighlightStyle::Background(HighlightColor), firstOnly);
+    if (found.hits > 0)
+        highlighter.scrollToHit(HighlightLayer::Mark, 0);
+    return found;
+}
+
+QString StatusText(const LongestRun &found, int interfaceLang)
+{
+    if (found.words == 0 || found.exact() || (interfaceLang != 0 && interfaceLang != 1))
+        return {};
+    const bool english = interfaceLang == 1;
+    if (found.found == 0)
+        return english ? QStringLiteral("The marked passage is no longer in this text.")
+                       : QStringLiteral("Không còn tìm thấy đoạn đã đánh dấu trong bài kinh này.");
+    return (english ? QStringLiteral("The text has changed since the mark was made: the longest part still found "
+                                     "is highlighted (%1 of %2 words).")
+                    : QStringLiteral("Bài kinh đã thay đổi từ khi đánh dấu: đã tô sáng phần dài nhất còn tìm thấy "
+                                     "(%1 trên %2 từ)."))
+        .arg(found.found)
+        .arg(found.words);
+}
+
+} // namespace MarkReturn

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "shared/TextHighlighter.h"
+
+#include <QString>
+
+class HtmlView;
+
+// Going back to a mark: its passage highlighted and brought into view in the reading pane.
+namespace MarkReturn {
+
+inline const QString HighlightColor = QStringLiteral("Yellow");
+
+// Highlights the first occurrence of the passage, or of the longest run of its
+// words when the text has changed since, and scrolls it into the middle of
+// the pane; waits for the pane's page first.
+LongestRun Show(HtmlView &pane, const QString &passage);
+
+// What the status line says about it; empty when the passage was found whole.
+QString StatusText(const LongestRun &found, int interfaceLang);
+
+} // namespace MarkReturn
