@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineFindTextResult>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
@@ -159,11 +159,24 @@ public:
         connect(m_text, &QLineEdit::textChanged, m_status, &QLabel::clear);
     }
 
+protected:
+    // Its highlights go with it.
+    void hideEvent(QHideEvent *event) override
+    {
+        m_view->clearFind();
+        m_status->clear();
+        QDialog::hideEvent(event);
+    }
+
 private:
     void step(bool backward)
     {
-        const bool found = m_view->find(m_text->text(), backward, m_matchCase->isChecked());
-        m_status->setText(found ? QString() : vietOrEnglish("Không tìm thấy", "Not found"));
+        if (!m_view->find(m_text->text(), backward, m_matchCase->isChecked())) {
+            m_status->setText(vietOrEnglish("Không tìm thấy", "Not found"));
+            return;
+        }
+        const FindInPage &find = m_view->finder();
+        m_status->setText(QStringLiteral("%1 / %2").arg(find.currentHit() + 1).arg(find.hitCount()));
     }
 
     HtmlView *m_view;
@@ -193,6 +206,7 @@ HtmlView::HtmlView(QWidget *parent)
     , openExternally([](const QUrl &url) { QDesktopServices::openUrl(url); })
     , m_page(new HtmlPage(this))
     , m_highlighter(*m_page)
+    , m_find(m_highlighter)
 {
     setPage(m_page);
     connect(m_page, &HtmlPage::beforeNavigate, this, &HtmlView::beforeNavigate);
@@ -200,7 +214,11 @@ HtmlView::HtmlView(QWidget *parent)
     connect(m_page, &HtmlPage::refreshRequested, this, &HtmlView::refreshRequested);
 }
 
-HtmlView::~HtmlView() = default;
+HtmlView::~HtmlView()
+{
+    // The find dialog clears our highlights as it hides: it goes while they still exist.
+    delete m_findDialog;
+}
 
 void HtmlView::setHostStyleSheet(const QString &css)
 {
@@ -265,30 +283,12 @@ void HtmlView::selectAll()
 
 bool HtmlView::find(const QString &text, bool backward, bool matchCase)
 {
-    if (text.isEmpty())
-        return false;
-    QWebEnginePage::FindFlags flags;
-    if (backward)
-        flags |= QWebEnginePage::FindBackward;
-    if (matchCase)
-        flags |= QWebEnginePage::FindCaseSensitively;
-    // The engine treats the same text as "find next" in the running search,
-    // which keeps that search's letter-case rule; a changed rule starts afresh.
-    if (text != m_lastFindText || matchCase != m_lastFindMatchCase)
-        m_page->findText(QString());
-    m_lastFindText = text;
-    m_lastFindMatchCase = matchCase;
-    auto matches = std::make_shared<int>(-1);
-    auto loop = std::make_shared<QEventLoop>();
-    m_page->findText(text, flags, [matches, loop](const QWebEngineFindTextResult &result) {
-        *matches = result.numberOfMatches();
-        loop->quit();
-    });
-    if (*matches < 0) {
-        QTimer::singleShot(HtmlPage::DefaultWaitMs, loop.get(), &QEventLoop::quit);
-        loop->exec();
-    }
-    return *matches > 0;
+    return m_find.step(text, backward, matchCase);
+}
+
+void HtmlView::clearFind()
+{
+    m_find.clear();
 }
 
 void HtmlView::showFindDialog()

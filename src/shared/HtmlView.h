@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FindInPage.h"
 #include "TextHighlighter.h"
 
 #include <QWebEngineView>
@@ -48,8 +49,11 @@ public:
     void copy();
     void selectAll();
 
-    // Wraps around the document; false when the text does not occur.
+    // Highlights every occurrence and brings the next (or previous) one into
+    // view, wrapping around the document; false when the text does not occur.
     bool find(const QString &text, bool backward, bool matchCase);
+    void clearFind();
+    const FindInPage &finder() const { return m_find; }
     void showFindDialog();
 
     // Print settings (portrait), kept for the view's lifetime. Each print and
@@ -111,13 +115,12 @@ private:
 
     HtmlPage *m_page = nullptr;
     TextHighlighter m_highlighter;
+    FindInPage m_find;
     QString m_hostStyleSheet;
     QByteArray m_source;
     QString m_sourceFile;
     std::unique_ptr<QPrinter> m_printer;
     QDialog *m_findDialog = nullptr;
-    QString m_lastFindText;
-    bool m_lastFindMatchCase = false;
     bool m_printing = false;
     bool m_printBackgrounds = false;
 };

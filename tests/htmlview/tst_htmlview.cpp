@@ -466,7 +466,13 @@ void TstHtmlView::findDialogFindsAndReportsNotFound()
     QVERIFY(!status->text().isEmpty());
     dialog->findChild<QCheckBox *>(QStringLiteral("matchCase"))->setChecked(false);
     dialog->findChild<QPushButton *>(QStringLiteral("findPrevious"))->click();
-    QCOMPARE(status->text(), QString());
+    QCOMPARE(status->text(), QStringLiteral("2 / 2"));
+    dialog->findChild<QPushButton *>(QStringLiteral("findPrevious"))->click();
+    QCOMPARE(status->text(), QStringLiteral("1 / 2"));
+    QCOMPARE(js(QStringLiteral("document.querySelectorAll('[data-kelmora-highlight=find]').length")).toInt(), 2);
+    // Closing the box takes its highlights off the page.
+    dialog->close();
+    QCOMPARE(js(QStringLiteral("document.querySelectorAll('[data-kelmora-highlight]').length")).toInt(), 0);
 }
 
 void TstHtmlView::printsToPdf()

@@ -284,6 +284,21 @@ private slots:
             QCOMPARE(frmMain->vFindSuttaStr, QStringLiteral("sāvatthī"));
             QTRY_COMPARE(yellowMarks(*frmMain->ebContent), 1);
 
+            // A new search opening the same unit shows only its own words, across a paragraph break.
+            search(*w, "Kūṭāgāra. Duyên");
+            QCOMPARE(frmMain->CurrentTreeIdVic(), 2);
+            QTRY_COMPARE(frmMain->ebContent->highlighter().hitCount(HighlightLayer::Search), 1);
+            QCOMPARE(frmMain->ebContent->htmlPage()
+                         ->evaluate("Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
+                                    ".map(function (m) { return m.textContent; }).join('|')")
+                         .toString(),
+                     QStringLiteral("Kūṭāgāra.|Duyên"));
+            // A blank one takes them off.
+            w->edSearchText->setText("  ");
+            QCOMPARE(allMarks(*frmMain->ebContent), 0);
+            search(*w, "sāvatthī");
+            QTRY_COMPARE(yellowMarks(*frmMain->ebContent), 1);
+
             // Found again, and restored when minimised.
             w->showMinimized();
             QCOMPARE(TfrmSearchSutas::ShowSearchWindow(*frmMain), w.data());
