@@ -8,6 +8,7 @@
 #include "canon/VinayaDM.h"
 #include "marks/FocusEdit.h"
 #include "marks/FocusHighlight.h"
+#include "marks/MarksInText.h"
 #include "data/DataSet.h"
 #include "data/DataSetModels.h"
 #include "data/DataSource.h"
@@ -129,6 +130,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     splitter->setSizes({TreePanelWidth, width() - TreePanelWidth});
     setCentralWidget(splitter);
     createContentMenu();
+    m_marksInText = new MarksInText(*this, *acShowMarks);
     createTray();
     // The designed texts are all there now; what follows sets texts from data.
     m_languageController = new LanguageController(this);
@@ -203,6 +205,7 @@ void TfrmMain::createActions()
                                {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)});
     acOrganization = makeAction("acOrganization", QStringLiteral(" Đánh dấu  "), CategoryFeature);
     acFocusHighlight = makeAction("acFocusHighlight", QStringLiteral("Đánh dấu đoạn kinh quan trọng"), CategoryContent);
+    acShowMarks = makeAction("acShowMarks", QStringLiteral("Hiện đánh dấu"), CategoryContent);
     acZoomIn = makeAction("acZoomIn", QStringLiteral("Phóng to"), CategoryContent);
     acZoomOut = makeAction("acZoomOut", QStringLiteral("Thu nhỏ"), CategoryContent);
     for (int level = 0; level < 4; ++level) {
@@ -505,6 +508,7 @@ void TfrmMain::createContentMenu()
     ppContent->addAction(acOptionFormat);
     ppContent->addSeparator();
     ppContent->addAction(acFocusHighlight);
+    ppContent->addAction(acShowMarks);
     ppContent->addAction(acGetWord);
 }
 
@@ -791,6 +795,7 @@ void TfrmMain::UpdateActions()
     acGetWord->setEnabled(isDictionaryReady());
     acOrganization->setEnabled(isClientsReady());
     acFocusHighlight->setEnabled(selected && isClientsReady());
+    acShowMarks->setEnabled(isClientsReady());
 }
 
 void TfrmMain::showEvent(QShowEvent *event)

@@ -20,6 +20,7 @@ class QSystemTrayIcon;
 class QToolButton;
 class LanguageController;
 class LanguageSwitcher;
+class MarksInText;
 class SkinSwitcher;
 class QTreeView;
 
@@ -157,6 +158,8 @@ private:
     QAction *acSearchSutas = nullptr;
     QAction *acOrganization = nullptr;
     QAction *acFocusHighlight = nullptr;
+    QAction *acShowMarks = nullptr;
+    MarksInText *m_marksInText = nullptr;
     QAction *acZoomIn = nullptr;
     QAction *acZoomOut = nullptr;
     QAction *acMarginWidth[4] = {};

@@ -433,6 +433,26 @@ QString TfrmFocusHighlight::shownPassageText()
     return ebFocusText->htmlPage()->evaluate(QStringLiteral("document.body ? document.body.innerText : ''")).toString();
 }
 
+bool TfrmFocusHighlight::ShowMark(int idFoc)
+{
+    const data::DataSet &marks = *m_clients.qryFocus;
+    const auto rowOf = [&] {
+        const int column = marks.fieldIndex(QStringLiteral("ID_FOC"));
+        for (int row = 0; marks.isActive() && row < marks.rowCount(); ++row) {
+            if (marks.value(row, column).toInt() == idFoc)
+                return row;
+        }
+        return -1;
+    };
+    int row = rowOf();
+    if (row < 0 && !edSearch->text().isEmpty()) {
+        edSearch->clear();
+        LoadFocusHighLight();
+        row = rowOf();
+    }
+    return row >= 0 && moveToMark(row);
+}
+
 void TfrmFocusHighlight::onMarkChanged()
 {
     syncListToMark();

@@ -46,6 +46,9 @@ public:
 
     void LoadFocusHighLight();
     void ViewHighLight();
+    // Makes the mark with this ID_FOC the current one, listing every mark when
+    // the search text hides it; false when there is no such mark.
+    bool ShowMark(int idFoc);
 
     QLineEdit *edSearch = nullptr;
     FocusListView *gtvFocus = nullptr;

@@ -46,18 +46,25 @@ const QVector<PriorityLevel> &PriorityLevels()
     return levels;
 }
 
-QIcon PriorityIcon(int level)
+QColor PriorityColor(int level)
 {
     switch (level) {
     case 1:
-        return Dot(QColor(220, 40, 40));
+        return {220, 40, 40};
     case 2:
-        return Dot(QColor(240, 150, 20));
+        return {240, 150, 20};
     case 4:
-        return Dot(QColor(120, 150, 200));
+        return {120, 150, 200};
     default:
-        return {};
+        return {110, 160, 110};
     }
+}
+
+QIcon PriorityIcon(int level)
+{
+    if (level != 1 && level != 2 && level != 4)
+        return {};
+    return Dot(PriorityColor(level));
 }
 
 void FillPriorityPicker(QComboBox &picker, bool withIcons)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QString>
 #include <QVector>
@@ -24,6 +25,9 @@ struct PriorityLevel
 };
 
 const QVector<PriorityLevel> &PriorityLevels();
+
+// The colour of a level: its icon's, and the underline of its marks in the text.
+QColor PriorityColor(int level);
 
 // The list icon of a level; none for level 3 and for unknown values.
 QIcon PriorityIcon(int level);

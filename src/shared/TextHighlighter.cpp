@@ -51,7 +51,8 @@ QJsonObject OptionsObject(const MatchOptions &options)
 {
     return {{QStringLiteral("matchCase"), options.matchCase},
             {QStringLiteral("ignoreDiacritics"), options.ignoreDiacritics},
-            {QStringLiteral("limit"), options.limit}};
+            {QStringLiteral("limit"), options.limit},
+            {QStringLiteral("textIsHtml"), options.textIsHtml}};
 }
 
 } // namespace

@@ -46,6 +46,9 @@ struct MatchOptions
     bool matchCase = false;
     bool ignoreDiacritics = false;
     int limit = 0; // hits per text; 0 for every occurrence
+    // The texts are HTML documents: what their bodies show is matched. They are
+    // parsed apart from the page, where nothing in them runs or loads.
+    bool textIsHtml = false;
 };
 
 // What highlightLongestRun() found: `found` of the text's `words` words in a row.

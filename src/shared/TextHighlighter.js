@@ -96,7 +96,16 @@ window.kelmoraHighlighter = (function () {
         return out;
     }
 
+    // The text a document's body shows; the document is parsed apart from the
+    // page, where nothing in it runs or loads.
+    function foldDocument(html, options) {
+        var parsed = new DOMParser().parseFromString(String(html), 'text/html');
+        return parsed.body ? indexBody(options, parsed.body).text : '';
+    }
+
     function foldNeedle(needle, options) {
+        if (options.html)
+            return foldDocument(needle, options);
         var writer = makeWriter(options);
         var text = String(needle);
         for (var i = 0; i < text.length;) {
@@ -109,7 +118,7 @@ window.kelmoraHighlighter = (function () {
     }
 
     // The body's visible text folded, with the text node and offsets of every unit.
-    function indexBody(options) {
+    function indexBody(options, root) {
         var writer = makeWriter(options);
         var nodes = [];
         (function walk(parent) {
@@ -139,7 +148,7 @@ window.kelmoraHighlighter = (function () {
                         writer.space();
                 }
             }
-        })(document.body);
+        })(root || document.body);
         return { text: writer.parts.join(''), nodes: nodes, node: writer.node, start: writer.start, end: writer.end };
     }
 
@@ -299,6 +308,7 @@ window.kelmoraHighlighter = (function () {
         return {
             matchCase: !!options.matchCase,
             ignoreDiacritics: !!options.ignoreDiacritics,
+            html: !!options.textIsHtml,
             limit: typeof options.limit === 'number' && options.limit > 0 ? options.limit : -1
         };
     }

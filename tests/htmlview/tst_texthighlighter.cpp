@@ -39,6 +39,7 @@ private slots:
     void longestRunWhenThePassageChanged();
     void keyAndTitleOfAHighlight();
     void swappedContentHasNoHits();
+    void htmlTextMatchesWhatItsBodyShows();
 
 private:
     void show(const QString &body);
@@ -243,6 +244,20 @@ void TstTextHighlighter::swappedContentHasNoHits()
     QCOMPARE(engine().hitCount(HighlightLayer::Search), 0);
     QCOMPARE(engine().highlight(HighlightLayer::Search, QStringLiteral("tena kho"), HighlightStyle::Background("red")),
              1);
+}
+
+void TstTextHighlighter::htmlTextMatchesWhatItsBodyShows()
+{
+    show(QStringLiteral("<p>Atha kho āyasmā Ānando</p><p>yena bhagavā tenupasaṅkami.</p>"));
+    MatchOptions options;
+    options.textIsHtml = true;
+    const QString stored = QStringLiteral(
+        "\uFEFF<HTML>\r<head>\r<meta charset=utf-8>\r<body>\r<blockquote><font face=\"Segoe UI\">"
+        "<p>āyasmā <b>Ā</b>nando</p>\r\n<p>yena bhagavā</p><script>document.title = 'ran'</script>"
+        "<img src=\"file:///etc/hostname\" onerror=\"document.title = 'ran'\"></font></blockquote></body></head></HTML>");
+    QCOMPARE(engine().highlight(HighlightLayer::Mark, stored, HighlightStyle::Background("yellow"), options), 1);
+    QCOMPARE(highlightedText(HighlightLayer::Mark), QStringLiteral("āyasmā Ānando|yena bhagavā"));
+    QVERIFY(js(QStringLiteral("document.title")).toString() != QStringLiteral("ran"));
 }
 
 int main(int argc, char **argv)

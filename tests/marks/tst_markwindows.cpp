@@ -10,6 +10,7 @@
 #include "marks/FocusDocument.h"
 #include "marks/FocusEdit.h"
 #include "marks/FocusHighlight.h"
+#include "settings/SettingsStore.h"
 #include "shared/HtmlPage.h"
 #include "shared/HtmlView.h"
 
@@ -27,6 +28,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 #include <functional>
+#include <tuple>
 
 using data::DataSetState;
 
@@ -471,6 +473,57 @@ private slots:
         QCOMPARE(inView("getComputedStyle(document.querySelector('b')).fontWeight").toString(), "700");
         QCOMPARE(inView("document.body.getAttribute('data-ran')"), QVariant());
         browser->ebFocusText->page()->setUrlRequestInterceptor(nullptr);
+    }
+
+    void marksWhileReadingUnderlineAndOpen()
+    {
+        m_db->insertUnit(6, 1101, "Chương Verañja");
+        for (const auto &[id, priority, title, passage] :
+             {std::tuple{1, 1, "Đức Phật ngự", "<p>đức Phật ngự tại</p>"},
+              std::tuple{2, 4, "Đoạn hai", "<p>Verañjā.</p><p>Đoạn thứ hai</p>"}}) {
+            m_db->exec("insert into SUTTA_TEXT_FOCUS (ID_FOC, NAME_FOC, TEXT_FOC, PRIORITY_FOC, NIK_SUT, NIC_SUT) "
+                       "values (:ID, :NAME, :TEXT, :PRIORITY, 6, 1101)",
+                       {{"ID", id}, {"NAME", QString::fromUtf8(title)}, {"PRIORITY", priority},
+                        {"TEXT", FocusDocument::FileBytes(FocusDocument::Wrap(QString::fromUtf8(passage)))}});
+        }
+        m_db->commit();
+        m_main->windows().setFactory(ModelessWindows::FocusHighlight, CreateFocusHighlight);
+        auto *toggle = m_main->findChild<QAction *>("acShowMarks");
+        QVERIFY(toggle && toggle->isCheckable() && !toggle->isChecked()); // off until asked for
+        QVERIFY(m_main->LocateVinaya(1101));
+        QVERIFY(m_main->ebContent->waitForDocument());
+        QTRY_VERIFY(toggle->isEnabled());
+        toggle->trigger();
+        TextHighlighter &pane = m_main->ebContent->highlighter();
+        QCOMPARE(pane.hitCount(HighlightLayer::Marks), 2);
+        QCOMPARE(inPane("Array.from(document.querySelectorAll('[data-kelmora-highlight=marks]'))"
+                        ".map(function (s) { return s.title + '=' + getComputedStyle(s).textDecorationColor; })"
+                        ".join('|')").toString(),
+                 "Đức Phật ngự=rgb(220, 40, 40)|Đoạn hai=rgb(120, 150, 200)|Đoạn hai=rgb(120, 150, 200)");
+
+        // Drawn again with every page of the unit, kept for the next start.
+        QVERIFY(m_main->LocateVinaya(1201));
+        QVERIFY(m_main->LocateVinaya(1101));
+        QTRY_COMPARE(pane.hitCount(HighlightLayer::Marks), 2);
+        QCOMPARE(GetRegistryData(RegistryRoot::CurrentUser, OptionsKeyPath, "ShowMarks").toInt(), 1);
+
+        // The second mark, which is not the browser's first.
+        const QVariantList at = inPane("(function () { var r = document.querySelector("
+                                       "'[data-kelmora-highlight=marks][data-kelmora-hit=\"1\"]').getClientRects()[0];"
+                                       " return [r.left + r.width / 2, r.top + r.height / 2]; })()").toList();
+        QCOMPARE(at.size(), 2);
+        QTest::mouseClick(m_main->ebContent->focusProxy(), Qt::LeftButton, {},
+                          QPoint(qRound(at[0].toDouble()), qRound(at[1].toDouble())));
+        QTRY_VERIFY(m_main->windows().find(ModelessWindows::FocusHighlight));
+        auto *browser = qobject_cast<TfrmFocusHighlight *>(m_main->windows().find(ModelessWindows::FocusHighlight));
+        QVERIFY(browser);
+        QTRY_COMPARE(m_clients->qryFocus->value("ID_FOC").toInt(), 2);
+        QCOMPARE(browser->edTitleFocus->text(), "Đoạn hai");
+
+        toggle->trigger();
+        QCOMPARE(pane.hitCount(HighlightLayer::Marks), 0);
+        QCOMPARE(GetRegistryData(RegistryRoot::CurrentUser, OptionsKeyPath, "ShowMarks").toInt(), 0);
+        browser->close();
     }
 
     void commandWithoutUserDatabaseSaysSo_data()

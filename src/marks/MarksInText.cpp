@@ -1,0 +1,114 @@
+#include "MarksInText.h"
+
+#include "ClientsDM.h"
+#include "FocusHighlight.h"
+#include "MarkFields.h"
+#include "app/Globals.h"
+#include "fb/FbQuery.h"
+#include "main/MainWindow.h"
+#include "main/ModelessWindows.h"
+#include "settings/SettingsStore.h"
+#include "shared/HtmlView.h"
+
+#include <QAction>
+
+namespace {
+
+const QString ShowMarksValue = QStringLiteral("ShowMarks");
+
+const QString UnitMarksSql = QStringLiteral(
+    "select F.ID_FOC, F.PRIORITY_FOC, F.NAME_FOC, F.TEXT_FOC from SUTTA_TEXT_FOCUS F "
+    "where F.NIK_SUT = 6 and F.NIC_SUT = :NIC_SUT order by F.ID_FOC");
+
+bool StoredChoice()
+{
+    try {
+        return GetRegistryData(RegistryRoot::CurrentUser, OptionsKeyPath, ShowMarksValue).toInt() == 1;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void StoreChoice(bool shown)
+{
+    WriteOptionsIgnoringFailure({{ShowMarksValue, RegistryValue::fromInteger(shown ? 1 : 0)}});
+}
+
+} // namespace
+
+MarksInText::MarksInText(TfrmMain &main, QAction &toggle)
+    : QObject(&main)
+    , m_main(main)
+    , m_toggle(toggle)
+{
+    m_toggle.setCheckable(true);
+    m_toggle.setChecked(StoredChoice());
+    connect(&m_toggle, &QAction::toggled, this, &MarksInText::setShown);
+    connect(m_main.ebContent, &HtmlView::documentComplete, this, &MarksInText::refresh);
+    connect(m_main.ebContent, &HtmlView::clicked, this,
+            [this](Qt::MouseButton button, const QPoint &clientPos, bool ctrlHeld) {
+                if (button == Qt::LeftButton && !ctrlHeld && m_drawn && !m_main.ebContent->hasSelection())
+                    openMarkAt(clientPos);
+            });
+}
+
+void MarksInText::setShown(bool shown)
+{
+    StoreChoice(shown);
+    refresh();
+}
+
+QList<MarksInText::UnitMark> MarksInText::MarksOfUnit(int idVic)
+{
+    QList<UnitMark> marks;
+    if (!frmClientsDM || !frmClientsDM->vIsOKClients || idVic <= 0)
+        return marks;
+    fb::FbQuery query(*frmClientsDM->trClientNikaya, UnitMarksSql);
+    query.setParam(QStringLiteral("NIC_SUT"), idVic);
+    for (const fb::FbQuery::Row &row : query.fetchAll())
+        marks.append({row.at(0).toInt(), row.at(1).toInt(), row.at(2).toString(), row.at(3).toByteArray()});
+    return marks;
+}
+
+void MarksInText::refresh()
+{
+    TextHighlighter &pane = m_main.ebContent->highlighter();
+    if (!m_toggle.isChecked()) {
+        if (m_drawn)
+            pane.clear(HighlightLayer::Marks);
+        m_drawn = false;
+        return;
+    }
+    // The marks are a courtesy of the page: a user database that fails here
+    // leaves the text as it is.
+    QList<HighlightItem> items;
+    try {
+        for (const UnitMark &mark : MarksOfUnit(m_main.CurrentTreeIdVic())) {
+            HighlightStyle style;
+            style.underline = MarkFields::PriorityColor(mark.priority).name();
+            style.title = mark.title;
+            style.key = QString::number(mark.id);
+            items.append({QString::fromUtf8(mark.passage), style});
+        }
+    } catch (const std::exception &) {
+        items.clear();
+    }
+    MatchOptions options;
+    options.textIsHtml = true;
+    options.limit = 1;
+    pane.highlight(HighlightLayer::Marks, items, options);
+    m_drawn = true;
+}
+
+bool MarksInText::openMarkAt(const QPoint &clientPos)
+{
+    bool isId = false;
+    const int id = m_main.ebContent->highlighter().keyAt(HighlightLayer::Marks, clientPos).toInt(&isId);
+    if (!isId)
+        return false;
+    auto *browser = qobject_cast<TfrmFocusHighlight *>(m_main.windows().showOrRestore(ModelessWindows::FocusHighlight));
+    if (!browser)
+        return false;
+    ModelessWindows::bringForward(browser);
+    return browser->ShowMark(id);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class QAction;
+class TfrmMain;
+
+// The option "Hiện đánh dấu": every mark of the unit on display underlined in
+// the reading pane in the colour of its priority, its title shown on hover;
+// a click on one opens it in the marks browser. Off until the reader turns it
+// on; the choice is kept for the next start.
+class MarksInText : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A mark as the reading pane shows it.
+    struct UnitMark
+    {
+        int id = 0;
+        int priority = 0;
+        QString title;
+        QByteArray passage; // the stored document
+    };
+
+    // `toggle` is the checkable command the reader uses; its state is set from the stored choice.
+    MarksInText(TfrmMain &main, QAction &toggle);
+
+    // Draws the marks of the current unit on the page shown, or takes them off.
+    void refresh();
+    // Opens the mark under a point of the reading pane in the browser; false when there is none.
+    bool openMarkAt(const QPoint &clientPos);
+
+    static QList<UnitMark> MarksOfUnit(int idVic);
+
+private:
+    void setShown(bool shown);
+
+    TfrmMain &m_main;
+    QAction &m_toggle;
+    bool m_drawn = false;
+};
