@@ -16,7 +16,6 @@
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/ErrorReport.h"
-#include "shared/HtmlPage.h"
 #include "shared/HtmlView.h"
 #include "shared/Messages.h"
 
@@ -418,19 +417,9 @@ void TfrmFocusHighlight::ViewHighLight()
     sbFocus->clearMessage();
     if (vIsInitFocus || !vIsViewSutta || !m_main || marks.currentRow() < 0)
         return;
-    const QString passage = shownPassageText();
     m_main->LocateVinaya(marks.value(QStringLiteral("NIC_SUT")).toInt());
-    const LongestRun found = MarkReturn::Show(*m_main->ebContent, passage);
+    const LongestRun found = MarkReturn::Show(*m_main->ebContent, FocusDocument::Html(stored));
     sbFocus->showMessage(MarkReturn::StatusText(found, gInterfaceLang));
-}
-
-QString TfrmFocusHighlight::shownPassageText()
-{
-    // The text as the passage view renders it: the stored document is not
-    // rendered anywhere else, where it would not be inert.
-    if (!ebFocusText->waitForDocument())
-        return {};
-    return ebFocusText->htmlPage()->evaluate(QStringLiteral("document.body ? document.body.innerText : ''")).toString();
 }
 
 bool TfrmFocusHighlight::ShowMark(int idFoc)

@@ -83,7 +83,6 @@ private:
     void edSearchKeyUp(int key);
     void bIsViewSuttaClick(bool down);
     void acCopyUpdate();
-    QString shownPassageText();
     void onMarkChanged();
     void updateRecordActions();
     // Stores pending changes first, as leaving a mark does; false when that failed.

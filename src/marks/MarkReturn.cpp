@@ -4,13 +4,14 @@
 
 namespace MarkReturn {
 
-LongestRun Show(HtmlView &pane, const QString &passage)
+LongestRun Show(HtmlView &pane, const QString &passageDocument)
 {
     TextHighlighter &highlighter = pane.highlighter();
-    MatchOptions firstOnly;
-    firstOnly.limit = 1;
-    const LongestRun found = highlighter.highlightLongestRun(HighlightLayer::Mark, passage,
-                                                             HighlightStyle::Background(HighlightColor), firstOnly);
+    MatchOptions options;
+    options.limit = 1;
+    options.textIsHtml = true;
+    const LongestRun found = highlighter.highlightLongestRun(HighlightLayer::Mark, passageDocument,
+                                                             HighlightStyle::Background(HighlightColor), options);
     if (found.hits > 0)
         highlighter.scrollToHit(HighlightLayer::Mark, 0);
     return found;

@@ -11,10 +11,11 @@ namespace MarkReturn {
 
 inline const QString HighlightColor = QStringLiteral("Yellow");
 
-// Highlights the first occurrence of the passage, or of the longest run of its
-// words when the text has changed since, and scrolls it into the middle of
-// the pane; waits for the pane's page first.
-LongestRun Show(HtmlView &pane, const QString &passage);
+// Highlights the first occurrence of the passage (the text its stored
+// document shows), or of the longest run of its words when the text has
+// changed since, and scrolls it into the middle of the pane; waits for the
+// pane's page first.
+LongestRun Show(HtmlView &pane, const QString &passageDocument);
 
 // What the status line says about it; empty when the passage was found whole.
 QString StatusText(const LongestRun &found, int interfaceLang);

@@ -108,15 +108,25 @@ int TextHighlighter::hitCount(const QString &layer)
     return call("hitCount", {layer}).toInt();
 }
 
-std::optional<QRectF> TextHighlighter::hitBox(const QString &layer, int hit)
+std::optional<QRectF> TextHighlighter::boxOf(const QVariant &answer) const
 {
-    const QVariantMap box = call("hitBox", {layer, hit}).toMap();
+    const QVariantMap box = answer.toMap();
     if (box.isEmpty())
         return std::nullopt;
     // The page measures in CSS pixels, which zoom with the page.
     const qreal zoom = m_page.zoomFactor();
     const auto edge = [&](const char *name) { return box.value(QLatin1String(name)).toDouble() * zoom; };
     return QRectF(QPointF(edge("left"), edge("top")), QPointF(edge("right"), edge("bottom")));
+}
+
+std::optional<QRectF> TextHighlighter::hitBox(const QString &layer, int hit)
+{
+    return boxOf(call("hitBox", {layer, hit}));
+}
+
+std::optional<QRectF> TextHighlighter::visibleArea()
+{
+    return boxOf(call("visibleArea", {}));
 }
 
 bool TextHighlighter::scrollToHit(const QString &layer, int hit)

@@ -85,6 +85,8 @@ public:
     std::optional<QRectF> hitBox(const QString &layer, int hit);
     // Brings the hit into the middle of the view and marks it as the current one.
     bool scrollToHit(const QString &layer, int hit);
+    // The part of the view the page shows, scroll bars left out, in view coordinates.
+    std::optional<QRectF> visibleArea();
     // Scrolls the first occurrence to the top of the view, highlighted or not.
     bool scrollToText(const QString &text, const MatchOptions &options = {});
     // The key of the layer's highlight under a point in view coordinates; empty for none.
@@ -95,6 +97,7 @@ public:
 
 private:
     QVariant call(const char *function, const QJsonArray &arguments);
+    std::optional<QRectF> boxOf(const QVariant &answer) const;
 
     HtmlPage &m_page;
 };

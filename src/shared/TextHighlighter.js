@@ -288,19 +288,41 @@ window.kelmoraHighlighter = (function () {
         });
     }
 
-    // Scrolls the hit into the middle of the view (its top, when it is taller
-    // than most of the view) and makes it the layer's current hit.
+    // How far to scroll along one axis so that [from, to] sits in the middle
+    // of a view `size` long, or starts near its beginning when it is longer
+    // than most of it.
+    function offsetToCentre(from, to, size) {
+        var length = to - from;
+        return length > size * 0.8 ? from - size * 0.1 : from + length / 2 - size / 2;
+    }
+
+    // Scrolls the hit into the middle of the view and makes it the layer's
+    // current hit. Sideways only when it lies partly outside the width shown
+    // (a wide bilingual table in a narrow window).
     function scrollToHit(layer, hit) {
         var box = hitBox(layer, hit);
         if (!box)
             return false;
-        var height = box.bottom - box.top;
-        var top = height > window.innerHeight * 0.8
-                      ? box.top - window.innerHeight * 0.1
-                      : box.top + height / 2 - window.innerHeight / 2;
-        window.scrollTo({ left: window.scrollX, top: window.scrollY + top, behavior: 'instant' });
+        var view = viewport();
+        var width = view.clientWidth, height = view.clientHeight;
+        var left = box.left < 0 || box.right > width ? offsetToCentre(box.left, box.right, width) : 0;
+        window.scrollTo({ left: window.scrollX + left,
+                          top: window.scrollY + offsetToCentre(box.top, box.bottom, height),
+                          behavior: 'instant' });
         markCurrent(layer, hit);
         return true;
+    }
+
+    // The scrolling element measures the view without its scroll bars, in
+    // standards and quirks mode alike (stored units have no document type).
+    function viewport() {
+        return document.scrollingElement || document.documentElement;
+    }
+
+    // The part of the page shown, in viewport coordinates: the view without its scroll bars.
+    function visibleArea() {
+        var view = viewport();
+        return { left: 0, top: 0, right: view.clientWidth, bottom: view.clientHeight };
     }
 
     function normalOptions(options) {
@@ -404,6 +426,7 @@ window.kelmoraHighlighter = (function () {
         hitCount: hitCount,
         hitBox: hitBox,
         scrollToHit: scrollToHit,
+        visibleArea: visibleArea,
         scrollToText: scrollToText,
         keyAt: keyAt,
         fold: function (text, options) { return foldNeedle(text, normalOptions(options)); }

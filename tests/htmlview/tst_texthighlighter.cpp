@@ -36,6 +36,7 @@ private slots:
     void layersReplaceAndClearOnlyThemselves();
     void clearingRestoresThePage();
     void scrollToHitCentresItAndMarksItCurrent();
+    void scrollToHitBringsAWideColumnIntoView();
     void longestRunWhenThePassageChanged();
     void keyAndTitleOfAHighlight();
     void swappedContentHasNoHits();
@@ -193,6 +194,23 @@ void TstTextHighlighter::scrollToHitCentresItAndMarksItCurrent()
     }
     QVERIFY(!engine().scrollToHit(HighlightLayer::Find, 2));
     QVERIFY(!engine().scrollToHit(HighlightLayer::Search, 0));
+}
+
+void TstTextHighlighter::scrollToHitBringsAWideColumnIntoView()
+{
+    // A bilingual table wider than a narrow window: the hit lies in the right column, far down.
+    show(QStringLiteral("<table width='100%'><tr><td style='min-width: 900px'>%1</td>"
+                        "<td style='min-width: 600px'>%1<p>Đức Thế Tôn ngự</p>%1</td></tr></table>")
+             .arg(filler(80)));
+    QCOMPARE(engine().highlight(HighlightLayer::Mark, QStringLiteral("đức thế tôn"), HighlightStyle::Background("yellow")),
+             1);
+    QVERIFY(engine().scrollToHit(HighlightLayer::Mark, 0));
+    const std::optional<QRectF> box = engine().hitBox(HighlightLayer::Mark, 0);
+    const std::optional<QRectF> shown = engine().visibleArea();
+    QVERIFY(box && shown);
+    QVERIFY(shown->width() < m_view->width()); // without the scroll bar
+    QVERIFY2(shown->contains(*box), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box->left()).arg(box->top())
+                                                   .arg(box->width()).arg(box->height())));
 }
 
 void TstTextHighlighter::longestRunWhenThePassageChanged()
