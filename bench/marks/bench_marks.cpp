@@ -1,10 +1,14 @@
 // Marks figures over a user database of 20,000 marks, 2,000 of them of this
 // collection: saving a mark (post to committed), listing the marks of this
-// collection, and the browser's reload after a key in its search box.
-//   bench_marks [--runs N]
+// collection, and the browser's reload after a key in its search box. Then
+// going back to a fixture of marks on the real canon of the built program
+// folder (or PROGRAM_DIR).
+//   bench_marks [--runs N] [PROGRAM_DIR]
 #include "BenchTiming.h"
+#include "MarksReturn.h"
 #include "UserDbBuilder.h"
 #include "app/Globals.h"
+#include "app/KelmoraApplication.h"
 #include "canon/ConnectionSettings.h"
 #include "data/DataSet.h"
 #include "fb/FbQuery.h"
@@ -87,17 +91,8 @@ void Fill(TfrmClientsDM &store)
 
 } // namespace
 
-int main(int argc, char **argv)
+int StoreFigures(int runs)
 {
-    HtmlView::prepareEngine();
-    QApplication app(argc, argv);
-    QCommandLineParser parser;
-    QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs per figure."),
-                                  QStringLiteral("N"), QStringLiteral("30"));
-    parser.addOption(runsOption);
-    parser.process(app);
-    const int runs = qMax(1, parser.value(runsOption).toInt());
-
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
     QFile::link(QStringLiteral(KELMORA_FBCLIENT), folder + QLatin1String(fb::FbClient::LibraryFileName));
@@ -163,4 +158,21 @@ int main(int argc, char **argv)
         out << QStringLiteral("  rows for \"%1\": %2\n").arg(text).arg(marks.rowCount());
     }
     return 0;
+}
+
+int main(int argc, char **argv)
+{
+    HtmlView::prepareEngine();
+    KelmoraApplication app(argc, argv);
+    QCommandLineParser parser;
+    QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs per figure."),
+                                  QStringLiteral("N"), QStringLiteral("30"));
+    parser.addOption(runsOption);
+    parser.addPositionalArgument(QStringLiteral("PROGRAM_DIR"), QStringLiteral("The program folder with the canon."));
+    parser.process(app);
+    const int runs = qMax(1, parser.value(runsOption).toInt());
+    const QStringList folders = parser.positionalArguments();
+    if (const int failed = StoreFigures(runs))
+        return failed;
+    return RunMarksReturn(folders.isEmpty() ? QStringLiteral(KELMORA_PROGRAM_DIR) : folders.first());
 }

@@ -1,0 +1,350 @@
+#include "MarksReturn.h"
+
+#include "app/Globals.h"
+#include "app/Session.h"
+#include "canon/ConnectionSettings.h"
+#include "canon/VinayaDM.h"
+#include "data/DataSet.h"
+#include "fb/FbClient.h"
+#include "fb/FbQuery.h"
+#include "fb/FbTransaction.h"
+#include "main/MainWindow.h"
+#include "main/ModelessWindows.h"
+#include "marks/ClientsDM.h"
+#include "marks/FocusDocument.h"
+#include "marks/FocusHighlight.h"
+#include "marks/FocusStatements.h"
+#include "search/SearchSutas.h"
+#include "settings/Autostart.h"
+#include "settings/RegistryStore.h"
+#include "shared/HtmlPage.h"
+#include "shared/HtmlView.h"
+#include "UserDbBuilder.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QStatusBar>
+#include <QTimer>
+#include <QWebEngineScript>
+
+#include <algorithm>
+
+namespace {
+
+QTextStream out(stdout);
+
+constexpr int Pali = 0;
+constexpr int Bilingual = 10;
+
+// A passage selected in the reading pane the way a reader drags over it.
+struct FixtureMark
+{
+    const char *name;
+    int language;
+    const char *kind; // within, span, startInBold, endInBold, acrossNumber
+    double at;        // how deep in the unit, 0 to 1
+    int paragraphs;   // for span
+};
+
+const FixtureMark Fixture[] = {
+    {"deep in the longest unit", Pali, "within", 0.93, 1},
+    {"two paragraphs", Pali, "span", 0.55, 2},
+    {"three paragraphs", Pali, "span", 0.35, 3},
+    {"starts inside bold text", Pali, "startInBold", 0.8, 1},
+    {"ends inside bold text", Pali, "endInBold", 0.6, 1},
+    {"across a paragraph number", Pali, "acrossNumber", 0.7, 1},
+    {"bilingual, deep", Bilingual, "within", 0.9, 1},
+    {"bilingual, two paragraphs", Bilingual, "span", 0.45, 2},
+    {"bilingual, three paragraphs", Bilingual, "span", 0.75, 3},
+    {"bilingual, across a paragraph number", Bilingual, "acrossNumber", 0.3, 1},
+    {"bilingual, starts inside bold text", Bilingual, "startInBold", 0.5, 1},
+    {"near the start", Pali, "within", 0.02, 1},
+};
+
+// Selects the passage a fixture mark describes; the length of the selected text.
+const char SelectScript[] = R"JS(
+(function (spec) {
+    var paras = Array.from(document.querySelectorAll('p')).filter(function (p) {
+        return p.textContent.trim().length > 80;
+    });
+    var numbered = paras.filter(function (p) {
+        var b = p.firstElementChild;
+        return b && b.tagName === 'B' && p.firstChild === b && /^\d\d+\.$/.test(b.textContent.trim());
+    });
+    function textNodes(p) {
+        var walker = document.createTreeWalker(p, NodeFilter.SHOW_TEXT), nodes = [];
+        while (walker.nextNode())
+            nodes.push(walker.currentNode);
+        return nodes;
+    }
+    // The start of the word at a fraction of the paragraph's text.
+    function pointAt(p, fraction) {
+        var nodes = textNodes(p), total = 0;
+        nodes.forEach(function (n) { total += n.data.length; });
+        var want = Math.floor(total * fraction);
+        for (var i = 0; i < nodes.length; ++i) {
+            var n = nodes[i];
+            if (want <= n.data.length) {
+                var space = n.data.lastIndexOf(' ', want);
+                return { node: n, offset: space < 0 ? 0 : space + 1 };
+            }
+            want -= n.data.length;
+        }
+        var last = nodes[nodes.length - 1];
+        return { node: last, offset: last.data.length };
+    }
+    function pick(list) { return list[Math.floor(spec.at * (list.length - 1))]; }
+    function previousParagraph(p) {
+        var i = paras.indexOf(p);
+        return i > 0 ? paras[i - 1] : p;
+    }
+    var start, end;
+    if (spec.kind === 'within') {
+        var p = pick(paras);
+        start = pointAt(p, 0.25);
+        end = pointAt(p, 0.7);
+    } else if (spec.kind === 'span') {
+        var first = Math.floor(spec.at * (paras.length - spec.paragraphs));
+        start = pointAt(paras[first], 0.5);
+        end = pointAt(paras[first + spec.paragraphs - 1], 0.5);
+    } else {
+        var q = pick(numbered), bold = q.firstChild.firstChild;
+        if (spec.kind === 'startInBold') {
+            start = { node: bold, offset: 1 };
+            end = pointAt(q, 0.3);
+        } else if (spec.kind === 'endInBold') {
+            start = pointAt(previousParagraph(q), 0.6);
+            end = { node: bold, offset: 1 };
+        } else {
+            start = pointAt(previousParagraph(q), 0.7);
+            end = pointAt(q, 0.15);
+        }
+    }
+    var range = document.createRange();
+    range.setStart(start.node, start.offset);
+    range.setEnd(end.node, end.offset);
+    var selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+    return selection.toString().length;
+})(%1)
+)JS";
+
+QString jsObject(const FixtureMark &mark)
+{
+    const QJsonObject spec{{QStringLiteral("kind"), QLatin1String(mark.kind)},
+                           {QStringLiteral("at"), mark.at},
+                           {QStringLiteral("paragraphs"), mark.paragraphs}};
+    return QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact));
+}
+
+bool waitForPane()
+{
+    return frmMain->ebContent->htmlPage()->waitForDocument(10000);
+}
+
+void openUnit(int idVic, int language)
+{
+    if (frmVinayaDM->vLanguageSutta != language)
+        frmMain->SetContentLanguage(language);
+    frmMain->LocateVinaya(idVic);
+    waitForPane();
+}
+
+// Milliseconds until the pane has painted a frame after everything asked of it so far.
+qint64 untilPainted(const QElapsedTimer &since)
+{
+    static int frame = 0;
+    const QString title = QStringLiteral("painted-%1").arg(++frame);
+    QEventLoop loop;
+    QObject::connect(frmMain->ebContent->page(), &QWebEnginePage::titleChanged, &loop, [&](const QString &now) {
+        if (now == title)
+            loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    frmMain->ebContent->page()->runJavaScript(
+        QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame(function () {"
+                       " document.title = '%1'; }); }); true")
+            .arg(title),
+        QWebEngineScript::ApplicationWorld);
+    loop.exec();
+    return since.elapsed();
+}
+
+struct Unit
+{
+    int id = 0;
+    int bytes = 0;
+};
+
+QVector<Unit> unitsBySize()
+{
+    fb::FbQuery query(*frmVinayaDM->trVinaya,
+                      QStringLiteral("select ID_VIC, octet_length(CONTENT_VIC_PAL) from VINAYA_CONTENT "
+                                     "where CONTENT_VIC_PAL is not null"));
+    QVector<Unit> units;
+    for (const auto &row : query.fetchAll(fb::FbQuery::Blobs::Deferred))
+        units.append({row.at(0).toInt(), row.at(1).toInt()});
+    std::sort(units.begin(), units.end(), [](const Unit &a, const Unit &b) { return a.bytes > b.bytes; });
+    return units;
+}
+
+// The mark as the mark editor stores it: the selection's HTML in the passage document.
+void storeMark(int id, const FixtureMark &mark, int unit, const QString &selectionHtml)
+{
+    fb::FbQuery insert(*frmClientsDM->trClientNikaya, FocusStatements::Insert);
+    insert.setParam(QStringLiteral("ID_FOC"), id);
+    insert.setParam(QStringLiteral("NAME_FOC"), QString::fromLatin1(mark.name));
+    insert.setParam(QStringLiteral("TEXT_FOC"), FocusDocument::FileBytes(FocusDocument::Wrap(selectionHtml)));
+    insert.setParam(QStringLiteral("PRIORITY_FOC"), 2);
+    insert.setParam(QStringLiteral("DESC_FOC"), QString());
+    insert.setParam(QStringLiteral("NIK_SUT"), TfrmClientsDM::VinayaCollection);
+    insert.setParam(QStringLiteral("NIC_SUT"), unit);
+    insert.setParam(QStringLiteral("DATETIME_FOC"), QDateTime::currentDateTime());
+    insert.setParam(QStringLiteral("KEYWORD_FOC"), QString());
+    insert.execute();
+}
+
+// The text search of "1. tena", split by a bold paragraph number in the data.
+bool searchHighlightsAcrossTags()
+{
+    frmMain->SetContentLanguage(Pali);
+    TfrmSearchSutas *search = TfrmSearchSutas::ShowSearchWindow(*frmMain);
+    if (!search)
+        return false;
+    search->edSearchText->setText(QStringLiteral("1. tena"));
+    QTest::keyClick(search->edSearchText, Qt::Key_Return);
+    waitForPane();
+    TextHighlighter &pane = frmMain->ebContent->highlighter();
+    const bool marked =
+        pane.hitCount(HighlightLayer::Search) > 0
+        && frmMain->ebContent->htmlPage()
+                   ->evaluate(QStringLiteral("Array.from(document.querySelectorAll("
+                                             "'[data-kelmora-highlight=search][data-kelmora-hit=\"0\"]'))"
+                                             ".map(function (s) { return s.textContent; }).join('|')"))
+                   .toString()
+               == QStringLiteral("1.| tena");
+    search->close();
+    return marked;
+}
+
+} // namespace
+
+int RunMarksReturn(const QString &programDir)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    RegistryStore::setFilePath(RegistryRoot::CurrentUser, folder + QLatin1String("HKCU.reg"));
+    RegistryStore::setFilePath(RegistryRoot::LocalMachine, folder + QLatin1String("HKLM.reg"));
+    Autostart::setFilePath(folder + QLatin1String("Kelmora.desktop"));
+    // The real canon beside a user database of our own: the reader's marks are never touched.
+    for (const char *name : {"VINAYA.FDB", "AllSkins.skinres", "English.lng"})
+        QFile::link(programDir + QLatin1Char('/') + QLatin1String(name), folder + QLatin1String(name));
+    QFile::link(QStringLiteral(KELMORA_FBCLIENT), folder + QLatin1String(fb::FbClient::LibraryFileName));
+    QFile settings(folder + QLatin1String(ConnectionSettings::FileName));
+    if (!settings.open(QIODevice::WriteOnly))
+        return 1;
+    settings.write("[Connection]\nUser=SYSDBA\nPassword=masterkey\n");
+    settings.close();
+    UserDbBuilder::build(fb::FbClient::load(folder), folder + QLatin1String(TfrmClientsDM::DatabaseFileName));
+
+    Session session;
+    if (!session.start(folder + QLatin1String("Kelmora")) || !frmClientsDM->vIsOKClients) {
+        out << "the program folder " << programDir << " did not open\n";
+        return 1;
+    }
+    waitForPane();
+    frmClientsDM->FillUnitListIfEmpty(*frmVinayaDM->trVinaya);
+
+    const QVector<Unit> units = unitsBySize();
+    const int longest = units.first().id;
+    const int elsewhere = units.at(units.size() / 2).id;
+    int stored = 0;
+    for (const FixtureMark &mark : Fixture) {
+        openUnit(longest, mark.language);
+        const int selected = frmMain->ebContent->htmlPage()
+                                 ->evaluate(QString::fromLatin1(SelectScript).arg(jsObject(mark)))
+                                 .toInt();
+        const QString html = frmMain->ebContent->selection(true);
+        if (selected == 0 || html.isEmpty()) {
+            out << "  no passage for \"" << mark.name << "\"\n";
+            continue;
+        }
+        storeMark(++stored, mark, longest, html);
+    }
+    frmClientsDM->trClientNikaya->commitRetaining();
+    out << QStringLiteral("marks on unit %1 (%2 bytes of Pali text)\n").arg(longest).arg(units.first().bytes);
+
+    frmMain->windows().showOrRestore(ModelessWindows::FocusHighlight);
+    auto *browser = qobject_cast<TfrmFocusHighlight *>(frmMain->windows().find(ModelessWindows::FocusHighlight));
+    if (!browser)
+        return 1;
+
+    data::DataSet &marks = *frmClientsDM->qryFocus;
+    const int idColumn = marks.fieldIndex(QStringLiteral("ID_FOC"));
+    int visible = 0;
+    QVector<qint64> times;
+    for (int id = 1; id <= stored; ++id) {
+        const FixtureMark &mark = Fixture[id - 1];
+        int row = 0;
+        while (row < marks.rowCount() && marks.value(row, idColumn).toInt() != id)
+            ++row;
+        // The mark chosen while reading elsewhere, in the mark's layout; then the
+        // browser's "Tìm đến bài kinh" goes back to it.
+        if (browser->bIsViewSutta->isChecked())
+            browser->bIsViewSutta->trigger();
+        marks.setCurrentRow(row);
+        openUnit(elsewhere, mark.language);
+        QElapsedTimer timer;
+        timer.start();
+        browser->bIsViewSutta->trigger();
+        times.append(untilPainted(timer));
+        const std::optional<QRectF> box = frmMain->ebContent->highlighter().hitBox(HighlightLayer::Mark, 0);
+        const QRectF pane = frmMain->ebContent->highlighter().visibleArea().value_or(QRectF());
+        const bool inView = box && pane.contains(*box);
+        visible += inView ? 1 : 0;
+        out << QStringLiteral("  %1: %2 ms, %3%4\n")
+                   .arg(QLatin1String(mark.name), -38)
+                   .arg(times.last())
+                   .arg(inView ? QStringLiteral("in view") : QStringLiteral("NOT in view"))
+                   .arg(browser->sbFocus->currentMessage().isEmpty()
+                            ? QString()
+                            : QStringLiteral(" (") + browser->sbFocus->currentMessage() + QLatin1Char(')'));
+    }
+    // For comparison: the same unit opened and painted without a mark.
+    QVector<qint64> loads;
+    for (int language : {Pali, Bilingual}) {
+        for (int i = 0; i < 3; ++i) {
+            openUnit(elsewhere, language);
+            QElapsedTimer timer;
+            timer.start();
+            frmMain->LocateVinaya(longest);
+            waitForPane();
+            loads.append(untilPainted(timer));
+        }
+        out << QStringLiteral("  unit %1 in layout %2 opened and painted, no mark: %3 ms (median of 3)\n")
+                   .arg(longest)
+                   .arg(language)
+                   .arg((std::sort(loads.begin(), loads.end()), loads.at(1)));
+        loads.clear();
+    }
+    browser->close();
+    const bool acrossTags = searchHighlightsAcrossTags();
+
+    std::sort(times.begin(), times.end());
+    out << "marks_return_total=" << stored << '\n';
+    out << "marks_return_visible=" << visible << '\n';
+    out << "search_highlight_across_tags=" << (acrossTags ? 1 : 0) << '\n';
+    out << "mark_return_ms=" << (times.isEmpty() ? 0 : times.at(times.size() / 2)) << '\n';
+    out.flush();
+    return 0;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Goes back to a fixture of marks on the real canon through the marks browser
+// and prints how many land highlighted in view, and how fast.
+int RunMarksReturn(const QString &programDir);
