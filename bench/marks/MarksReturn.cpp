@@ -319,6 +319,7 @@ int RunMarksReturn(const QString &programDir)
                    .arg(browser->sbFocus->currentMessage().isEmpty()
                             ? QString()
                             : QStringLiteral(" (") + browser->sbFocus->currentMessage() + QLatin1Char(')'));
+        out.flush();
     }
     // For comparison: the same unit opened and painted without a mark.
     QVector<qint64> loads;

@@ -18,7 +18,7 @@ window.kelmoraHighlighter = (function () {
     var HIT = 'data-kelmora-hit';
     var KEY = 'data-kelmora-key';
     var CURRENT = 'data-kelmora-current';
-    var CURRENT_OUTLINE = '2px solid #e67e22';
+    var CURRENT_BACKGROUND = '#ff9632';
 
     var SKIPPED = { SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEMPLATE: 1, TEXTAREA: 1, HEAD: 1, TITLE: 1 };
     var BLOCKS = {};
@@ -277,14 +277,17 @@ window.kelmoraHighlighter = (function () {
         return box;
     }
 
+    // The current hit of a layer of several stands out in a stronger colour.
     function markCurrent(layer, hit) {
         document.querySelectorAll(layerSelector(layer) + '[' + CURRENT + ']').forEach(function (span) {
+            span.style.backgroundColor = span.getAttribute(CURRENT);
             span.removeAttribute(CURRENT);
-            span.style.outline = '';
         });
+        if (hitCount(layer) < 2)
+            return;
         hitSpans(layer, hit).forEach(function (span) {
-            span.setAttribute(CURRENT, '');
-            span.style.outline = CURRENT_OUTLINE;
+            span.setAttribute(CURRENT, span.style.backgroundColor);
+            span.style.backgroundColor = CURRENT_BACKGROUND;
         });
     }
 

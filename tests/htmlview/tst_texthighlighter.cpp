@@ -191,6 +191,11 @@ void TstTextHighlighter::scrollToHitCentresItAndMarksItCurrent()
                      .toString(),
                  QString::number(hit));
         QCOMPARE(js(QStringLiteral("document.querySelectorAll('[data-kelmora-current]').length")).toInt(), 1);
+        // The current hit stands out; the one before gets its own colour back.
+        QCOMPARE(js(QStringLiteral("Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
+                                   ".map(function (s) { return s.style.backgroundColor; }).join('|')"))
+                     .toString(),
+                 hit == 1 ? QStringLiteral("yellow|rgb(255, 150, 50)") : QStringLiteral("rgb(255, 150, 50)|yellow"));
     }
     QVERIFY(!engine().scrollToHit(HighlightLayer::Find, 2));
     QVERIFY(!engine().scrollToHit(HighlightLayer::Search, 0));
