@@ -375,7 +375,10 @@ window.kelmoraHighlighter = (function () {
             return result;
         var index = indexBody(options);
         var best = { from: 0, to: 0 };
-        for (var from = 0, to = 1; to <= words.length;) {
+        // Most passages are still there whole.
+        if (findMatches(index, folded, options, 1).length > 0)
+            best = { from: 0, to: words.length };
+        for (var from = 0, to = 1; best.to - best.from < words.length && to <= words.length;) {
             if (from < to && findMatches(index, words.slice(from, to).join(' '), options, 1).length > 0) {
                 if (to - from > best.to - best.from)
                     best = { from: from, to: to };
