@@ -4,6 +4,7 @@
 #include "FocusHighlight.h"
 #include "MarkFields.h"
 #include "app/Globals.h"
+#include "data/DataSet.h"
 #include "fb/FbQuery.h"
 #include "main/MainWindow.h"
 #include "main/ModelessWindows.h"
@@ -15,6 +16,7 @@
 namespace {
 
 const QString ShowMarksValue = QStringLiteral("ShowMarks");
+constexpr int MarksSettleMs = 300;
 
 const QString UnitMarksSql = QStringLiteral(
     "select F.ID_FOC, F.PRIORITY_FOC, F.NAME_FOC, F.TEXT_FOC from SUTTA_TEXT_FOCUS F "
@@ -50,6 +52,18 @@ MarksInText::MarksInText(TfrmMain &main, QAction &toggle)
                 if (button == Qt::LeftButton && !ctrlHeld && m_drawn && !m_main.ebContent->hasSelection())
                     openMarkAt(clientPos);
             });
+    m_marksChanged.setSingleShot(true);
+    m_marksChanged.setInterval(MarksSettleMs);
+    connect(&m_marksChanged, &QTimer::timeout, this, &MarksInText::refresh);
+    if (frmClientsDM && frmClientsDM->qryFocus) {
+        const auto marksChanged = [this] {
+            if (m_toggle.isChecked())
+                m_marksChanged.start();
+        };
+        connect(frmClientsDM->qryFocus.get(), &data::DataSet::reset, this, marksChanged);
+        connect(frmClientsDM->qryFocus.get(), &data::DataSet::rowChanged, this, marksChanged);
+        connect(frmClientsDM->qryFocus.get(), &data::DataSet::stateChanged, this, marksChanged);
+    }
 }
 
 void MarksInText::setShown(bool shown)

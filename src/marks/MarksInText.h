@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 
 class QAction;
 class TfrmMain;
@@ -42,4 +43,6 @@ private:
     TfrmMain &m_main;
     QAction &m_toggle;
     bool m_drawn = false;
+    // A mark stored, changed or deleted redraws the marks once the writes settle.
+    QTimer m_marksChanged;
 };

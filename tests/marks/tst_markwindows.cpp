@@ -520,6 +520,16 @@ private slots:
         QTRY_COMPARE(m_clients->qryFocus->value("ID_FOC").toInt(), 2);
         QCOMPARE(browser->edTitleFocus->text(), "Đoạn hai");
 
+        // A mark stored again shows its new title in the text.
+        browser->edTitleFocus->end(false);
+        QTest::keyClicks(browser->edTitleFocus, ", sua lai");
+        QVERIFY(browser->acPost->isEnabled());
+        browser->acPost->trigger();
+        QTRY_VERIFY(inPane("Array.from(document.querySelectorAll('[data-kelmora-highlight=marks]'))"
+                           ".map(function (s) { return s.title; }).join('|')")
+                        .toString()
+                        .contains("Đoạn hai, sua lai"));
+
         toggle->trigger();
         QCOMPARE(pane.hitCount(HighlightLayer::Marks), 0);
         QCOMPARE(GetRegistryData(RegistryRoot::CurrentUser, OptionsKeyPath, "ShowMarks").toInt(), 0);
