@@ -23,8 +23,10 @@ QString StatusText(const LongestRun &found, int interfaceLang)
         return {};
     const bool english = interfaceLang == 1;
     if (found.found == 0)
-        return english ? QStringLiteral("The marked passage is no longer in this text.")
-                       : QStringLiteral("Không còn tìm thấy đoạn đã đánh dấu trong bài kinh này.");
+        return english ? QStringLiteral("The marked passage is not in the text shown: it may be in another "
+                                        "language, or the text has changed.")
+                       : QStringLiteral("Không tìm thấy đoạn đã đánh dấu trong bài kinh đang xem: đoạn này có thể "
+                                        "thuộc ngôn ngữ khác, hoặc bài kinh đã thay đổi.");
     return (english ? QStringLiteral("The text has changed since the mark was made: the longest part still found "
                                      "is highlighted (%1 of %2 words).")
                     : QStringLiteral("Bài kinh đã thay đổi từ khi đánh dấu: đã tô sáng phần dài nhất còn tìm thấy "

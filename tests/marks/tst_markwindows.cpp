@@ -400,7 +400,8 @@ private slots:
             << "āyasmā Ānando yena bhagavā tenupasaṅkami; upasaṅkamitvā bhagavantaṃ"
             << "Bài kinh đã thay đổi từ khi đánh dấu: đã tô sáng phần dài nhất còn tìm thấy (7 trên 8 từ).";
         QTest::newRow("gone") << "kathinatthāraṃ" << QString()
-                              << "Không còn tìm thấy đoạn đã đánh dấu trong bài kinh này.";
+                              << "Không tìm thấy đoạn đã đánh dấu trong bài kinh đang xem: đoạn này có thể "
+                                 "thuộc ngôn ngữ khác, hoặc bài kinh đã thay đổi.";
     }
     void goingBackShowsThePassageInTheMiddle()
     {
