@@ -157,6 +157,7 @@ int StoreFigures(int runs)
         browser.LoadFocusHighLight();
         out << QStringLiteral("  rows for \"%1\": %2\n").arg(text).arg(marks.rowCount());
     }
+    out.flush();
     return 0;
 }
 

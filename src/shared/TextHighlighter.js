@@ -51,26 +51,38 @@ window.kelmoraHighlighter = (function () {
     // from: a text node and the offsets of the character it folds.
     function makeWriter(options) {
         var fold = makeFolder(options);
-        var out = { parts: [], node: [], start: [], end: [] };
-        var pendingSpace = false, last = '';
+        var capacity = 4096, length = 0;
+        var out = { units: new Uint16Array(capacity), node: new Int32Array(capacity),
+                    start: new Int32Array(capacity), end: new Int32Array(capacity) };
+        var pendingSpace = false, last = 0;
+        var grow = function () {
+            capacity *= 2;
+            ['units', 'node', 'start', 'end'].forEach(function (name) {
+                var bigger = new out[name].constructor(capacity);
+                bigger.set(out[name]);
+                out[name] = bigger;
+            });
+        };
         var emit = function (unit, node, start, end) {
-            out.parts.push(unit);
-            out.node.push(node);
-            out.start.push(start);
-            out.end.push(end);
+            if (length === capacity)
+                grow();
+            out.units[length] = unit;
+            out.node[length] = node;
+            out.start[length] = start;
+            out.end[length] = end;
+            ++length;
             last = unit;
         };
         out.space = function () { pendingSpace = true; };
-        // One character (code point) of a text node's data, from start to end.
-        out.put = function (ch, code, node, start, end) {
+        // One character of a text node's data from start to end: its code
+        // point, and for one beyond ASCII the character itself.
+        out.put = function (code, ch, node, start, end) {
             if (code === 32 || (code >= 9 && code <= 13) || (code > 127 && WHITESPACE.test(ch))) {
                 pendingSpace = true;
                 return;
             }
-            var folded;
-            if (code < 128) {
-                folded = !options.matchCase && code >= 65 && code <= 90 ? String.fromCharCode(code + 32) : ch;
-            } else {
+            var folded = null;
+            if (code > 127) {
                 if (INVISIBLE.test(ch))
                     return;
                 folded = fold(ch);
@@ -78,22 +90,43 @@ window.kelmoraHighlighter = (function () {
                     return;
             }
             // A collapsed space stands between two characters; it never starts or ends a match.
-            if (pendingSpace && out.parts.length > 0)
-                emit(' ', node, start, start);
+            if (pendingSpace && length > 0)
+                emit(32, node, start, start);
             pendingSpace = false;
-            if (folded.length === 1 && code < 128) {
-                emit(folded, node, start, end);
+            if (folded === null) {
+                emit(!options.matchCase && code >= 65 && code <= 90 ? code + 32 : code, node, start, end);
                 return;
             }
             for (var i = 0; i < folded.length; ++i) {
-                var unit = folded.charAt(i);
+                var unit = folded.charCodeAt(i);
                 // "ṁ" and "ṃ" are one letter: m with a dot above reads as m with a dot below.
-                if (unit === '\u0307' && (last === 'm' || last === 'M'))
-                    unit = '\u0323';
+                if (unit === 0x0307 && (last === 109 || last === 77))
+                    unit = 0x0323;
                 emit(unit, node, start, end);
             }
         };
+        out.text = function () {
+            var text = '';
+            for (var at = 0; at < length; at += 8192)
+                text += String.fromCharCode.apply(null, out.units.subarray(at, Math.min(length, at + 8192)));
+            return text;
+        };
         return out;
+    }
+
+    function putText(writer, data, node) {
+        for (var i = 0; i < data.length;) {
+            var code = data.charCodeAt(i);
+            if (code < 128) {
+                writer.put(code, null, node, i, i + 1);
+                ++i;
+                continue;
+            }
+            code = data.codePointAt(i);
+            var width = code > 0xFFFF ? 2 : 1;
+            writer.put(code, data.substr(i, width), node, i, i + width);
+            i += width;
+        }
     }
 
     // The text a document's body shows; the document is parsed apart from the
@@ -107,14 +140,8 @@ window.kelmoraHighlighter = (function () {
         if (options.html)
             return foldDocument(needle, options);
         var writer = makeWriter(options);
-        var text = String(needle);
-        for (var i = 0; i < text.length;) {
-            var code = text.codePointAt(i);
-            var width = code > 0xFFFF ? 2 : 1;
-            writer.put(text.substr(i, width), code, 0, i, i + width);
-            i += width;
-        }
-        return writer.parts.join('');
+        putText(writer, String(needle), 0);
+        return writer.text();
     }
 
     // The body's visible text folded, with the text node and offsets of every unit.
@@ -125,20 +152,7 @@ window.kelmoraHighlighter = (function () {
             for (var node = parent.firstChild; node; node = node.nextSibling) {
                 if (node.nodeType === Node.TEXT_NODE) {
                     nodes.push(node);
-                    var nodeIndex = nodes.length - 1;
-                    var data = node.data;
-                    for (var i = 0; i < data.length;) {
-                        var code = data.charCodeAt(i);
-                        if (code < 128) {
-                            writer.put(data.charAt(i), code, nodeIndex, i, i + 1);
-                            ++i;
-                            continue;
-                        }
-                        code = data.codePointAt(i);
-                        var width = code > 0xFFFF ? 2 : 1;
-                        writer.put(data.substr(i, width), code, nodeIndex, i, i + width);
-                        i += width;
-                    }
+                    putText(writer, node.data, nodes.length - 1);
                 } else if (node.nodeType === Node.ELEMENT_NODE && !SKIPPED[node.nodeName]) {
                     var block = BLOCKS[node.nodeName] === 1;
                     if (block)
@@ -149,7 +163,7 @@ window.kelmoraHighlighter = (function () {
                 }
             }
         })(root || document.body);
-        return { text: writer.parts.join(''), nodes: nodes, node: writer.node, start: writer.start, end: writer.end };
+        return { text: writer.text(), nodes: nodes, node: writer.node, start: writer.start, end: writer.end };
     }
 
     // Start positions of the matches, in order, without overlaps.
