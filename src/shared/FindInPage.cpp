@@ -13,18 +13,17 @@ FindInPage::FindInPage(TextHighlighter &highlighter)
 {
 }
 
-bool FindInPage::step(const QString &text, bool backward, bool matchCase)
+bool FindInPage::step(const QString &text, bool backward, const MatchOptions &options)
 {
     if (text.trimmed().isEmpty())
         return false;
     // A new text or rule, or a page that lost our hits (another unit, new
     // content), starts afresh.
-    if (text != m_text || matchCase != m_matchCase || m_hits == 0
+    if (text != m_text || options.matchCase != m_options.matchCase
+        || options.ignoreDiacritics != m_options.ignoreDiacritics || m_hits == 0
         || m_highlighter.hitCount(HighlightLayer::Find) != m_hits) {
-        MatchOptions options;
-        options.matchCase = matchCase;
         m_text = text;
-        m_matchCase = matchCase;
+        m_options = options;
         m_hits = m_highlighter.highlight(HighlightLayer::Find, text, HighlightStyle::Background(FindColor), options);
         m_current = -1;
     }

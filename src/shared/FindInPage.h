@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "TextHighlighter.h"
 
-class TextHighlighter;
+#include <QString>
 
 // The find box's walk through a page: every hit highlighted in its own layer,
 // one of them current and in the middle of the view.
@@ -12,7 +12,7 @@ public:
     explicit FindInPage(TextHighlighter &highlighter);
 
     // Moves to the next (or previous) hit, wrapping round; false when there is none.
-    bool step(const QString &text, bool backward, bool matchCase);
+    bool step(const QString &text, bool backward, const MatchOptions &options);
     // Takes the find highlights off the page.
     void clear();
 
@@ -23,7 +23,7 @@ public:
 private:
     TextHighlighter &m_highlighter;
     QString m_text;
-    bool m_matchCase = false;
+    MatchOptions m_options;
     int m_hits = 0;
     int m_current = -1;
 };

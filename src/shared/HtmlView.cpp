@@ -131,6 +131,7 @@ public:
         setWindowTitle(vietOrEnglish("Tìm", "Find"));
         m_text->setObjectName(QStringLiteral("findText"));
         m_matchCase->setObjectName(QStringLiteral("matchCase"));
+        m_ignoreDiacritics->setObjectName(QStringLiteral("ignoreDiacritics"));
         m_status->setObjectName(QStringLiteral("findStatus"));
         auto *next = new QPushButton(vietOrEnglish("Tìm tiếp", "Find next"), this);
         next->setObjectName(QStringLiteral("findNext"));
@@ -144,6 +145,7 @@ public:
         textRow->addWidget(m_text, 1);
         auto *buttons = new QHBoxLayout;
         buttons->addWidget(m_matchCase);
+        buttons->addWidget(m_ignoreDiacritics);
         buttons->addStretch(1);
         buttons->addWidget(next);
         buttons->addWidget(previous);
@@ -171,7 +173,7 @@ protected:
 private:
     void step(bool backward)
     {
-        if (!m_view->find(m_text->text(), backward, m_matchCase->isChecked())) {
+        if (!m_view->find(m_text->text(), backward, m_matchCase->isChecked(), m_ignoreDiacritics->isChecked())) {
             m_status->setText(vietOrEnglish("Không tìm thấy", "Not found"));
             return;
         }
@@ -182,6 +184,8 @@ private:
     HtmlView *m_view;
     QLineEdit *m_text = new QLineEdit(this);
     QCheckBox *m_matchCase = new QCheckBox(vietOrEnglish("Phân biệt chữ hoa, chữ thường", "Match case"), this);
+    // Words typed without their marks: "phat" finds "Phật", "sangha" finds "saṅgha".
+    QCheckBox *m_ignoreDiacritics = new QCheckBox(vietOrEnglish("Không phân biệt dấu", "Ignore diacritics"), this);
     QLabel *m_status = new QLabel(this);
 };
 
@@ -281,9 +285,12 @@ void HtmlView::selectAll()
     m_page->evaluate(QString::fromLatin1(SelectAllScript));
 }
 
-bool HtmlView::find(const QString &text, bool backward, bool matchCase)
+bool HtmlView::find(const QString &text, bool backward, bool matchCase, bool ignoreDiacritics)
 {
-    return m_find.step(text, backward, matchCase);
+    MatchOptions options;
+    options.matchCase = matchCase;
+    options.ignoreDiacritics = ignoreDiacritics;
+    return m_find.step(text, backward, options);
 }
 
 void HtmlView::clearFind()

@@ -51,7 +51,7 @@ public:
 
     // Highlights every occurrence and brings the next (or previous) one into
     // view, wrapping around the document; false when the text does not occur.
-    bool find(const QString &text, bool backward, bool matchCase);
+    bool find(const QString &text, bool backward, bool matchCase, bool ignoreDiacritics = false);
     void clearFind();
     const FindInPage &finder() const { return m_find; }
     void showFindDialog();

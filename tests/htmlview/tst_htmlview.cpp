@@ -470,6 +470,13 @@ void TstHtmlView::findDialogFindsAndReportsNotFound()
     dialog->findChild<QPushButton *>(QStringLiteral("findPrevious"))->click();
     QCOMPARE(status->text(), QStringLiteral("1 / 2"));
     QCOMPARE(js(QStringLiteral("document.querySelectorAll('[data-kelmora-highlight=find]').length")).toInt(), 2);
+    // Typed without its marks.
+    QVERIFY(!m_view->find(QStringLiteral("kathinā"), false, false));
+    QVERIFY(m_view->find(QStringLiteral("kathinā"), false, false, true));
+    text->setText(QStringLiteral("KATHÍNA"));
+    dialog->findChild<QCheckBox *>(QStringLiteral("ignoreDiacritics"))->setChecked(true);
+    next->click();
+    QCOMPARE(status->text(), QStringLiteral("1 / 2"));
     // Closing the box takes its highlights off the page.
     dialog->close();
     QCOMPARE(js(QStringLiteral("document.querySelectorAll('[data-kelmora-highlight]').length")).toInt(), 0);
