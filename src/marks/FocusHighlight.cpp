@@ -417,9 +417,13 @@ void TfrmFocusHighlight::ViewHighLight()
     sbFocus->clearMessage();
     if (vIsInitFocus || !vIsViewSutta || !m_main || marks.currentRow() < 0)
         return;
-    m_main->LocateVinaya(marks.value(QStringLiteral("NIC_SUT")).toInt());
-    const LongestRun found = MarkReturn::Show(*m_main->ebContent, FocusDocument::Html(stored));
-    sbFocus->showMessage(MarkReturn::StatusText(found, gInterfaceLang));
+    try {
+        m_main->LocateVinaya(marks.value(QStringLiteral("NIC_SUT")).toInt());
+        const LongestRun found = MarkReturn::Show(*m_main->ebContent, FocusDocument::Html(stored));
+        sbFocus->showMessage(MarkReturn::StatusText(found, gInterfaceLang));
+    } catch (const std::exception &) {
+        // Leading back is a convenience; the mark itself is on display.
+    }
 }
 
 bool TfrmFocusHighlight::ShowMark(int idFoc)
