@@ -72,7 +72,7 @@ const FixtureMark Fixture[] = {
 
 // Selects the passage a fixture mark describes; the length of the selected text.
 const char SelectScript[] = R"JS(
-(function (spec) {
+(function (shape) {
     var paras = Array.from(document.querySelectorAll('p')).filter(function (p) {
         return p.textContent.trim().length > 80;
     });
@@ -102,26 +102,26 @@ const char SelectScript[] = R"JS(
         var last = nodes[nodes.length - 1];
         return { node: last, offset: last.data.length };
     }
-    function pick(list) { return list[Math.floor(spec.at * (list.length - 1))]; }
+    function pick(list) { return list[Math.floor(shape.at * (list.length - 1))]; }
     function previousParagraph(p) {
         var i = paras.indexOf(p);
         return i > 0 ? paras[i - 1] : p;
     }
     var start, end;
-    if (spec.kind === 'within') {
+    if (shape.kind === 'within') {
         var p = pick(paras);
         start = pointAt(p, 0.25);
         end = pointAt(p, 0.7);
-    } else if (spec.kind === 'span') {
-        var first = Math.floor(spec.at * (paras.length - spec.paragraphs));
+    } else if (shape.kind === 'span') {
+        var first = Math.floor(shape.at * (paras.length - shape.paragraphs));
         start = pointAt(paras[first], 0.5);
-        end = pointAt(paras[first + spec.paragraphs - 1], 0.5);
+        end = pointAt(paras[first + shape.paragraphs - 1], 0.5);
     } else {
         var q = pick(numbered), bold = q.firstChild.firstChild;
-        if (spec.kind === 'startInBold') {
+        if (shape.kind === 'startInBold') {
             start = { node: bold, offset: 1 };
             end = pointAt(q, 0.3);
-        } else if (spec.kind === 'endInBold') {
+        } else if (shape.kind === 'endInBold') {
             start = pointAt(previousParagraph(q), 0.6);
             end = { node: bold, offset: 1 };
         } else {
@@ -141,10 +141,10 @@ const char SelectScript[] = R"JS(
 
 QString jsObject(const FixtureMark &mark)
 {
-    const QJsonObject spec{{QStringLiteral("kind"), QLatin1String(mark.kind)},
+    const QJsonObject shape{{QStringLiteral("kind"), QLatin1String(mark.kind)},
                            {QStringLiteral("at"), mark.at},
                            {QStringLiteral("paragraphs"), mark.paragraphs}};
-    return QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(QJsonDocument(shape).toJson(QJsonDocument::Compact));
 }
 
 bool waitForPane()
