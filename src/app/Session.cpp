@@ -4,6 +4,7 @@
 #include "canon/VinayaDM.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
+#include "fb/FbError.h"
 #include "main/MainWindow.h"
 #include "marks/ClientsDM.h"
 #include "marks/FocusHighlight.h"
@@ -40,7 +41,13 @@ bool Session::start(const QString &programFilePath)
     frmClientsDM = m_clients.get();
     m_dictionary = std::make_unique<TfrmDictionaryDM>(gAppPath, credentials.password);
     frmDictionaryDM = m_dictionary.get();
-    m_main = std::make_unique<TfrmMain>();
+    try {
+        m_main = std::make_unique<TfrmMain>();
+    } catch (const fb::FbError &error) {
+        // The canon opened but its tree cannot be read: nothing could be read.
+        m_vinaya->ShowFailure(error);
+        return false;
+    }
     frmMain = m_main.get();
     m_main->isDictionaryReady = [] { return frmDictionaryDM->vIsOKDictionary; };
     m_main->isClientsReady = [] { return frmClientsDM->vIsOKClients; };

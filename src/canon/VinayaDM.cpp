@@ -21,21 +21,23 @@ TfrmVinayaDM::~TfrmVinayaDM()
     dbVinaya.reset();
 }
 
-QString TfrmVinayaDM::failureMessage(int interfaceLang)
+QString TfrmVinayaDM::failureMessage(const DatabaseFault &fault, int interfaceLang)
 {
-    QStringList lines;
-    if (interfaceLang == 0) {
-        lines = {QStringLiteral("Kết nối dữ liệu không thành công!"),
-                 QStringLiteral("Vào Control Panel -> System Security -> Change User Account Control Settings"),
-                 QStringLiteral("-> Chọn mức Notyfi thấp hơn trong cửa sổ mới hiện ra (Never Notify)"),
-                 QStringLiteral("-> OK và khởi động lại máy!")};
-    } else if (interfaceLang == 1) {
-        lines = {QStringLiteral("Can not connect to database!"),
-                 QStringLiteral("(Control Panel -> System Security -> Change User Account Control Settings"),
-                 QStringLiteral("-> Set lower notify (Never Notify)"),
-                 QStringLiteral("-> OK and Restart operating system!)")};
-    }
-    return lines.join(QLatin1Char('\n'));
+    const QString headline = interfaceLang == 0 ? QStringLiteral("Kết nối dữ liệu không thành công!")
+                                                : QStringLiteral("Can not connect to database!");
+    const QString closing = interfaceLang == 0 ? QStringLiteral("Kelmora sẽ đóng lại.")
+                                               : QStringLiteral("Kelmora will now close.");
+    return headline + QStringLiteral("\n\n") + fault.message(interfaceLang) + QStringLiteral("\n\n") + closing;
+}
+
+DatabaseFault TfrmVinayaDM::faultOf(const std::exception &error) const
+{
+    return DatabaseFault::of(error, DatabaseRole::Canon, databasePath());
+}
+
+void TfrmVinayaDM::ShowFailure(const std::exception &error) const
+{
+    ShowPlainMessage(failureMessage(faultOf(error), gInterfaceLang));
 }
 
 bool TfrmVinayaDM::open(const QString &programFilePath)
@@ -44,10 +46,11 @@ bool TfrmVinayaDM::open(const QString &programFilePath)
     gAppPath = QDir::toNativeSeparators(QFileInfo(m_programFilePath).absolutePath());
     if (!gAppPath.endsWith(QDir::separator()))
         gAppPath += QDir::separator();
+    m_folder = gAppPath;
     m_credentials = ConnectionSettings::read(gAppPath);
     try {
         dbVinaya = std::make_unique<fb::FbConnection>(fb::FbClient::load(gAppPath),
-                                                      m_credentials.paramsFor(gAppPath + QLatin1String(DatabaseFileName)));
+                                                      m_credentials.paramsFor(databasePath()));
         dbVinaya->connect();
         trVinaya = std::make_unique<fb::FbTransaction>(
             *dbVinaya, QStringList{QStringLiteral("write"), QStringLiteral("isc_tpb_nowait"),
@@ -55,10 +58,10 @@ bool TfrmVinayaDM::open(const QString &programFilePath)
         trVinaya->start();
         ReadSystemOptions();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         trVinaya.reset();
         dbVinaya.reset();
-        ShowPlainMessage(failureMessage(gInterfaceLang));
+        ShowFailure(error);
         return false;
     }
 }

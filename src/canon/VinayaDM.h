@@ -2,6 +2,7 @@
 
 #include "ConnectionSettings.h"
 #include "settings/SettingsRecord.h"
+#include "shared/DatabaseFault.h"
 
 #include <QObject>
 #include <memory>
@@ -24,16 +25,23 @@ public:
     ~TfrmVinayaDM() override;
 
     // Sets gAppPath from the program file, connects, starts trVinaya and reads
-    // the settings. On failure shows the connection failure message and
-    // returns false; the caller ends the process.
+    // the settings. On failure shows the failure message and returns false;
+    // the caller ends the process.
     bool open(const QString &programFilePath);
+    // The failure message for an error met while the canon is first read;
+    // the caller ends the process after it.
+    void ShowFailure(const std::exception &error) const;
 
     void ReadSystemOptions();
     void ReadActiveStyle();
     void WirteActiveStyle();
 
-    // Four lines, chosen by the interface language.
-    static QString failureMessage(int interfaceLang);
+    // The message of a canon that cannot be opened or read at start: the
+    // headline, then which file, what happened and what to do.
+    static QString failureMessage(const DatabaseFault &fault, int interfaceLang);
+    // An error met reading the canon, as a fault of this module's file.
+    DatabaseFault faultOf(const std::exception &error) const;
+    QString databasePath() const { return m_folder + QLatin1String(DatabaseFileName); }
 
     // The database account read from the program folder by open(); the other
     // databases attach with it too.
@@ -44,5 +52,6 @@ public:
 
 private:
     QString m_programFilePath;
+    QString m_folder;
     ConnectionSettings m_credentials;
 };

@@ -12,6 +12,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetModels.h"
 #include "data/DataSource.h"
+#include "fb/FbError.h"
 #include "about/AboutWindow.h"
 #include "settings/InterfaceDM.h"
 #include "settings/LanguageController.h"
@@ -19,6 +20,8 @@
 #include "settings/OptionsDialog.h"
 #include "settings/SettingsStore.h"
 #include "settings/SkinSwitcher.h"
+#include "shared/DatabaseFault.h"
+#include "shared/ErrorReport.h"
 #include "shared/Functions.h"
 #include "shared/HtmlView.h"
 #include "shared/WaitCursor.h"
@@ -136,8 +139,12 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     m_languageController = new LanguageController(this);
 
     connect(dsTreeSutas, &data::DataSource::dataChanged, this, [this](const QString &field) {
-        if (field.isEmpty())
-            syncTreeToCurrentRow();
+        if (!field.isEmpty())
+            return;
+        syncTreeToCurrentRow();
+        // After a failed read the unit query is closed and no longer follows the tree.
+        if (qryTreeSutas->isActive() && !qryVinayaContent->isActive() && !vIsInit)
+            readCanon([this] { qryVinayaContent->open(); });
     });
     connect(dsVinayaContent, &data::DataSource::dataChanged, this, [this](const QString &field) {
         if (field.isEmpty())
@@ -365,7 +372,7 @@ QWidget *TfrmMain::createTreePanel()
     tlTreeSutas->setTreePosition(titleColumnIndex(CanonTree::TitleColumn::Vietnamese));
     tlTreeSutas->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tlTreeSutas->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { m_treeModel->setCurrentFromIndex(current); });
+            [this](const QModelIndex &current) { readCanon([&] { m_treeModel->setCurrentFromIndex(current); }); });
 
     ppTree = new QMenu(this);
     ppTree->setObjectName(QStringLiteral("ppTree"));
@@ -594,7 +601,32 @@ void TfrmMain::LoadContentData()
 {
     qryVinayaContent->close();
     LoadVinayaTree();
-    qryVinayaContent->open();
+    // A unit that cannot be read leaves the tree usable for the others.
+    readCanon([this] { qryVinayaContent->open(); });
+}
+
+void TfrmMain::readCanon(const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (const fb::FbError &error) {
+        showUnreadableCanon(error);
+    }
+}
+
+// The pane tells what is wrong at every failed read; the message box comes
+// once a run, so that clicking through damaged units does not bury the reader.
+void TfrmMain::showUnreadableCanon(const std::exception &error)
+{
+    const DatabaseFault fault = frmVinayaDM->faultOf(error);
+    FIsStartPage = true;
+    ebContent->loadFromString(ReadingPage::EmptyPage(fault.reason(gInterfaceLang).toHtmlEscaped()));
+    FIsStartPage = false;
+    syncTreeToCurrentRow();
+    if (m_canonFaultShown)
+        return;
+    m_canonFaultShown = true;
+    ShowErrorReport(fault.message(gInterfaceLang));
 }
 
 void TfrmMain::ViewSuttaName(int titleLang)
@@ -634,7 +666,9 @@ void TfrmMain::ShowTitleColumnForInterface(int interfaceLang)
 
 bool TfrmMain::LocateVinaya(int idVic)
 {
-    return qryTreeSutas->locate(QStringLiteral("ID_VIC"), idVic);
+    bool found = false;
+    readCanon([&] { found = qryTreeSutas->locate(QStringLiteral("ID_VIC"), idVic); });
+    return found;
 }
 
 int TfrmMain::CurrentTreeIdVic() const
@@ -668,13 +702,13 @@ void TfrmMain::onFilterKeyReleased(int key)
     case Qt::Key_Enter:
         break;
     case Qt::Key_Down:
-        qryTreeSutas->next();
+        readCanon([this] { qryTreeSutas->next(); });
         break;
     case Qt::Key_Up:
-        qryTreeSutas->prior();
+        readCanon([this] { qryTreeSutas->prior(); });
         break;
     default:
-        LoadContentData();
+        readCanon([this] { LoadContentData(); });
         break;
     }
 }
@@ -745,7 +779,7 @@ void TfrmMain::SetMarginWidth(int level)
 
 void TfrmMain::ApplyOptions()
 {
-    qryVinayaContent->refresh();
+    readCanon([this] { qryVinayaContent->refresh(); });
 }
 
 void TfrmMain::onDocumentComplete()

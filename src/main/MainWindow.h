@@ -105,6 +105,9 @@ private:
     int titleColumnIndex(CanonTree::TitleColumn column) const;
     std::optional<CanonTree::TitleColumn> firstVisibleTitleColumn() const;
     void syncTreeToCurrentRow();
+    // Runs a read of the canon; a failure is told in the reading pane and by message.
+    void readCanon(const std::function<void()> &read);
+    void showUnreadableCanon(const std::exception &error);
     void setMarginControlsEnabled(bool enabled);
     void onContentButton(int aLang);
     void onUnitChanged();
@@ -124,6 +127,7 @@ private:
     LanguageSwitcher *m_languages = nullptr;
     QTimer m_idle;
     bool FIsStartPage = false;
+    bool m_canonFaultShown = false;
 
     data::DataSetTreeModel *m_treeModel = nullptr;
     QTreeView *tlTreeSutas = nullptr;

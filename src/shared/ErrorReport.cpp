@@ -1,5 +1,7 @@
 #include "ErrorReport.h"
 
+#include "WindowInUse.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -9,5 +11,5 @@ void ShowErrorReport(const QString &text)
         qWarning("%s", qPrintable(text));
         return;
     }
-    QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), text);
+    QMessageBox::critical(WindowInUse(), QApplication::applicationDisplayName(), text);
 }

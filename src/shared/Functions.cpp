@@ -1,6 +1,7 @@
 #include "Functions.h"
 
 #include "ErrorReport.h"
+#include "WindowInUse.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -170,7 +171,7 @@ QString LowerAsciiLetters(QString text)
 
 void ConfirmDeleteSelected()
 {
-    const auto answer = QMessageBox::question(nullptr, QStringLiteral("Thông báo"),
+    const auto answer = QMessageBox::question(WindowInUse(), QStringLiteral("Thông báo"),
                                               QStringLiteral("Đồng ý xóa dữ liệu đang chọn?"),
                                               QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)

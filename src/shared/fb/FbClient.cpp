@@ -3,6 +3,7 @@
 #include "FbError.h"
 
 #include <firebird/Interface.h>
+#include <ibase.h>
 
 #include <QDir>
 #include <QFile>
@@ -36,16 +37,16 @@ std::shared_ptr<FbClient> FbClient::load(const QString &folder)
     const QString path = QDir(folder).absoluteFilePath(QString::fromLatin1(LibraryFileName));
     // A path with a directory part keeps the loader from searching the system.
     if (!QFileInfo(path).isFile())
-        throw FbError(QStringLiteral("The database client library %1 is missing.").arg(path));
+        throw ClientLibraryError(QStringLiteral("The database client library %1 is missing.").arg(path));
     useLockFolderOfThisUser();
     QLibrary library(path);
     if (!library.load())
-        throw FbError(library.errorString());
+        throw ClientLibraryError(library.errorString());
     // The library stays loaded for the life of the process: the engine it hosts
     // cannot be unloaded safely while attachments may still exist.
     const auto entry = reinterpret_cast<GetMasterInterface>(library.resolve("fb_get_master_interface"));
     if (!entry)
-        throw FbError(QStringLiteral("%1 has no fb_get_master_interface.").arg(path));
+        throw ClientLibraryError(QStringLiteral("%1 has no fb_get_master_interface.").arg(path));
     return std::shared_ptr<FbClient>(new FbClient(entry()));
 }
 
@@ -77,8 +78,16 @@ void FbStatus::check()
         return;
     char buffer[2048];
     const unsigned length = m_client.util()->formatStatus(buffer, sizeof buffer, m_wrapper.get());
+    QVector<qint64> codes;
+    // The vector is a list of (kind, value) pairs; a counted string takes one slot more.
+    for (const intptr_t *item = m_wrapper->getErrors(); item && *item != isc_arg_end;
+         item += *item == isc_arg_cstring ? 3 : 2) {
+        if (*item == isc_arg_gds)
+            codes.append(item[1]);
+    }
     m_wrapper->init();
-    throw FbError(QString::fromUtf8(buffer, static_cast<int>(qMin<unsigned>(length, sizeof buffer))).trimmed());
+    throw FbError(QString::fromUtf8(buffer, static_cast<int>(qMin<unsigned>(length, sizeof buffer))).trimmed(),
+                  std::move(codes));
 }
 
 } // namespace fb

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// Which of the program's databases a fault is about.
+enum class DatabaseRole { Canon, Dictionary, Marks };
+
+enum class DatabaseFaultKind {
+    Missing,        // no file at the path
+    Damaged,        // the engine cannot read what the file holds
+    InUse,          // another process has the file open
+    NoAccess,       // the file may not be read, or not written where it must be
+    Account,        // the configured database account is refused
+    ClientLibrary,  // the database client library cannot be loaded
+    Other,
+};
+
+// A failure to open or read one database, told the way the reader needs it:
+// which file, what happened and what to do.
+struct DatabaseFault
+{
+    DatabaseRole role = DatabaseRole::Canon;
+    DatabaseFaultKind kind = DatabaseFaultKind::Other;
+    QString path;     // the database file, as the system writes paths
+    QString detail;   // the engine's own text, for a report
+
+    static DatabaseFault of(const std::exception &error, DatabaseRole role, const QString &path);
+
+    // Several lines: what happened to which file, what to do, the engine's text.
+    // Interface languages other than Vietnamese get the English text.
+    QString message(int interfaceLang) const;
+    // One line for a command that is disabled because of the fault.
+    QString reason(int interfaceLang) const;
+};
