@@ -28,6 +28,11 @@ Session::~Session()
     m_interface.reset();
 }
 
+QWidget *Session::mainWindow() const
+{
+    return m_main.get();
+}
+
 bool Session::start(const QString &programFilePath)
 {
     m_interface = std::make_unique<TInterfaceDM>();

@@ -8,6 +8,7 @@ class TfrmVinayaDM;
 class TfrmClientsDM;
 class TfrmDictionaryDM;
 class TfrmMain;
+class QWidget;
 
 // The long-lived objects of one run, created in their fixed order and
 // destroyed in reverse; each is also published through its global reference.
@@ -22,6 +23,8 @@ public:
     // False when the canon database could not be opened: its message has been
     // shown and the run must end.
     bool start(const QString &programFilePath);
+    // The main window once started.
+    QWidget *mainWindow() const;
 
 private:
     std::unique_ptr<TInterfaceDM> m_interface;

@@ -1,7 +1,10 @@
+#include "Globals.h"
 #include "KelmoraApplication.h"
 #include "Session.h"
+#include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "shared/HtmlView.h"
+#include "shared/Messages.h"
 
 int main(int argc, char *argv[])
 {
@@ -10,8 +13,20 @@ int main(int argc, char *argv[])
     KelmoraApplication app(argc, argv);
     KelmoraApplication::setApplicationDisplayName(QStringLiteral("Kelmora 1.0"));
     const TerminationSignals termination;
+    SingleInstance instance;
+    switch (instance.start()) {
+    case SingleInstance::Start::Run:
+        break;
+    case SingleInstance::Start::HandedOver:
+        return 0;
+    case SingleInstance::Start::NoAnswer:
+        ShowPlainMessage(SingleInstance::noAnswerMessage(gInterfaceLang));
+        return 1;
+    }
     Session session;
     if (!session.start(KelmoraApplication::applicationFilePath()))
         return 1;
+    QObject::connect(&instance, &SingleInstance::activationRequested,
+                     [&session] { SingleInstance::BringToFront(session.mainWindow()); });
     return app.exec();
 }

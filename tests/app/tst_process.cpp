@@ -1,6 +1,9 @@
 #include "TestProgramFolder.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -16,21 +19,43 @@ class TestProcess : public QObject
     QTemporaryDir m_home;
 
     // The program takes its folder from its own file, so it runs from a copy.
+    // Its runtime folder, where one instance per user is kept, is this test's own.
     void startProgram(QProcess &process)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home.path());
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", m_home.filePath("run"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(env);
         process.start(m_folder.filePath("Kelmora"), {});
         QVERIFY(process.waitForStarted());
     }
 
+    // A start beside the running instance: it must end by itself, at once.
+    void startBeside(int &exitCode, qint64 &elapsedMs)
+    {
+        QProcess second;
+        QElapsedTimer timer;
+        timer.start();
+        startProgram(second);
+        QVERIFY2(second.waitForFinished(10000), "the second start did not end by itself");
+        elapsedMs = timer.elapsed();
+        exitCode = second.exitCode();
+    }
+
+    static void stop(QProcess &process)
+    {
+        ::kill(pid_t(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(10000));
+    }
+
 private slots:
     void initTestCase()
     {
         QVERIFY(QFile::copy(KELMORA_PROGRAM, m_folder.filePath("Kelmora")));
+        QVERIFY(QDir().mkpath(m_home.filePath("run")));
+        QFile::setPermissions(m_home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_folder.writeConnectionSettings();
         m_folder.buildCanon();
         m_folder.buildUser();
@@ -69,6 +94,42 @@ private slots:
         QVERIFY2(process.waitForFinished(10000), "the program ignored the signal");
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
+    }
+
+    void secondStartHandsOverAndEnds()
+    {
+        QProcess first;
+        startProgram(first);
+        QVERIFY(!first.waitForFinished(3000));
+        int exitCode = -1;
+        qint64 elapsedMs = 0;
+        startBeside(exitCode, elapsedMs);
+        QCOMPARE(exitCode, 0);
+        QVERIFY2(elapsedMs < 5000, qPrintable(QString::number(elapsedMs)));
+        QCOMPARE(first.state(), QProcess::Running);
+        stop(first);
+        QCOMPARE(first.exitCode(), 0);
+    }
+
+    // A killed instance leaves its socket and lock behind; the next start runs.
+    void killedInstanceDoesNotBlockTheNextStart()
+    {
+        QProcess killed;
+        startProgram(killed);
+        QVERIFY(!killed.waitForFinished(3000));
+        killed.kill();
+        QVERIFY(killed.waitForFinished(10000));
+        QVERIFY(QFileInfo::exists(m_home.filePath("run/kelmora.socket")));
+
+        QProcess next;
+        startProgram(next);
+        QVERIFY2(!next.waitForFinished(3000), "the start after a killed instance did not run");
+        int exitCode = -1;
+        qint64 elapsedMs = 0;
+        startBeside(exitCode, elapsedMs);
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(next.state(), QProcess::Running);
+        stop(next);
     }
 };
 

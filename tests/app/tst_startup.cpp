@@ -11,6 +11,7 @@
 #include "shared/ErrorReport.h"
 #include "shared/HtmlView.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -50,10 +51,15 @@ private slots:
             QVERIFY(!session.start(folder.filePath("Kelmora")));
             QVERIFY(frmMain == nullptr);
         }
-        QCOMPARE(catcher.texts(), QStringList{TfrmVinayaDM::failureMessage(0)});
+        QCOMPARE(catcher.texts().size(), 1);
         QCOMPARE(catcher.titles(), QStringList{"Kelmora 1.0"});
-        QVERIFY(catcher.texts().first().startsWith("Kết nối dữ liệu không thành công!\nVào Control Panel"));
-        QCOMPARE(catcher.texts().first().count('\n'), 3);
+        // The headline, then the cause naming the file (or the library) and what to do.
+        const QString text = catcher.texts().first();
+        QVERIFY(text.startsWith("Kết nối dữ liệu không thành công!\n\n"));
+        QVERIFY(text.contains(withDatabase ? "libfbclient.so.2" : "Không tìm thấy tệp dữ liệu kinh văn"));
+        QVERIFY(text.contains(QDir::toNativeSeparators(folder.filePath("VINAYA.FDB"))));
+        QVERIFY(text.contains("Hãy cài đặt lại Kelmora."));
+        QVERIFY(!text.contains("Control Panel"));
         QVERIFY(frmVinayaDM == nullptr);
     }
 
