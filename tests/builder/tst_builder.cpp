@@ -3,6 +3,10 @@
 #include "DatabaseFile.h"
 #include "SqlScript.h"
 #include "TestProgramFolder.h"
+#include "fb/FbConnection.h"
+#include "fb/FbError.h"
+#include "fb/FbQuery.h"
+#include "fb/FbTransaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +21,12 @@ void copyCorpus(const QString &from, const QString &to)
         QFile::copy(from + "/" + name, to + "/" + name);
     for (const QString &name : QDir(from + "/units").entryList(QDir::Files))
         QFile::copy(from + "/units/" + name, to + "/units/" + name);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void replaceInFile(const QString &path, const QByteArray &before, const QByteArray &after)
@@ -111,6 +121,55 @@ private slots:
         QFile existing(target);
         QVERIFY(existing.open(QIODevice::ReadOnly));
         QCOMPARE(existing.readAll(), QByteArray("keep me"));
+    }
+
+    // A check that finds the file different from what was written fails the
+    // build before the file takes its place.
+    void failedCheckLeavesNoFile()
+    {
+        TestProgramFolder folder;
+        const QString target = folder.filePath("VINAYA.FDB");
+        QVERIFY_THROWS_EXCEPTION(BuildError, DatabaseFile::create(folder.client(), target, {"canon.sql"}, {},
+                                                                  {.check = [](fb::FbConnection &) {
+                                                                      throw BuildError("reads back different");
+                                                                  }}));
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+
+    // The canon is read-only in the database: no engine writes it, so a
+    // read-only file or folder opens too.
+    void canonIsBuiltReadOnly()
+    {
+        TestProgramFolder folder;
+        folder.buildCanon();
+        const QString path = folder.filePath("VINAYA.FDB");
+        const QByteArray before = readAll(path);
+        fb::ConnectionParams params;
+        params.database = path;
+        params.user = DatabaseFile::OwnerName;
+        {
+            fb::FbConnection connection(folder.client(), params);
+            connection.connect();
+            fb::FbTransaction tr(connection, {"write", "read_committed", "rec_version", "nowait"});
+            tr.start();
+            fb::FbQuery write(tr, "update VINAYA_TREE set NAME_VIT_VIE = NAME_VIT_VIE");
+            QVERIFY_THROWS_EXCEPTION(fb::FbError, write.execute());
+        }
+        QCOMPARE(readAll(path), before);
+    }
+
+    // An existing user database holds the reader's marks: it is never replaced.
+    void userDatabaseIsNeverReplaced()
+    {
+        TestProgramFolder folder;
+        folder.buildUser();
+        const QString path = folder.filePath("VAZADOROREVA.FDB");
+        const QByteArray before = readAll(path);
+        QVERIFY(!before.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(BuildError, folder.buildUser());
+        QCOMPARE(readAll(path), before);
+        QVERIFY(!QFile::exists(path + ".part"));
     }
 
     void splitsScriptsAtTheCurrentTerminator()

@@ -249,6 +249,7 @@ private slots:
         TestProgramFolder folder;
         folder.writeConnectionSettings();
         folder.buildCanon();
+        folder.makeCanonWritable();
         TfrmVinayaDM dm;
         frmVinayaDM = &dm;
         QVERIFY(dm.open(folder.filePath("Kelmora")));

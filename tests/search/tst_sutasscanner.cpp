@@ -20,6 +20,7 @@ struct OpenCanon
     {
         folder.writeConnectionSettings();
         folder.buildCanon(corpusDir);
+        folder.makeCanonWritable();
         frmVinayaDM = &dm;
         return dm.open(folder.filePath(QStringLiteral("Kelmora")));
     }

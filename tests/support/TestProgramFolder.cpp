@@ -2,6 +2,7 @@
 
 #include "CanonBuilder.h"
 #include "CanonCorpus.h"
+#include "DatabaseFile.h"
 #include "UserDbBuilder.h"
 
 #include <QDir>
@@ -32,6 +33,11 @@ std::shared_ptr<fb::FbClient> TestProgramFolder::client() const
 void TestProgramFolder::buildCanon(const QString &corpusDir) const
 {
     CanonBuilder::build(client(), CanonCorpus::read(corpusDir), filePath(QStringLiteral("VINAYA.FDB")));
+}
+
+void TestProgramFolder::makeCanonWritable() const
+{
+    DatabaseFile::setReadOnly(client(), filePath(QStringLiteral("VINAYA.FDB")), false);
 }
 
 void TestProgramFolder::buildUser() const

@@ -18,6 +18,9 @@ public:
     std::shared_ptr<fb::FbClient> client() const;
 
     void buildCanon(const QString &corpusDir = sampleCorpusDir()) const;
+    // The built canon is read-only in the database; a test that stores what
+    // the builder would refuse makes it writable first.
+    void makeCanonWritable() const;
     void buildUser() const;
     void writeConnectionSettings(const QString &user = QStringLiteral("SYSDBA"),
                                  const QString &password = QStringLiteral("masterkey")) const;

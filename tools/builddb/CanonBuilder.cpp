@@ -1,10 +1,13 @@
 #include "CanonBuilder.h"
 
+#include "BuildError.h"
 #include "CanonCorpus.h"
 #include "DatabaseFile.h"
 #include "fb/FbConnection.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
+
+#include <algorithm>
 
 namespace CanonBuilder {
 
@@ -50,6 +53,66 @@ void insertUnits(fb::FbTransaction &tr, const QVector<CanonUnit> &units)
     }
 }
 
+// A read-only transaction: the check reads what the build wrote.
+QStringList ReadWords()
+{
+    return {QStringLiteral("read"), QStringLiteral("concurrency")};
+}
+
+void requireSame(const QVariant &stored, const QVariant &written, const QString &what)
+{
+    if (stored.toByteArray() != written.toByteArray() || stored.isNull() != written.isNull())
+        throw BuildError(what + QStringLiteral(" reads back different from what was written"));
+}
+
+void checkHeadings(fb::FbTransaction &tr, QVector<CanonHeading> headings)
+{
+    std::sort(headings.begin(), headings.end(), [](const auto &a, const auto &b) { return a.id < b.id; });
+    fb::FbQuery stored(tr, QStringLiteral("select ID_VIT, P_ID_VIT, NAME_VIT_VIE, NAME_VIT_PAL, NAME_VIT_ENG "
+                                          "from VINAYA_TREE order by ID_VIT"));
+    const QVector<fb::FbQuery::Row> rows = stored.fetchAll();
+    if (rows.size() != headings.size())
+        throw BuildError(QStringLiteral("VINAYA_TREE holds %1 headings, %2 were written").arg(rows.size()).arg(headings.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const CanonHeading &h = headings.at(i);
+        const QString what = QStringLiteral("heading %1").arg(h.id);
+        requireSame(rows[i][0], h.id, what);
+        requireSame(rows[i][1], h.parentId, what);
+        requireSame(rows[i][2], h.nameVie, what);
+        requireSame(rows[i][3], h.namePal, what);
+        requireSame(rows[i][4], h.nameEng, what);
+    }
+}
+
+// Every unit and every text, blobs included, as the program will read them.
+void checkUnits(fb::FbTransaction &tr, QVector<CanonUnit> units)
+{
+    std::sort(units.begin(), units.end(), [](const auto &a, const auto &b) { return a.id < b.id; });
+    fb::FbQuery stored(tr, QStringLiteral(
+        "select ID_VIT, ID_VIC, NUMBER_VIC, NAME_VIC_PAL, NAME_VIC_VIE, NAME_VIC_ENG, CONTENT_VIC_PAL, "
+        "CONTENT_VIC_VIE, CONTENT_VIC_ENG, CONTENT_VIC_PAL_VIE from VINAYA_CONTENT order by ID_VIC"));
+    stored.execute();
+    qsizetype count = 0;
+    for (; stored.next(); ++count) {
+        if (count >= units.size())
+            break;
+        const CanonUnit &u = units.at(count);
+        const QString what = QStringLiteral("unit %1").arg(u.id);
+        requireSame(stored.value(0), u.headingId, what);
+        requireSame(stored.value(1), u.id, what);
+        requireSame(stored.value(2), u.number, what);
+        requireSame(stored.value(3), u.namePal, what);
+        requireSame(stored.value(4), u.nameVie, what);
+        requireSame(stored.value(5), u.nameEng.isNull() ? QVariant() : QVariant(u.nameEng), what);
+        requireSame(stored.value(6), nullable(u.contentPal), what);
+        requireSame(stored.value(7), nullable(u.contentVie), what);
+        requireSame(stored.value(8), nullable(u.contentEng), what);
+        requireSame(stored.value(9), nullable(u.contentPalVie), what);
+    }
+    if (count != units.size())
+        throw BuildError(QStringLiteral("VINAYA_CONTENT holds other units than were written"));
+}
+
 } // namespace
 
 void build(const std::shared_ptr<fb::FbClient> &client, const CanonCorpus &corpus, const QString &path)
@@ -60,7 +123,12 @@ void build(const std::shared_ptr<fb::FbClient> &client, const CanonCorpus &corpu
         insertHeadings(tr, corpus.headings);
         insertUnits(tr, corpus.units);
         tr.commit();
-    });
+    }, {.check = [&corpus](fb::FbConnection &connection) {
+            fb::FbTransaction tr(connection, ReadWords());
+            tr.start();
+            checkHeadings(tr, corpus.headings);
+            checkUnits(tr, corpus.units);
+        }, .readOnly = true});
 }
 
 } // namespace CanonBuilder

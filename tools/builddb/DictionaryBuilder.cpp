@@ -1,5 +1,6 @@
 #include "DictionaryBuilder.h"
 
+#include "BuildError.h"
 #include "DatabaseFile.h"
 #include "dictionary/DictionaryDM.h"
 #include "fb/FbConnection.h"
@@ -87,6 +88,25 @@ void printRejects(QTextStream &out, const DictionaryRejects &r)
         << ", tags shown as text " << r.escapedTags << ", long lines split " << r.wrappedLines;
 }
 
+// Each direction holds the rows written and lists them through its procedure.
+void checkWords(fb::FbConnection &connection, const QVector<DictionaryDirection> &directions)
+{
+    fb::FbTransaction tr(connection, {QStringLiteral("read"), QStringLiteral("concurrency")});
+    tr.start();
+    for (const DictionaryDirection &direction : directions) {
+        fb::FbQuery count(tr, QStringLiteral("select count(*) from DICT_WORD where DICT_TYPE = :DICT_TYPE"));
+        count.setParam(QStringLiteral("DICT_TYPE"), direction.dictType());
+        const qsizetype stored = count.fetchAll().value(0).value(0).toLongLong();
+        if (stored != direction.records().size())
+            throw BuildError(QStringLiteral("direction %1 holds %2 words, %3 were written")
+                                 .arg(direction.dictType()).arg(stored).arg(direction.records().size()));
+        fb::FbQuery listed(tr, QStringLiteral("select first 1 e.WORD_NAME from SP_GET_LIST_WORDS(:A_DICT) e"));
+        listed.setParam(QStringLiteral("A_DICT"), direction.dictType());
+        if (stored > 0 && listed.fetchAll().isEmpty())
+            throw BuildError(QStringLiteral("direction %1 lists no words").arg(direction.dictType()));
+    }
+}
+
 } // namespace
 
 QString DictionaryBuildReport::text() const
@@ -160,7 +180,9 @@ DictionaryBuildReport build(const std::shared_ptr<fb::FbClient> &client, const Q
                              tr.commit();
                              for (const char *index : SecondaryIndexes)
                                  connection.executeImmediate(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(QLatin1String(index)));
-                         });
+                         },
+                         {.check = [&directions](fb::FbConnection &connection) { checkWords(connection, directions); },
+                          .readOnly = true});
     report.insertMs = inserting.elapsed();
     report.totalMs = total.elapsed();
     return report;

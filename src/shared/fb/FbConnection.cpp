@@ -38,6 +38,9 @@ QByteArray FbConnection::parameterBlock(bool forCreate, int pageSize) const
     dpb->insertString(status.get(), isc_dpb_user_name, m_params.user.toUtf8().constData());
     dpb->insertString(status.get(), isc_dpb_password, m_params.password.toUtf8().constData());
     dpb->insertInt(status.get(), isc_dpb_sql_dialect, m_params.dialect);
+    if (m_params.setAccessMode != ConnectionParams::AccessMode::Unchanged)
+        dpb->insertInt(status.get(), isc_dpb_set_db_readonly,
+                       m_params.setAccessMode == ConnectionParams::AccessMode::ReadOnly ? 1 : 0);
     if (forCreate) {
         dpb->insertInt(status.get(), isc_dpb_page_size, pageSize);
         dpb->insertString(status.get(), isc_dpb_set_db_charset, charset.constData());

@@ -18,6 +18,9 @@ struct ConnectionParams
     QString password;
     QString charset = QStringLiteral("UNICODE_FSS");
     int dialect = 3;
+    // Changes the database's own access mode on attach (owner only, no other attachment).
+    enum class AccessMode { Unchanged, ReadOnly, ReadWrite };
+    AccessMode setAccessMode = AccessMode::Unchanged;
 };
 
 // One attachment to a database file; detached on destruction.
