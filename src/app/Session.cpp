@@ -56,6 +56,8 @@ bool Session::start(const QString &programFilePath)
     frmMain = m_main.get();
     m_main->isDictionaryReady = [] { return frmDictionaryDM->vIsOKDictionary; };
     m_main->isClientsReady = [] { return frmClientsDM->vIsOKClients; };
+    m_main->dictionaryFault = [] { return frmDictionaryDM->vFault; };
+    m_main->clientsFault = [] { return frmClientsDM->vFault; };
     m_main->windows().setFactory(ModelessWindows::FocusHighlight, CreateFocusHighlight);
     TfrmSearchSutas::RegisterWith(*m_main);
     TfrmDictionary::RegisterWith(m_main->windows(), *m_dictionary);

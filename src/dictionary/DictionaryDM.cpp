@@ -1,6 +1,8 @@
 #include "DictionaryDM.h"
 
+#include "app/Globals.h"
 #include "fb/FbError.h"
+#include "shared/ErrorReport.h"
 #include "shared/Functions.h"
 
 namespace {
@@ -63,10 +65,14 @@ QString DictionaryListKey(const QString &word)
     return key;
 }
 
-DictionaryWordList::DictionaryWordList(std::unique_ptr<fb::FbQuery> query) : m_query(std::move(query)) {}
+DictionaryWordList::DictionaryWordList(std::unique_ptr<fb::FbQuery> query, TfrmDictionaryDM &dm)
+    : m_query(std::move(query)), m_dm(dm)
+{
+}
 
 QVector<DictionaryWordRow> DictionaryWordList::fetch(int count)
-{
+try {
+    m_dm.requireUsable();
     QVector<DictionaryWordRow> rows;
     while (!m_atEnd && rows.size() < count) {
         if (!m_query->next()) {
@@ -76,6 +82,8 @@ QVector<DictionaryWordRow> DictionaryWordList::fetch(int count)
         rows.append({m_query->value(0).toString(), m_query->value(1).toInt()});
     }
     return rows;
+} catch (const fb::FbError &error) {
+    throw m_dm.readFailure(error);
 }
 
 TfrmDictionaryDM::TfrmDictionaryDM(const QString &programFolder, const QString &password, QObject *parent)
@@ -92,7 +100,8 @@ void TfrmDictionaryDM::DataModuleCreate(const QString &programFolder, const QStr
     trDictionary.reset();
     dbDictionary.reset();
     fb::ConnectionParams params;
-    params.database = programFolder + QLatin1String(DatabaseFileName);
+    m_path = programFolder + QLatin1String(DatabaseFileName);
+    params.database = m_path;
     params.user = QLatin1String(UserName);
     params.password = password;
     params.charset = QStringLiteral("UNICODE_FSS");
@@ -103,12 +112,53 @@ void TfrmDictionaryDM::DataModuleCreate(const QString &programFolder, const QStr
         dbDictionary->connect();
         trDictionary = std::make_unique<fb::FbTransaction>(*dbDictionary, TransactionWords);
         trDictionary->start();
-    } catch (const fb::FbError &) {
+        probe();
+    } catch (const fb::FbError &error) {
         // A dictionary that cannot be opened only disables the dictionary commands.
         trDictionary.reset();
         dbDictionary.reset();
         vIsOKDictionary = false;
+        vFault = DatabaseFault::of(error, DatabaseRole::Dictionary, m_path);
     }
+}
+
+// One call of each procedure reads their code and the indexes behind them,
+// which a cut-off file no longer holds.
+void TfrmDictionaryDM::probe()
+{
+    fb::FbQuery first(*trDictionary, QStringLiteral("select first 1 e.WORD_NAME, e.DICT_TYPE "
+                                                    "from SP_GET_LIST_WORDS(5) e"));
+    const QVector<fb::FbQuery::Row> rows = first.fetchAll();
+    const QString word = rows.isEmpty() ? QStringLiteral("a") : rows.first().value(0).toString();
+    fb::FbQuery entry(*trDictionary, DictionaryStatements::Entry);
+    entry.setParam(QStringLiteral("DICT_TYPE"), 5);
+    entry.setParam(QStringLiteral("WORD_NAME"), word);
+    entry.setParam(QStringLiteral("MULTI_DICT"), 0);
+    entry.fetchAll();
+    fb::FbQuery check(*trDictionary, DictionaryStatements::CheckWord);
+    check.setParam(QStringLiteral("TYPE_DICT"), 5);
+    check.setParam(QStringLiteral("A_WORD"), word);
+    check.fetchAll();
+}
+
+void TfrmDictionaryDM::requireUsable() const
+{
+    // The reader was told once; the window closes with the commands disabled.
+    if (!vIsOKDictionary)
+        throw SilentAbort();
+}
+
+fb::FbError TfrmDictionaryDM::readFailure(const fb::FbError &error)
+{
+    const DatabaseFault fault = DatabaseFault::of(error, DatabaseRole::Dictionary, m_path);
+    QString text = fault.message(gInterfaceLang);
+    if (fault.kind == DatabaseFaultKind::Damaged) {
+        vIsOKDictionary = false;
+        vFault = fault;
+        text += gInterfaceLang == 0 ? QStringLiteral("\n\nKelmora vẫn chạy tiếp nhưng không tra từ điển cho đến khi mở lại.")
+                                    : QStringLiteral("\n\nKelmora goes on without the dictionary until it is started again.");
+    }
+    return fb::FbError(text);
 }
 
 // Headwords never begin with a blank, so every row either filter value matches
@@ -127,7 +177,8 @@ void TfrmDictionaryDM::hintListPrefix(const QString &searchText)
 
 std::unique_ptr<DictionaryWordList> TfrmDictionaryDM::openWordList(int dictType, const QString &typedText,
                                                                    const QString &typedTextMixer)
-{
+try {
+    requireUsable();
     // The words come from texts that write the niggahita as ṃ; each dictionary
     // is searched in its own spelling, as the entry and check procedures do.
     const QString searchText = DictionarySpelling(dictType, typedText);
@@ -146,11 +197,14 @@ std::unique_ptr<DictionaryWordList> TfrmDictionaryDM::openWordList(int dictType,
         query->setParam(QStringLiteral("SEARCHTEXT_MIXER"), boundText(searchTextMixer));
     }
     query->execute();
-    return std::make_unique<DictionaryWordList>(std::move(query));
+    return std::make_unique<DictionaryWordList>(std::move(query), *this);
+} catch (const fb::FbError &error) {
+    throw readFailure(error);
 }
 
 std::optional<DictionaryEntry> TfrmDictionaryDM::wordContent(int dictType, const QString &wordName, bool multiDict)
-{
+try {
+    requireUsable();
     if (!fitsWordName(wordName))
         return std::nullopt;
     fb::FbQuery query(*trDictionary, DictionaryStatements::Entry);
@@ -164,10 +218,13 @@ std::optional<DictionaryEntry> TfrmDictionaryDM::wordContent(int dictType, const
                           QString::fromUtf8(query.value(1).toByteArray())};
     query.close();
     return entry;
+} catch (const fb::FbError &error) {
+    throw readFailure(error);
 }
 
 bool TfrmDictionaryDM::checkWord(int typeDict, const QString &word)
-{
+try {
+    requireUsable();
     if (!fitsWordName(word))
         return false;
     fb::FbQuery query(*trDictionary, DictionaryStatements::CheckWord);
@@ -177,4 +234,6 @@ bool TfrmDictionaryDM::checkWord(int typeDict, const QString &word)
     const bool found = query.next() && query.value(0).toInt() == 1;
     query.close();
     return found;
+} catch (const fb::FbError &error) {
+    throw readFailure(error);
 }

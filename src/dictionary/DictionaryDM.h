@@ -2,8 +2,10 @@
 
 #include "fb/FbClient.h"
 #include "fb/FbConnection.h"
+#include "fb/FbError.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
+#include "shared/DatabaseFault.h"
 
 #include <QObject>
 #include <QString>
@@ -54,10 +56,12 @@ struct DictionaryEntry
 
 // An open word-list statement. Rows are fetched only as they are asked for, so
 // opening a direction never reads all of its headwords.
+class TfrmDictionaryDM;
+
 class DictionaryWordList
 {
 public:
-    explicit DictionaryWordList(std::unique_ptr<fb::FbQuery> query);
+    DictionaryWordList(std::unique_ptr<fb::FbQuery> query, TfrmDictionaryDM &dm);
 
     // Up to `count` further rows; fewer once the list is exhausted.
     QVector<DictionaryWordRow> fetch(int count);
@@ -65,6 +69,7 @@ public:
 
 private:
     std::unique_ptr<fb::FbQuery> m_query;
+    TfrmDictionaryDM &m_dm;
     bool m_atEnd = false;
 };
 
@@ -79,7 +84,9 @@ public:
     static constexpr const char *UserName = "SYSDBA";
 
     // `programFolder` ends with a separator and holds the client library and
-    // the database; `password` is the configured database password.
+    // the database; `password` is the configured database password. A file
+    // that cannot be opened or read only clears vIsOKDictionary, with its
+    // reason in vFault.
     TfrmDictionaryDM(const QString &programFolder, const QString &password, QObject *parent = nullptr);
     ~TfrmDictionaryDM() override;
 
@@ -92,12 +99,22 @@ public:
     // Whether the word is a headword of the direction.
     bool checkWord(int typeDict, const QString &word);
 
+    // The statements below throw SilentAbort once the dictionary is unusable,
+    // and for damage they meet an FbError whose text is the reader's message.
     bool vIsOKDictionary = false;
+    std::optional<DatabaseFault> vFault;
     std::shared_ptr<fb::FbClient> client;
     std::unique_ptr<fb::FbConnection> dbDictionary;
     std::unique_ptr<fb::FbTransaction> trDictionary;
+    QString m_path;
+
+    // The error to pass on for an engine error met while reading; damage
+    // ends the use of the dictionary for this run.
+    fb::FbError readFailure(const fb::FbError &error);
+    void requireUsable() const;
 
 private:
     void DataModuleCreate(const QString &programFolder, const QString &password);
+    void probe();
     void hintListPrefix(const QString &searchText);
 };

@@ -3,6 +3,7 @@
 #include "DictionaryHandOff.h"
 #include "ProjectLinks.h"
 #include "ReadingPage.h"
+#include "UnavailableCommands.h"
 #include "app/Globals.h"
 #include "canon/CanonQueries.h"
 #include "canon/VinayaDM.h"
@@ -163,6 +164,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     initTreeAndContent();
     LoadContentData();
 
+    m_unavailable = new UnavailableCommands(this);
     connect(&m_idle, &QTimer::timeout, this, &TfrmMain::UpdateActions);
     m_idle.start(IdleIntervalMs);
     UpdateActions();
@@ -802,8 +804,12 @@ void TfrmMain::onBeforeNavigate(const QUrl &url, bool &cancel)
 
 void TfrmMain::onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bool ctrlHeld)
 {
-    if (button != Qt::RightButton || !ctrlHeld || !isDictionaryReady())
+    if (button != Qt::RightButton || !ctrlHeld)
         return;
+    if (!isDictionaryReady()) {
+        m_unavailable->tell(acGetWord);
+        return;
+    }
     LookupWord(ebContent->wordAt(clientPos).trimmed().toLower());
 }
 
@@ -830,6 +836,13 @@ void TfrmMain::UpdateActions()
     acOrganization->setEnabled(isClientsReady());
     acFocusHighlight->setEnabled(selected && isClientsReady());
     acShowMarks->setEnabled(isClientsReady());
+    m_unavailable->show({acDictionary, acGetWord}, dictionaryFault());
+    m_unavailable->show({acOrganization, acFocusHighlight, acShowMarks}, clientsFault());
+    // A dictionary found damaged while in use has told so; its window goes.
+    if (!isDictionaryReady() && !QApplication::activeModalWidget()) {
+        if (QWidget *dictionary = m_windows.find(ModelessWindows::Dictionary))
+            dictionary->close();
+    }
 }
 
 void TfrmMain::showEvent(QShowEvent *event)

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "CanonTree.h"
+#include "shared/DatabaseFault.h"
 
 class HtmlView;
 class QAction;
@@ -22,6 +23,7 @@ class LanguageController;
 class LanguageSwitcher;
 class MarksInText;
 class SkinSwitcher;
+class UnavailableCommands;
 class QTreeView;
 
 namespace data {
@@ -50,6 +52,9 @@ public:
     // Readiness of the optional databases, answered by their data modules.
     std::function<bool()> isDictionaryReady = [] { return false; };
     std::function<bool()> isClientsReady = [] { return false; };
+    // Why they are not, once they are not.
+    std::function<std::optional<DatabaseFault>()> dictionaryFault = [] { return std::nullopt; };
+    std::function<std::optional<DatabaseFault>()> clientsFault = [] { return std::nullopt; };
 
     // The dictionary, search and marks windows, each given its factory by its own code.
     ModelessWindows &windows() { return m_windows; }
@@ -128,6 +133,7 @@ private:
     QTimer m_idle;
     bool FIsStartPage = false;
     bool m_canonFaultShown = false;
+    UnavailableCommands *m_unavailable = nullptr;
 
     data::DataSetTreeModel *m_treeModel = nullptr;
     QTreeView *tlTreeSutas = nullptr;

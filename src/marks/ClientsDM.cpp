@@ -3,6 +3,7 @@
 #include "FocusStatements.h"
 #include "MarkFields.h"
 #include "UnitListScript.h"
+#include "UserDatabaseCheck.h"
 #include "app/Globals.h"
 #include "canon/ConnectionSettings.h"
 #include "data/DataSet.h"
@@ -11,6 +12,7 @@
 #include "fb/FbError.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
+#include "shared/ErrorReport.h"
 #include "shared/Functions.h"
 
 #include <QDateTime>
@@ -57,18 +59,20 @@ TfrmClientsDM::~TfrmClientsDM()
 void TfrmClientsDM::DataModuleCreate(const QString &programFolder, const ConnectionSettings &credentials)
 {
     vIsOKClients = true;
+    m_path = programFolder + QLatin1String(DatabaseFileName);
     try {
         client = fb::FbClient::load(programFolder);
-        dbClientNikaya = std::make_unique<fb::FbConnection>(
-            client, credentials.paramsFor(programFolder + QLatin1String(DatabaseFileName)));
+        UserDatabaseCheck::ReadCopy(client, credentials, m_path);
+        dbClientNikaya = std::make_unique<fb::FbConnection>(client, credentials.paramsFor(m_path));
         dbClientNikaya->connect();
         trClientNikaya = std::make_unique<fb::FbTransaction>(*dbClientNikaya, TransactionWords);
         trClientNikaya->start();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         // Without the user database the program runs on without marks.
         trClientNikaya.reset();
         dbClientNikaya.reset();
         vIsOKClients = false;
+        vFault = DatabaseFault::of(error, DatabaseRole::Marks, m_path);
         return;
     }
     qryTemp = std::make_unique<fb::FbQuery>(*trClientNikaya);
@@ -176,6 +180,25 @@ void TfrmClientsDM::discardUnfinishedWrite()
     } catch (const std::exception &) {
         // The connection is gone; the next write reports it.
     }
+}
+
+void TfrmClientsDM::ReportFailure(const std::exception &error, QWidget *over)
+{
+    const auto *database = dynamic_cast<const fb::FbError *>(&error);
+    if (!database || database->codes().isEmpty()) {
+        ShowErrorReport(QString::fromUtf8(error.what()), over);
+        return;
+    }
+    const DatabaseFault fault = DatabaseFault::of(error, DatabaseRole::Marks, m_path);
+    QString text = fault.message(gInterfaceLang);
+    if (fault.kind == DatabaseFaultKind::Damaged) {
+        // Reading on could only meet the damage again, and writing could spread it.
+        vIsOKClients = false;
+        vFault = fault;
+        text += gInterfaceLang == 0 ? QStringLiteral("\n\nKelmora vẫn chạy tiếp nhưng không dùng ghi chép cho đến khi mở lại.")
+                                    : QStringLiteral("\n\nKelmora goes on without marks until it is started again.");
+    }
+    ShowErrorReport(text, over);
 }
 
 QVariant TfrmClientsDM::TempValue(const QString &sql, const QString &column)

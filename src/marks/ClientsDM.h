@@ -1,10 +1,13 @@
 #pragma once
 
+#include "shared/DatabaseFault.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 struct ConnectionSettings;
 
@@ -23,6 +26,8 @@ class DataSource;
 // The user-database module: the connection to VAZADOROREVA.FDB, its one
 // transaction, the one marks dataset shared by the mark editor and the marks
 // browser, and a scratch query. Every write is committed as soon as it ran.
+class QWidget;
+
 class TfrmClientsDM : public QObject
 {
     Q_OBJECT
@@ -32,11 +37,14 @@ public:
     static constexpr int VinayaCollection = 6;
 
     // `programFolder` ends with a separator and holds the client library and the
-    // database. Any failure only clears vIsOKClients; nothing is shown.
+    // database. Any failure only clears vIsOKClients and keeps its reason in
+    // vFault; nothing is shown. A damaged file is never attached.
     TfrmClientsDM(const QString &programFolder, const ConnectionSettings &credentials, QObject *parent = nullptr);
     ~TfrmClientsDM() override;
 
     bool vIsOKClients = false;
+    // Why the marks cannot be used, once they cannot.
+    std::optional<DatabaseFault> vFault;
     // The marks select as designed; every list query starts from it.
     QString vDefFocusSQL;
 
@@ -55,6 +63,11 @@ public:
     // Deletes the current mark after the confirmation; a No unwinds with
     // SilentAbort, a failure passes on and the mark stays.
     void DeleteFocus();
+
+    // The message of an error met reading or writing marks, on the window
+    // `over`. A damaged file also ends the use of marks for this run. Texts of
+    // this program's own (no engine error) are shown as they are.
+    void ReportFailure(const std::exception &error, QWidget *over = nullptr);
 
     // The named column of the single row of a scratch select.
     QVariant TempValue(const QString &sql, const QString &column);
@@ -76,6 +89,7 @@ private:
     void requireEditedMarkStored() const;
     void discardUnfinishedWrite();
 
+    QString m_path;
     // ID_FOC of the mark as it was read, for the row being edited.
     QVariant m_editedId;
 };

@@ -11,7 +11,6 @@
 #include "main/MainWindow.h"
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
-#include "shared/ErrorReport.h"
 #include "shared/HtmlView.h"
 
 #include <QAction>
@@ -195,7 +194,7 @@ void TfrmFocusEdit::acOKExecute()
         m_clients.PostFocus();
     } catch (const std::exception &error) {
         // The editor stays open with everything typed, to try again or cancel.
-        ShowErrorReport(QString::fromUtf8(error.what()));
+        m_clients.ReportFailure(error, this);
         return;
     }
     accept();
@@ -246,7 +245,7 @@ void acFocusHighlightExecute(TfrmMain &main, TfrmClientsDM &clients, fb::FbTrans
     } catch (const std::exception &error) {
         if (clients.qryFocus->state() == data::DataSetState::Insert)
             clients.qryFocus->cancel();
-        ShowErrorReport(QString::fromUtf8(error.what()));
+        clients.ReportFailure(error, &main);
         return;
     }
     editor.exec();

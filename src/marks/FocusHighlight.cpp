@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -399,7 +400,10 @@ void TfrmFocusHighlight::LoadFocusHighLight()
     try {
         marks.open();
     } catch (const std::exception &error) {
-        ShowErrorReport(QString::fromUtf8(error.what()));
+        m_clients.ReportFailure(error, this);
+        // An empty list here would say the reader has no marks.
+        if (!m_clients.vIsOKClients)
+            QTimer::singleShot(0, this, &QWidget::close);
     }
     // Opening showed the first mark, or the empty passage of an empty list;
     // a list that did not open shows nothing.
@@ -489,7 +493,7 @@ bool TfrmFocusHighlight::moveToMark(int row)
     try {
         m_clients.PostFocus();
     } catch (const std::exception &error) {
-        ShowErrorReport(QString::fromUtf8(error.what()));
+        m_clients.ReportFailure(error, this);
         return false;
     }
     marks.setCurrentRow(row);
@@ -556,7 +560,7 @@ void TfrmFocusHighlight::reloadMarks()
         marks.reopen();
         marks.setCurrentRow(row);
     } catch (const std::exception &error) {
-        ShowErrorReport(QString::fromUtf8(error.what()));
+        m_clients.ReportFailure(error, this);
     }
 }
 
@@ -565,7 +569,7 @@ void TfrmFocusHighlight::postMark()
     try {
         m_clients.PostFocus();
     } catch (const std::exception &error) {
-        ShowErrorReport(QString::fromUtf8(error.what()));
+        m_clients.ReportFailure(error, this);
     }
 }
 
@@ -580,7 +584,7 @@ void TfrmFocusHighlight::deleteMark()
         m_clients.DeleteFocus();
     } catch (const SilentAbort &) {
     } catch (const std::exception &error) {
-        ShowErrorReport(QString::fromUtf8(error.what()));
+        m_clients.ReportFailure(error, this);
     }
 }
 

@@ -4,12 +4,13 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 
-void ShowErrorReport(const QString &text)
+void ShowErrorReport(const QString &text, QWidget *over)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
         qWarning("%s", qPrintable(text));
         return;
     }
-    QMessageBox::critical(WindowInUse(), QApplication::applicationDisplayName(), text);
+    QMessageBox::critical(over ? over->window() : WindowInUse(), QApplication::applicationDisplayName(), text);
 }

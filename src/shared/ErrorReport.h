@@ -10,5 +10,8 @@ public:
     const char *what() const noexcept override { return "operation cancelled"; }
 };
 
-// The application's standard error report: a message box with the error's text.
-void ShowErrorReport(const QString &text);
+class QWidget;
+
+// The application's standard error report: a message box with the error's
+// text, on the window `over`, else on the window in use.
+void ShowErrorReport(const QString &text, QWidget *over = nullptr);
