@@ -17,7 +17,7 @@ add_custom_command(OUTPUT ${program_dir}/libfbclient.so.2
 add_custom_command(OUTPUT ${program_dir}/VINAYA.FDB
     COMMAND kelmora-builddb --client-dir ${program_dir} canon ${canon_corpus} ${program_dir}/VINAYA.FDB
     DEPENDS ${program_dir}/libfbclient.so.2 ${canon_corpus}/tree.tsv ${canon_corpus}/units.tsv
-            ${CMAKE_SOURCE_DIR}/db/canon.sql
+            ${CMAKE_SOURCE_DIR}/db/canon.sql kelmora-builddb
     COMMENT "Building the canon database from ${canon_corpus}")
 
 if(EXISTS ${KELMORA_CORPUS_DIR}/dict/1-en-vi.tsv)
@@ -35,7 +35,7 @@ add_custom_command(OUTPUT ${program_dir}/PALIDICT.FDB
     COMMAND ${dpd_install}
     COMMAND kelmora-builddb --client-dir ${program_dir} dictionary ${dict_corpus} ${dpd_packages}
             ${program_dir}/PALIDICT.FDB
-    DEPENDS ${program_dir}/libfbclient.so.2 ${dict_sources} ${CMAKE_SOURCE_DIR}/db/palidict.sql
+    DEPENDS ${program_dir}/libfbclient.so.2 ${dict_sources} ${CMAKE_SOURCE_DIR}/db/palidict.sql kelmora-builddb
     COMMENT "Building the dictionary database from ${dict_corpus}")
 
 # The user database and the connection settings belong to the reader once

@@ -732,7 +732,14 @@ void TfrmMain::ViewSutta(int aLang)
 {
     ebContent->setHostStyleSheet(ReadingPage::HostStyleSheet(ColorToHtml(frmVinayaDM->vBgColor)));
     const QString field = ReadingPage::ContentField(aLang);
-    const QByteArray stored = field.isEmpty() ? QByteArray() : qryVinayaContent->value(field).toByteArray();
+    QByteArray stored;
+    try {
+        // The text is read from the database only now.
+        stored = field.isEmpty() ? QByteArray() : qryVinayaContent->value(field).toByteArray();
+    } catch (const fb::FbError &error) {
+        showUnreadableCanon(error);
+        return;
+    }
     QByteArray page = ReadingPage::UnitPage(stored, aLang, frmVinayaDM->vMarginWidth, gFontName);
     if (page.isEmpty()) {
         page = ReadingPage::EmptyPage(ReadingPage::EmptyPageMessage(
@@ -815,6 +822,10 @@ void TfrmMain::onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bo
 
 void TfrmMain::LookupWord(const QString &word)
 {
+    if (!isDictionaryReady()) {
+        m_unavailable->tell(acGetWord);
+        return;
+    }
     WaitCursor wait;
     gDictionaryType = DictionaryHandOff::DirectionFor(frmVinayaDM->vLanguageSutta, gDictionaryType);
     bool created = false;

@@ -19,6 +19,8 @@
 #include "shared/HtmlView.h"
 
 #include <QAction>
+#include <QDir>
+#include <QHash>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
@@ -150,9 +152,18 @@ private slots:
     }
 
     void canonDatabase_data() { addFaultRows(); }
+    // The run ends with a message naming the file and its fault; a read-only
+    // file opens, as the canon is read-only in the database itself.
     void canonDatabase()
     {
         QFETCH(Fault, fault);
+        const QHash<Fault, QString> told{
+            {Fault::Truncated, "Tệp dữ liệu kinh văn bị hỏng"},
+            {Fault::ZeroBytes, "Tệp dữ liệu kinh văn bị hỏng"},
+            {Fault::RandomBytes, "Tệp dữ liệu kinh văn bị hỏng"},
+            {Fault::LockedByAnotherProcess, "Tệp dữ liệu kinh văn đang được một chương trình khác mở"},
+            {Fault::Missing, "Không tìm thấy tệp dữ liệu kinh văn"},
+        };
         TestProgramFolder folder;
         copyDatabases(folder);
         const QString path = folder.filePath(TfrmVinayaDM::DatabaseFileName);
@@ -166,8 +177,16 @@ private slots:
             Session session;
             started = session.start(folder.filePath("Kelmora"));
         }
-        QVERIFY(!started);
-        QCOMPARE(catcher.texts(), QStringList{TfrmVinayaDM::failureMessage(0)});
+        QCOMPARE(started, !told.contains(fault));
+        if (started) {
+            QCOMPARE(catcher.texts(), QStringList());
+        } else {
+            QCOMPARE(catcher.texts().size(), 1);
+            const QString text = catcher.texts().first();
+            QVERIFY2(text.startsWith("Kết nối dữ liệu không thành công!\n\n" + told.value(fault)), qPrintable(text));
+            QVERIFY(text.contains(QDir::toNativeSeparators(path)));
+            QVERIFY(text.endsWith("Kelmora sẽ đóng lại."));
+        }
         QCOMPARE(FileState::of(path), before);
         QCOMPARE(QFileInfo::exists(path), fault != Fault::Missing);
     }
@@ -194,15 +213,29 @@ private slots:
             QSKIP("nothing makes a file read-only for the super-user here");
         const FileState before = FileState::of(path);
         const bool isDictionary = database == QLatin1String(TfrmDictionaryDM::DatabaseFileName);
+        // The dictionary is read-only in the database: a read-only file opens.
+        const bool opens = isDictionary && fault == Fault::ReadOnly;
         ModalCatcher catcher;
         {
             Session session;
             QVERIFY(session.start(folder.filePath("Kelmora")));
-            QCOMPARE(frmDictionaryDM->vIsOKDictionary, !isDictionary);
+            QCOMPARE(frmDictionaryDM->vIsOKDictionary, !isDictionary || opens);
             QCOMPARE(frmClientsDM->vIsOKClients, isDictionary);
             frmMain->UpdateActions();
-            QCOMPARE(frmMain->findChild<QAction *>("acDictionary")->isEnabled(), !isDictionary);
-            QCOMPARE(frmMain->findChild<QAction *>("acOrganization")->isEnabled(), isDictionary);
+            if (opens) {
+                QVERIFY(frmMain->findChild<QAction *>("acDictionary")->isEnabled());
+                QVERIFY(!frmDictionaryDM->vFault);
+            } else {
+                QAction *disabled = frmMain->findChild<QAction *>(isDictionary ? "acDictionary" : "acOrganization");
+                QAction *enabled = frmMain->findChild<QAction *>(isDictionary ? "acOrganization" : "acDictionary");
+                QVERIFY(!disabled->isEnabled());
+                QVERIFY(enabled->isEnabled());
+                // The disabled command says why.
+                const std::optional<DatabaseFault> &why = isDictionary ? frmDictionaryDM->vFault : frmClientsDM->vFault;
+                QVERIFY(why);
+                QCOMPARE(disabled->toolTip(), why->reason(0));
+                QVERIFY(disabled->toolTip().contains(database));
+            }
         }
         QCOMPARE(catcher.texts(), QStringList());
         QCOMPARE(FileState::of(path), before);
@@ -261,7 +294,9 @@ private slots:
             Session session;
             QVERIFY(!session.start(folder.filePath("Kelmora")));
         }
-        QCOMPARE(catcher.texts(), QStringList{TfrmVinayaDM::failureMessage(0)});
+        QCOMPARE(catcher.texts().size(), 1);
+        QVERIFY(catcher.texts().first().contains("libfbclient.so.2"));
+        QVERIFY(catcher.texts().first().contains("Hãy cài đặt lại Kelmora."));
     }
 };
 

@@ -16,6 +16,7 @@ void ModalCatcher::poll()
         return;
     m_titles.append(box->windowTitle());
     m_texts.append(box->text());
+    m_owners.append(box->parentWidget() ? box->parentWidget()->window()->objectName() : QString());
     if (QAbstractButton *button = box->button(m_answer))
         button->click();
     else

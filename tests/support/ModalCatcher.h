@@ -15,6 +15,8 @@ public:
 
     QStringList texts() const { return m_texts; }
     QStringList titles() const { return m_titles; }
+    // The object name of the window each box was shown on; empty when none.
+    QStringList owners() const { return m_owners; }
 
 private:
     void poll();
@@ -23,4 +25,5 @@ private:
     QTimer m_timer;
     QStringList m_texts;
     QStringList m_titles;
+    QStringList m_owners;
 };

@@ -1,0 +1,288 @@
+#include "DamagedFile.h"
+#include "ModalCatcher.h"
+#include "TestProgramFolder.h"
+#include "TestRegistry.h"
+#include "app/Globals.h"
+#include "app/KelmoraApplication.h"
+#include "app/Session.h"
+#include "canon/ConnectionSettings.h"
+#include "canon/VinayaDM.h"
+#include "data/DataSet.h"
+#include "dictionary/DictionaryDM.h"
+#include "fb/FbConnection.h"
+#include "fb/FbQuery.h"
+#include "fb/FbTransaction.h"
+#include "main/MainWindow.h"
+#include "marks/ClientsDM.h"
+#include "shared/HtmlView.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <QtEndian>
+
+namespace {
+
+// The databases the build laid out in the program folder: the real canon
+// and dictionary, large enough that damage in the middle of a file is met by
+// a read rather than by the attach.
+QString BuiltDatabase(const char *name)
+{
+    return QStringLiteral(KELMORA_PROGRAM_DIR "/") + QLatin1String(name);
+}
+
+int PageSizeOf(const QByteArray &bytes)
+{
+    // The header page keeps the page size at offset 16.
+    return bytes.size() > 18 ? qFromLittleEndian<quint16>(bytes.constData() + 16) : 0;
+}
+
+// Overwrites a share of the pages after the first quarter of the file with random bytes.
+void DamageRandomPages(const QString &path, double share, quint32 seed)
+{
+    QByteArray bytes = ReadAll(path);
+    const int pageSize = PageSizeOf(bytes);
+    QVERIFY(pageSize >= 1024);
+    const qsizetype pages = bytes.size() / pageSize;
+    QRandomGenerator random(seed);
+    for (qsizetype n = qMax<qsizetype>(1, qsizetype(pages * share)); n > 0; --n) {
+        const qsizetype page = pages / 4 + random.bounded(int(pages - pages / 4));
+        for (qsizetype i = page * pageSize; i < (page + 1) * pageSize; ++i)
+            bytes[i] = char(random.bounded(256));
+    }
+    WriteAll(path, bytes);
+}
+
+void CutTo(const QString &path, int part)
+{
+    QFile file(path);
+    QVERIFY(file.resize(file.size() / part));
+}
+
+enum class MidDamage { Half, Third, RandomPages };
+
+void Apply(MidDamage damage, const QString &path, quint32 seed)
+{
+    switch (damage) {
+    case MidDamage::Half: CutTo(path, 2); break;
+    case MidDamage::Third: CutTo(path, 3); break;
+    case MidDamage::RandomPages: DamageRandomPages(path, 0.02, seed); break;
+    }
+}
+
+void AddDamageRows()
+{
+    QTest::addColumn<MidDamage>("damage");
+    QTest::newRow("cut to half") << MidDamage::Half;
+    QTest::newRow("cut to a third") << MidDamage::Third;
+    QTest::newRow("random pages") << MidDamage::RandomPages;
+}
+
+constexpr int GrownMarks = 400;
+
+} // namespace
+
+Q_DECLARE_METATYPE(MidDamage)
+
+// Damage in the middle of full-size databases, met while the program reads
+// them: each gives its message naming the file, nothing aborts, the program
+// stays up or ends cleanly, and the marks file is never written to.
+class TestDamagedFullSize : public QObject
+{
+    Q_OBJECT
+
+    TestRegistry m_registry;
+    TestProgramFolder m_marks;   // a user database grown to several megabytes
+    QStringList m_headwords;
+
+    void growMarks()
+    {
+        m_marks.writeConnectionSettings();
+        m_marks.buildUser();
+        fb::FbConnection db(m_marks.client(), ConnectionSettings::read(m_marks.path())
+                                                  .paramsFor(m_marks.filePath(TfrmClientsDM::DatabaseFileName)));
+        db.connect();
+        fb::FbTransaction tr(db, {"write", "concurrency"});
+        tr.start();
+        fb::FbQuery unit(tr, "insert into SUTTA_LIST (NIK_SUT, NIC_SUT, NAME_SUT_VIE, NAME_SUT_PAL) "
+                             "values (6, 1, 'Chương Verañja', 'Verañjakaṇḍaṃ')");
+        unit.execute();
+        fb::FbQuery mark(tr, "insert into SUTTA_TEXT_FOCUS (ID_FOC, NAME_FOC, TEXT_FOC, PRIORITY_FOC, NIK_SUT, "
+                             "NIC_SUT, DATETIME_FOC) values (:ID, :NAME, :TEXT, 2, 6, 1, current_timestamp)");
+        const QByteArray passage = "\xEF\xBB\xBF<html><body>" + QByteArray(12000, 'a') + "</body></html>\r\n";
+        for (int id = 1; id <= GrownMarks; ++id) {
+            mark.setParam("ID", id);
+            mark.setParam("NAME", QStringLiteral("Ghi chép %1").arg(id));
+            mark.setParam("TEXT", passage);
+            mark.execute();
+        }
+        tr.commit();
+    }
+
+    // Headwords spread over the Pali list of the real dictionary.
+    void readHeadwords()
+    {
+        TestProgramFolder folder;
+        fb::ConnectionParams params;
+        params.database = BuiltDatabase(TfrmDictionaryDM::DatabaseFileName);
+        params.user = "SYSDBA";
+        params.password = "masterkey";
+        fb::FbConnection db(folder.client(), params);
+        db.connect();
+        fb::FbTransaction tr(db, {"read", "read_committed", "rec_version"});
+        tr.start();
+        fb::FbQuery words(tr, "select first 4000 e.WORD_NAME from SP_GET_LIST_WORDS(5) e");
+        const auto rows = words.fetchAll();
+        for (qsizetype i = 0; i < rows.size(); i += 20)
+            m_headwords << rows.at(i).value(0).toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setApplicationDisplayName("Kelmora 1.0");
+        for (const char *name : {TfrmVinayaDM::DatabaseFileName, TfrmDictionaryDM::DatabaseFileName})
+            QVERIFY2(QFileInfo::exists(BuiltDatabase(name)), name);
+        growMarks();
+        readHeadwords();
+    }
+
+    // Cut off: the tree read meets it, and the run ends with the message.
+    // Random pages mostly hit the texts: the unit that holds one says so,
+    // the others still read, and the message comes once.
+    void canon_data() { AddDamageRows(); }
+    void canon()
+    {
+        QFETCH(MidDamage, damage);
+        TestProgramFolder folder;
+        folder.writeConnectionSettings();
+        const QString path = folder.filePath(TfrmVinayaDM::DatabaseFileName);
+        QVERIFY(QFile::copy(BuiltDatabase(TfrmVinayaDM::DatabaseFileName), path));
+        Apply(damage, path, 7);
+        const FileState before = FileState::of(path);
+        ModalCatcher catcher;
+        {
+            Session session;
+            if (session.start(folder.filePath("Kelmora"))) {
+                QCOMPARE(damage, MidDamage::RandomPages);
+                fb::FbQuery units(*frmVinayaDM->trVinaya, "select ID_VIC from VINAYA_CONTENT order by ID_VIC");
+                const QVector<fb::FbQuery::Row> ids = units.fetchAll();
+                for (const fb::FbQuery::Row &row : ids)
+                    QVERIFY(frmMain->LocateVinaya(row.value(0).toInt()));
+                // The program is still there, and still moves to any unit.
+                QVERIFY(frmMain->isVisible());
+                QVERIFY(frmMain->LocateVinaya(ids.first().value(0).toInt()));
+                QCOMPARE(frmMain->CurrentTreeIdVic(), ids.first().value(0).toInt());
+            } else {
+                QVERIFY(frmMain == nullptr);
+            }
+        }
+        QCOMPARE(catcher.texts().size(), 1);
+        const QString text = catcher.texts().first();
+        QVERIFY2(text.contains("Tệp dữ liệu kinh văn bị hỏng"), qPrintable(text));
+        QVERIFY(text.contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(FileState::of(path), before);
+    }
+
+    // The marks file is found damaged on a copy: it is never attached, the
+    // marks commands say why they are disabled, trying one gives the message.
+    void marks_data() { AddDamageRows(); }
+    void marks()
+    {
+        QFETCH(MidDamage, damage);
+        TestProgramFolder folder;
+        folder.writeConnectionSettings();
+        folder.buildCanon();
+        const QString path = folder.filePath(TfrmClientsDM::DatabaseFileName);
+        QVERIFY(QFile::copy(m_marks.filePath(TfrmClientsDM::DatabaseFileName), path));
+        QVERIFY(QFileInfo(path).size() > 4 * 1024 * 1024);
+        Apply(damage, path, 11);
+        const FileState before = FileState::of(path);
+        ModalCatcher catcher;
+        {
+            Session session;
+            QVERIFY(session.start(folder.filePath("Kelmora")));
+            QVERIFY(!frmClientsDM->vIsOKClients);
+            QVERIFY(frmClientsDM->vFault);
+            QCOMPARE(frmClientsDM->vFault->kind, DatabaseFaultKind::Damaged);
+            frmMain->UpdateActions();
+            auto *organization = frmMain->findChild<QAction *>("acOrganization");
+            QVERIFY(!organization->isEnabled());
+            QCOMPARE(organization->toolTip(), QStringLiteral("Ghi chép không dùng được: tệp VAZADOROREVA.FDB bị hỏng."));
+            QCOMPARE(organization->statusTip(), organization->toolTip());
+            QVERIFY(frmMain->findChild<QLabel *>("lbUnavailable")->text().contains(organization->toolTip()));
+            QCOMPARE(catcher.texts(), QStringList());
+            // A click on the disabled button.
+            auto *button = qobject_cast<QToolButton *>(organization->associatedObjects().value(1));
+            for (QObject *shown : organization->associatedObjects()) {
+                if (auto *tool = qobject_cast<QToolButton *>(shown))
+                    button = tool;
+            }
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTRY_COMPARE(catcher.texts().size(), 1);
+            QCOMPARE(catcher.owners(), QStringList{"frmMain"});
+        }
+        const QString text = catcher.texts().first();
+        QVERIFY(text.contains(QDir::toNativeSeparators(path)));
+        QVERIFY(text.contains("bản sao lưu"));
+        QCOMPARE(FileState::of(path), before);
+    }
+
+    // The dictionary found cut off at start is disabled with its reason; random
+    // pages are met by a look-up, told once, and end the dictionary's use.
+    void dictionary_data() { AddDamageRows(); }
+    void dictionary()
+    {
+        QFETCH(MidDamage, damage);
+        TestProgramFolder folder;
+        folder.writeConnectionSettings();
+        folder.buildCanon();
+        folder.buildUser();
+        const QString path = folder.filePath(TfrmDictionaryDM::DatabaseFileName);
+        QVERIFY(QFile::copy(BuiltDatabase(TfrmDictionaryDM::DatabaseFileName), path));
+        Apply(damage, path, 5);
+        const FileState before = FileState::of(path);
+        ModalCatcher catcher;
+        {
+            Session session;
+            QVERIFY(session.start(folder.filePath("Kelmora")));
+            const bool foundAtStart = !frmDictionaryDM->vIsOKDictionary;
+            QVERIFY(foundAtStart || damage == MidDamage::RandomPages);
+            for (const QString &word : std::as_const(m_headwords)) {
+                if (!frmDictionaryDM->vIsOKDictionary)
+                    break;
+                frmMain->LookupWord(word);
+            }
+            QVERIFY(!frmDictionaryDM->vIsOKDictionary);
+            QCOMPARE(frmDictionaryDM->vFault->kind, DatabaseFaultKind::Damaged);
+            frmMain->UpdateActions();
+            auto *dictionary = frmMain->findChild<QAction *>("acDictionary");
+            QVERIFY(!dictionary->isEnabled());
+            QCOMPARE(dictionary->toolTip(), QStringLiteral("Từ điển không dùng được: tệp PALIDICT.FDB bị hỏng."));
+            QTRY_VERIFY(!frmMain->windows().find(ModelessWindows::Dictionary));
+            const qsizetype told = catcher.texts().size();
+            // Found at start it is told when tried; found by a look-up, it is told then.
+            QCOMPARE(told, foundAtStart ? 0 : 1);
+            // Trying the look-up once more tells once more.
+            frmMain->LookupWord(m_headwords.first());
+            QTRY_COMPARE(catcher.texts().size(), told + 1);
+        }
+        for (const QString &text : catcher.texts()) {
+            QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+            QVERIFY(text.contains("Tệp từ điển bị hỏng"));
+        }
+        QCOMPARE(FileState::of(path), before);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    HtmlView::prepareEngine();
+    KelmoraApplication app(argc, argv);
+    TestDamagedFullSize test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_damagedfullsize.moc"
