@@ -670,7 +670,8 @@ bool TfrmMain::LocateVinaya(int idVic)
 {
     bool found = false;
     readCanon([&] { found = qryTreeSutas->locate(QStringLiteral("ID_VIC"), idVic); });
-    return found;
+    // A unit whose text cannot be read is still found; the pane says why it is empty.
+    return found || CurrentTreeIdVic() == idVic;
 }
 
 int TfrmMain::CurrentTreeIdVic() const

@@ -1,5 +1,8 @@
 #include "ModelessWindows.h"
 
+#include "fb/FbError.h"
+#include "shared/ErrorReport.h"
+
 #include <QWidget>
 
 void ModelessWindows::setFactory(const QString &name, Factory factory)
@@ -45,6 +48,10 @@ QWidget *ModelessWindows::showOrRestore(const QString &name, bool &created)
     QWidget *window = nullptr;
     try {
         window = factory(m_owner);
+    } catch (const fb::FbError &error) {
+        // A window whose database cannot be read says so rather than not opening.
+        ShowErrorReport(error.text());
+        return nullptr;
     } catch (...) {
         // An optional window that cannot be made is simply not shown.
         return nullptr;

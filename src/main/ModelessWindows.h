@@ -24,8 +24,8 @@ public:
 
     QWidget *find(const QString &name) const;
     // Finds the window, restoring it when minimised, or creates, names and shows
-    // it. nullptr when it has no factory or its creation failed; such failures
-    // are not reported.
+    // it. nullptr when it has no factory or its creation failed; only database
+    // errors of a creation are reported.
     QWidget *showOrRestore(const QString &name);
     // Like showOrRestore, and tells whether the window was created just now.
     QWidget *showOrRestore(const QString &name, bool &created);

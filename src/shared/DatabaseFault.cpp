@@ -85,7 +85,7 @@ QString whatHappened(const DatabaseFault &fault, int lang)
                     lang)
             .arg(name);
     case DatabaseFaultKind::Other:
-        return pick({"Không mở được %1:", "Kelmora cannot open %1:"}, lang).arg(name);
+        return pick({"Kelmora không dùng được %1:", "Kelmora could not use %1:"}, lang).arg(name);
     }
     return {};
 }
@@ -155,7 +155,7 @@ QString shortCause(const DatabaseFault &fault, int lang)
             .arg(file);
     case DatabaseFaultKind::ClientLibrary:
         return pick({"không tải được thư viện cơ sở dữ liệu", "the database client library cannot be loaded"}, lang);
-    case DatabaseFaultKind::Other: return pick({"không mở được tệp %1", "%1 cannot be opened"}, lang).arg(file);
+    case DatabaseFaultKind::Other: return pick({"không dùng được tệp %1", "%1 cannot be used"}, lang).arg(file);
     }
     return {};
 }

@@ -1,0 +1,86 @@
+#include "fb/FbError.h"
+#include "shared/DatabaseFault.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ibase.h>
+
+Q_DECLARE_METATYPE(DatabaseFaultKind)
+
+// What the reader is told for an engine error: the kind read from the error
+// codes and the file, the file named, and what to do.
+class TestDatabaseFault : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString existingFile() const
+    {
+        const QString path = m_dir.filePath("PALIDICT.FDB");
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("x");
+        return path;
+    }
+
+private slots:
+    void kind_data()
+    {
+        QTest::addColumn<QVector<qint64>>("codes");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<DatabaseFaultKind>("kind");
+        QTest::newRow("cut off") << QVector<qint64>{isc_io_error, isc_random} << true << DatabaseFaultKind::Damaged;
+        QTest::newRow("wrong page type") << QVector<qint64>{isc_db_corrupt, isc_random} << true
+                                         << DatabaseFaultKind::Damaged;
+        QTest::newRow("not a database") << QVector<qint64>{isc_bad_db_format} << true << DatabaseFaultKind::Damaged;
+        QTest::newRow("open in another engine") << QVector<qint64>{isc_io_error, isc_already_opened} << true
+                                                << DatabaseFaultKind::InUse;
+        QTest::newRow("read-only file") << QVector<qint64>{isc_no_priv} << true << DatabaseFaultKind::NoAccess;
+        QTest::newRow("account refused") << QVector<qint64>{isc_login} << true << DatabaseFaultKind::Account;
+        QTest::newRow("no file") << QVector<qint64>{isc_io_error, isc_io_open_err} << false
+                                 << DatabaseFaultKind::Missing;
+        QTest::newRow("anything else") << QVector<qint64>{isc_lock_conflict} << true << DatabaseFaultKind::Other;
+    }
+    void kind()
+    {
+        QFETCH(QVector<qint64>, codes);
+        QFETCH(bool, exists);
+        QFETCH(DatabaseFaultKind, kind);
+        const QString path = exists ? existingFile() : m_dir.filePath("none.FDB");
+        const DatabaseFault fault =
+            DatabaseFault::of(fb::FbError("engine text", codes), DatabaseRole::Dictionary, path);
+        QCOMPARE(fault.kind, kind);
+        QVERIFY(fault.message(0).contains(QDir::toNativeSeparators(path)));
+        QVERIFY(fault.message(1).contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(fault.message(0).contains("Chi tiết: engine text"), kind != DatabaseFaultKind::Missing);
+        QVERIFY(fault.reason(0).startsWith("Từ điển không dùng được: "));
+        QVERIFY(fault.reason(1).startsWith("The dictionary is not available: "));
+    }
+
+    void clientLibrary()
+    {
+        const DatabaseFault fault = DatabaseFault::of(fb::ClientLibraryError("no library"), DatabaseRole::Canon,
+                                                      m_dir.filePath("VINAYA.FDB"));
+        QCOMPARE(fault.kind, DatabaseFaultKind::ClientLibrary);
+        QVERIFY(fault.message(0).contains("libfbclient.so.2"));
+    }
+
+    // Advice fits the file: marks are the reader's own and come from a backup.
+    void whatToDoFollowsTheRole()
+    {
+        const fb::FbError damage("engine text", {isc_db_corrupt});
+        const QString path = existingFile();
+        QVERIFY(DatabaseFault::of(damage, DatabaseRole::Marks, path).message(0).contains("bản sao lưu"));
+        QVERIFY(DatabaseFault::of(damage, DatabaseRole::Canon, path).message(0).contains("cài đặt lại Kelmora"));
+        // Other interface languages read the English text rather than nothing.
+        QCOMPARE(DatabaseFault::of(damage, DatabaseRole::Canon, path).message(3),
+                 DatabaseFault::of(damage, DatabaseRole::Canon, path).message(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseFault)
+#include "tst_databasefault.moc"
