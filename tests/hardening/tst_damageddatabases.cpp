@@ -8,6 +8,7 @@
 #include "app/Session.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
+#include "data/DataSet.h"
 #include "dictionary/DictionaryDM.h"
 #include "fb/FbConnection.h"
 #include "fb/FbQuery.h"
@@ -239,6 +240,27 @@ private slots:
         }
         QCOMPARE(catcher.texts(), QStringList());
         QCOMPARE(FileState::of(path), before);
+    }
+
+    // The engine needs to write neither the canon nor the folder it lies in.
+    void canonInReadOnlyFolder()
+    {
+        TestProgramFolder folder;
+        copyDatabases(folder);
+        const FileState before = FileState::of(folder.filePath(TfrmVinayaDM::DatabaseFileName));
+        const ReadOnlyPath readOnlyFolder(folder.path());
+        const ReadOnlyPath readOnlyCanon(folder.filePath(TfrmVinayaDM::DatabaseFileName));
+        if (!readOnlyFolder.binds() || !readOnlyCanon.binds())
+            QSKIP("nothing makes a folder read-only for the super-user here");
+        ModalCatcher catcher;
+        {
+            Session session;
+            QVERIFY(session.start(folder.filePath("Kelmora")));
+            QVERIFY(frmMain->qryTreeSutas->rowCount() > 0);
+            QVERIFY(frmMain->qryVinayaContent->isActive());
+        }
+        QCOMPARE(catcher.texts(), QStringList());
+        QCOMPARE(FileState::of(folder.filePath(TfrmVinayaDM::DatabaseFileName)), before);
     }
 
     // The mark command's temporary file cannot be written: the error report,
