@@ -400,10 +400,7 @@ void TfrmFocusHighlight::LoadFocusHighLight()
     try {
         marks.open();
     } catch (const std::exception &error) {
-        m_clients.ReportFailure(error, this);
-        // An empty list here would say the reader has no marks.
-        if (!m_clients.vIsOKClients)
-            QTimer::singleShot(0, this, &QWidget::close);
+        reportReadFailure(error);
     }
     // Opening showed the first mark, or the empty passage of an empty list;
     // a list that did not open shows nothing.
@@ -416,7 +413,14 @@ void TfrmFocusHighlight::ViewHighLight()
     const data::DataSet &marks = *m_clients.qryFocus;
     m_shownRow = marks.currentRow();
     m_rowsReplaced = false;
-    const QByteArray stored = marks.value(QStringLiteral("TEXT_FOC")).toByteArray();
+    QByteArray stored;
+    try {
+        // The passage is read from the database only now.
+        stored = marks.value(QStringLiteral("TEXT_FOC")).toByteArray();
+    } catch (const std::exception &error) {
+        reportReadFailure(error);
+        return;
+    }
     ebFocusText->loadFromString(InertPassage::Document(stored));
     sbFocus->clearMessage();
     if (vIsInitFocus || !vIsViewSutta || !m_main || marks.currentRow() < 0)
@@ -448,6 +452,14 @@ bool TfrmFocusHighlight::ShowMark(int idFoc)
         row = rowOf();
     }
     return row >= 0 && moveToMark(row);
+}
+
+void TfrmFocusHighlight::reportReadFailure(const std::exception &error)
+{
+    m_clients.ReportFailure(error, this);
+    // Left open, an unreadable list would look as if the reader had no marks.
+    if (!m_clients.vIsOKClients)
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TfrmFocusHighlight::onMarkChanged()

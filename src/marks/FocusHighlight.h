@@ -74,6 +74,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A read of the marks failed; damage also ends the window.
+    void reportReadFailure(const std::exception &error);
     void createActions();
     QWidget *createListPane();
     QWidget *createMarkPane();

@@ -13,6 +13,7 @@
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
+#include "main/ModelessWindows.h"
 #include "marks/ClientsDM.h"
 #include "shared/HtmlView.h"
 
@@ -231,26 +232,70 @@ private slots:
         QCOMPARE(FileState::of(path), before);
     }
 
-    // The dictionary found cut off at start is disabled with its reason; random
-    // pages are met by a look-up, told once, and end the dictionary's use.
-    void dictionary_data() { AddDamageRows(); }
+    // A marks file cut off while the program runs is met by the browser: the
+    // message sits on the browser, which closes rather than show a list it
+    // cannot read, and the marks commands then say why.
+    void marksGoneBadWhileInUse()
+    {
+        TestProgramFolder folder;
+        folder.writeConnectionSettings();
+        folder.buildCanon();
+        const QString path = folder.filePath(TfrmClientsDM::DatabaseFileName);
+        QVERIFY(QFile::copy(m_marks.filePath(TfrmClientsDM::DatabaseFileName), path));
+        ModalCatcher catcher;
+        Session session;
+        QVERIFY(session.start(folder.filePath("Kelmora")));
+        QVERIFY(frmClientsDM->vIsOKClients);
+        CutTo(path, 3);
+        frmMain->UpdateActions();
+        frmMain->findChild<QAction *>("acOrganization")->trigger();
+        QVERIFY(frmMain->windows().find(ModelessWindows::FocusHighlight));
+        // The reader goes down the list; the passages come from the cut-off part.
+        data::DataSet &marks = *frmClientsDM->qryFocus;
+        for (int row = 0; catcher.texts().isEmpty() && marks.isActive() && row < marks.rowCount(); ++row) {
+            marks.setCurrentRow(row);
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(catcher.texts().size(), 1);
+        QCOMPARE(catcher.owners(), QStringList{ModelessWindows::FocusHighlight});
+        QVERIFY(catcher.texts().first().contains("Tệp ghi chép của bạn bị hỏng"));
+        QVERIFY(!frmClientsDM->vIsOKClients);
+        QTRY_VERIFY(!frmMain->windows().find(ModelessWindows::FocusHighlight));
+        frmMain->UpdateActions();
+        QCOMPARE(frmMain->findChild<QAction *>("acOrganization")->toolTip(),
+                 QStringLiteral("Ghi chép không dùng được: tệp VAZADOROREVA.FDB bị hỏng."));
+    }
+
+    // The dictionary found damaged at start is disabled with its reason; pages
+    // that go bad while it is in use are met by a look-up, told once, and end
+    // the dictionary's use.
+    void dictionary_data()
+    {
+        AddDamageRows();
+        QTest::newRow("random pages, gone bad while in use") << MidDamage::RandomPages;
+    }
     void dictionary()
     {
         QFETCH(MidDamage, damage);
+        const bool whileInUse = QTest::currentDataTag() == QLatin1String("random pages, gone bad while in use");
         TestProgramFolder folder;
         folder.writeConnectionSettings();
         folder.buildCanon();
         folder.buildUser();
         const QString path = folder.filePath(TfrmDictionaryDM::DatabaseFileName);
         QVERIFY(QFile::copy(BuiltDatabase(TfrmDictionaryDM::DatabaseFileName), path));
-        Apply(damage, path, 5);
-        const FileState before = FileState::of(path);
+        if (!whileInUse)
+            Apply(damage, path, 5);
         ModalCatcher catcher;
+        FileState before;
         {
             Session session;
             QVERIFY(session.start(folder.filePath("Kelmora")));
+            if (whileInUse)
+                Apply(damage, path, 5);
+            before = FileState::of(path);
             const bool foundAtStart = !frmDictionaryDM->vIsOKDictionary;
-            QVERIFY(foundAtStart || damage == MidDamage::RandomPages);
+            QCOMPARE(foundAtStart, !whileInUse);
             for (const QString &word : std::as_const(m_headwords)) {
                 if (!frmDictionaryDM->vIsOKDictionary)
                     break;
