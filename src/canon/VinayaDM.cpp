@@ -27,7 +27,7 @@ QString TfrmVinayaDM::failureMessage(const DatabaseFault &fault, int interfaceLa
                                                 : QStringLiteral("Can not connect to database!");
     const QString closing = interfaceLang == 0 ? QStringLiteral("Kelmora sẽ đóng lại.")
                                                : QStringLiteral("Kelmora will now close.");
-    return headline + QStringLiteral("\n\n") + fault.message(interfaceLang) + QStringLiteral("\n\n") + closing;
+    return headline + QStringLiteral("\n\n") + fault.message(interfaceLang, closing);
 }
 
 DatabaseFault TfrmVinayaDM::faultOf(const std::exception &error) const

@@ -151,14 +151,14 @@ void TfrmDictionaryDM::requireUsable() const
 fb::FbError TfrmDictionaryDM::readFailure(const fb::FbError &error)
 {
     const DatabaseFault fault = DatabaseFault::of(error, DatabaseRole::Dictionary, m_path);
-    QString text = fault.message(gInterfaceLang);
+    QString consequence;
     if (fault.kind == DatabaseFaultKind::Damaged) {
         vIsOKDictionary = false;
         vFault = fault;
-        text += gInterfaceLang == 0 ? QStringLiteral("\n\nKelmora vẫn chạy tiếp nhưng không tra từ điển cho đến khi mở lại.")
-                                    : QStringLiteral("\n\nKelmora goes on without the dictionary until it is started again.");
+        consequence = gInterfaceLang == 0 ? QStringLiteral("Kelmora vẫn chạy tiếp nhưng không tra từ điển cho đến khi mở lại.")
+                                          : QStringLiteral("Kelmora goes on without the dictionary until it is started again.");
     }
-    return fb::FbError(text);
+    return fb::FbError(fault.message(gInterfaceLang, consequence));
 }
 
 // Headwords never begin with a blank, so every row either filter value matches

@@ -628,7 +628,14 @@ void TfrmMain::showUnreadableCanon(const std::exception &error)
     if (m_canonFaultShown)
         return;
     m_canonFaultShown = true;
-    ShowErrorReport(fault.message(gInterfaceLang));
+    const QString text = fault.message(
+        gInterfaceLang, gInterfaceLang == 0 ? QStringLiteral("Bài đang chọn không hiển thị được; những bài khác vẫn đọc được.")
+                                            : QStringLiteral("The unit chosen cannot be shown; the others can still be read."));
+    // Met while the window is being made, the message waits to sit on it.
+    if (vIsInit)
+        QTimer::singleShot(0, this, [this, text] { ShowErrorReport(text, this); });
+    else
+        ShowErrorReport(text, this);
 }
 
 void TfrmMain::ViewSuttaName(int titleLang)

@@ -190,15 +190,15 @@ void TfrmClientsDM::ReportFailure(const std::exception &error, QWidget *over)
         return;
     }
     const DatabaseFault fault = DatabaseFault::of(error, DatabaseRole::Marks, m_path);
-    QString text = fault.message(gInterfaceLang);
+    QString consequence;
     if (fault.kind == DatabaseFaultKind::Damaged) {
         // Reading on could only meet the damage again, and writing could spread it.
         vIsOKClients = false;
         vFault = fault;
-        text += gInterfaceLang == 0 ? QStringLiteral("\n\nKelmora vẫn chạy tiếp nhưng không dùng ghi chép cho đến khi mở lại.")
-                                    : QStringLiteral("\n\nKelmora goes on without marks until it is started again.");
+        consequence = gInterfaceLang == 0 ? QStringLiteral("Kelmora vẫn chạy tiếp nhưng không dùng ghi chép cho đến khi mở lại.")
+                                          : QStringLiteral("Kelmora goes on without marks until it is started again.");
     }
-    ShowErrorReport(text, over);
+    ShowErrorReport(fault.message(gInterfaceLang, consequence), over);
 }
 
 QVariant TfrmClientsDM::TempValue(const QString &sql, const QString &column)

@@ -177,10 +177,12 @@ DatabaseFault DatabaseFault::of(const std::exception &error, DatabaseRole role, 
     return fault;
 }
 
-QString DatabaseFault::message(int interfaceLang) const
+QString DatabaseFault::message(int interfaceLang, const QString &consequence) const
 {
     const int lang = interfaceLang == 0 ? 0 : 1;
     QStringList lines{whatHappened(*this, lang), path, QString(), whatToDo(*this, lang)};
+    if (!consequence.isEmpty())
+        lines << QString() << consequence;
     if (!detail.isEmpty() && kind != DatabaseFaultKind::Missing)
         lines << QString() << pick({"Chi tiết: %1", "Details: %1"}, lang).arg(detail);
     return lines.join(QLatin1Char('\n'));

@@ -186,7 +186,7 @@ private slots:
             const QString text = catcher.texts().first();
             QVERIFY2(text.startsWith("Kết nối dữ liệu không thành công!\n\n" + told.value(fault)), qPrintable(text));
             QVERIFY(text.contains(QDir::toNativeSeparators(path)));
-            QVERIFY(text.endsWith("Kelmora sẽ đóng lại."));
+            QVERIFY(text.contains("\n\nKelmora sẽ đóng lại."));
         }
         QCOMPARE(FileState::of(path), before);
         QCOMPARE(QFileInfo::exists(path), fault != Fault::Missing);
