@@ -54,10 +54,10 @@ struct DictionaryEntry
     QString content2;    // the source attribution
 };
 
-// An open word-list statement. Rows are fetched only as they are asked for, so
-// opening a direction never reads all of its headwords.
 class TfrmDictionaryDM;
 
+// An open word-list statement. Rows are fetched only as they are asked for, so
+// opening a direction never reads all of its headwords.
 class DictionaryWordList
 {
 public:
@@ -99,17 +99,17 @@ public:
     // Whether the word is a headword of the direction.
     bool checkWord(int typeDict, const QString &word);
 
-    // The statements below throw SilentAbort once the dictionary is unusable,
-    // and for damage they meet an FbError whose text is the reader's message.
     bool vIsOKDictionary = false;
+    // Why the dictionary cannot be used, once it cannot.
     std::optional<DatabaseFault> vFault;
     std::shared_ptr<fb::FbClient> client;
     std::unique_ptr<fb::FbConnection> dbDictionary;
     std::unique_ptr<fb::FbTransaction> trDictionary;
-    QString m_path;
 
-    // The error to pass on for an engine error met while reading; damage
-    // ends the use of the dictionary for this run.
+    // The statements above and the word list's fetch throw SilentAbort once
+    // the dictionary is unusable (the reader was told), and for an engine
+    // error an FbError whose text is the reader's message; damage ends the
+    // use of the dictionary for this run.
     fb::FbError readFailure(const fb::FbError &error);
     void requireUsable() const;
 
@@ -117,4 +117,6 @@ private:
     void DataModuleCreate(const QString &programFolder, const QString &password);
     void probe();
     void hintListPrefix(const QString &searchText);
+
+    QString m_path;
 };

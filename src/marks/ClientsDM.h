@@ -23,11 +23,11 @@ class DataSet;
 class DataSource;
 } // namespace data
 
+class QWidget;
+
 // The user-database module: the connection to VAZADOROREVA.FDB, its one
 // transaction, the one marks dataset shared by the mark editor and the marks
 // browser, and a scratch query. Every write is committed as soon as it ran.
-class QWidget;
-
 class TfrmClientsDM : public QObject
 {
     Q_OBJECT

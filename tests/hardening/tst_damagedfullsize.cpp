@@ -145,7 +145,7 @@ private slots:
     {
         QApplication::setApplicationDisplayName("Kelmora 1.0");
         for (const char *name : {TfrmVinayaDM::DatabaseFileName, TfrmDictionaryDM::DatabaseFileName})
-            QVERIFY2(QFileInfo::exists(BuiltDatabase(name)), name);
+            QVERIFY2(QFileInfo::exists(BuiltDatabase(name)), qPrintable(BuiltDatabase(name) + " is not built"));
         growMarks();
         readHeadwords();
     }
