@@ -10,6 +10,7 @@ packages=(
     firebird-dev firebird3.0-server-core libfbclient2
     fonts-noto-core fonts-dejavu-core
     xvfb xauth
+    desktop-file-utils appstream
     clang libclang-rt-14-dev llvm
 )
 

@@ -14,6 +14,7 @@
 #include "fb/FbTransaction.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
+#include "shared/UserFiles.h"
 
 #include <QDateTime>
 #include <QScopeGuard>
@@ -59,8 +60,11 @@ TfrmClientsDM::~TfrmClientsDM()
 void TfrmClientsDM::DataModuleCreate(const QString &programFolder, const ConnectionSettings &credentials)
 {
     vIsOKClients = true;
-    m_path = programFolder + QLatin1String(DatabaseFileName);
+    const UserFiles::Result database = UserFiles::marksDatabase(programFolder, QLatin1String(DatabaseFileName));
+    m_path = database.path;
     try {
+        if (!database.error.isEmpty())
+            throw fb::FbError(QStringLiteral("The marks database %1 could not be made: %2").arg(m_path, database.error));
         client = fb::FbClient::load(programFolder);
         UserDatabaseCheck::ReadCopy(client, credentials, m_path);
         dbClientNikaya = std::make_unique<fb::FbConnection>(client, credentials.paramsFor(m_path));

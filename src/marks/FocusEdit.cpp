@@ -12,6 +12,7 @@
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/HtmlView.h"
+#include "shared/UserFiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -227,7 +228,7 @@ void TfrmFocusEdit::keyPressEvent(QKeyEvent *event)
 void acFocusHighlightExecute(TfrmMain &main, TfrmClientsDM &clients, fb::FbTransaction &canon,
                              const QString &programFolder)
 {
-    const QString focusFile = programFolder + FocusDocument::FileName;
+    const QString focusFile = UserFiles::passageFile(programFolder, FocusDocument::FileName);
     TfrmFocusEdit editor(clients, focusFile, &main);
     try {
         const QString document = FocusDocument::Wrap(main.ebContent->selection(true));
