@@ -90,6 +90,7 @@ struct RootFile
 };
 
 QString filePathOverrides[2];
+QString machineFallbackOverride;
 QSet<QString> noticedDamagedFiles;
 std::optional<DamagedFileNotice> pendingNotice;
 
@@ -98,11 +99,13 @@ QString folded(const QString &text)
     return text.toCaseFolded();
 }
 
+const QString MachineFileName = QStringLiteral("/Brekkan/Kelmora/HKEY_LOCAL_MACHINE.reg");
+
 QString defaultFilePath(RegistryRoot root)
 {
     const QString relative = root == RegistryRoot::CurrentUser
                                  ? QStringLiteral("/Brekkan/Kelmora/HKEY_CURRENT_USER.reg")
-                                 : QStringLiteral("/Brekkan/Kelmora/HKEY_LOCAL_MACHINE.reg");
+                                 : MachineFileName;
     if (root == RegistryRoot::CurrentUser)
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + relative;
     // The last configuration place is the system-wide one (/etc/xdg, ProgramData).
@@ -511,6 +514,31 @@ void RegistryKey::writeFlag(const QString &name, bool flag)
     writeValue(name, RegistryValue::fromFlag(flag));
 }
 
+namespace {
+
+// The machine-wide file as this user may use it: once the user has a copy of
+// their own (made when they wrote a value the system file would not take),
+// that copy serves both reading and writing.
+QString machineFileFor(RegistryAccess access)
+{
+    const QString system = RegistryStore::filePath(RegistryRoot::LocalMachine);
+    const QString own = RegistryStore::machineFallbackPath();
+    if (own.isEmpty() || QFileInfo::exists(own))
+        return own.isEmpty() ? system : own;
+    if (access == RegistryAccess::ReadOnly || canWrite(system))
+        return system;
+    QFile source(system);
+    if (source.exists() && source.open(QIODevice::ReadOnly) && QDir().mkpath(QFileInfo(own).absolutePath())) {
+        QSaveFile copy(own);
+        const QByteArray bytes = source.readAll();
+        if (copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() && copy.flush())
+            copy.commit();
+    }
+    return own;
+}
+
+} // namespace
+
 // --- RegistryStore -----------------------------------------------------------
 
 QString RegistryStore::filePath(RegistryRoot root)
@@ -522,6 +550,21 @@ QString RegistryStore::filePath(RegistryRoot root)
 void RegistryStore::setFilePath(RegistryRoot root, const QString &path)
 {
     filePathOverrides[int(root)] = path;
+}
+
+QString RegistryStore::machineFallbackPath()
+{
+    if (!machineFallbackOverride.isEmpty())
+        return machineFallbackOverride;
+    // A machine-wide file chosen by hand has no fallback unless one is chosen too.
+    if (!filePathOverrides[int(RegistryRoot::LocalMachine)].isEmpty())
+        return {};
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + MachineFileName;
+}
+
+void RegistryStore::setMachineFallbackPath(const QString &path)
+{
+    machineFallbackOverride = path;
 }
 
 QList<int> RegistryStore::unreadableLines(const QByteArray &bytes)
@@ -550,7 +593,7 @@ RegistryKey RegistryStore::openKey(RegistryRoot root, const QString &path, Regis
     const QString normalized = normalizedPath(path);
     if (!isValidKeyPath(normalized))
         throw RegistryError(RegistryErrorKind::InvalidKeyName);
-    const QString file = filePath(root);
+    const QString file = root == RegistryRoot::LocalMachine ? machineFileFor(access) : filePath(root);
     RootFile rootFile = loadRootFile(file, root);
     const QString deniedDetail = QDir::toNativeSeparators(file);
     if (access == RegistryAccess::ReadWrite && !canWrite(file))

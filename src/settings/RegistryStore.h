@@ -139,6 +139,11 @@ public:
     static QString filePath(RegistryRoot root);
     // An empty path restores the default.
     static void setFilePath(RegistryRoot root, const QString &path);
+    // Where the machine-wide values go when the user may not write the system
+    // file (an ordinary user of an installed copy): the user's own configuration
+    // folder, seeded from the system file. Empty: no fallback.
+    static QString machineFallbackPath();
+    static void setMachineFallbackPath(const QString &path);
 
     // Opens the key at path ("\A\B\", "A\B" and any letter case name the same key).
     // Throws KeyNotFound, AccessDenied or InvalidKeyName.

@@ -75,6 +75,7 @@ private slots:
     {
         RegistryStore::setFilePath(RegistryRoot::CurrentUser, {});
         RegistryStore::setFilePath(RegistryRoot::LocalMachine, {});
+        RegistryStore::setMachineFallbackPath({});
         m_dir.reset();
     }
 
@@ -359,6 +360,35 @@ private slots:
         const RegistryKey key = RegistryStore::openKey(RegistryRoot::LocalMachine, "Run", RegistryAccess::ReadOnly);
         QCOMPARE(key.readString("Kelmora"), QString("x"));
         QVERIFY(!RegistryStore::takeDamagedFileNotice());
+    }
+
+    void machineValuesGoToTheUsersCopyWhenTheSystemFileIsClosed()
+    {
+        // A plain file where the system folder should be: the system file cannot be written.
+        writeFile(m_dir->filePath("blocked"), "x");
+        RegistryStore::setFilePath(RegistryRoot::LocalMachine, m_dir->filePath("blocked/HKLM.reg"));
+        const QString own = m_dir->filePath("config/HKEY_LOCAL_MACHINE.reg");
+        RegistryStore::setMachineFallbackPath(own);
+
+        QCOMPARE(errorOf([] { RegistryStore::openKey(RegistryRoot::LocalMachine, "\\SOFTWARE\\Run", RegistryAccess::ReadOnly); }),
+                 RegistryErrorKind::KeyNotFound);
+        openWritable(RegistryRoot::LocalMachine, "\\SOFTWARE\\Run").writeString("Kelmora", "\"/usr/bin/kelmora\"");
+        QCOMPARE(RegistryStore::openKey(RegistryRoot::LocalMachine, "\\SOFTWARE\\Run", RegistryAccess::ReadOnly).readString("Kelmora"),
+                 QString("\"/usr/bin/kelmora\""));
+        QVERIFY(readFile(own).contains("/usr/bin/kelmora"));
+    }
+
+    void usersMachineCopyComesBeforeTheSystemFile()
+    {
+        const QString system = m_dir->filePath("etc/HKLM.reg");
+        const QString own = m_dir->filePath("config/HKEY_LOCAL_MACHINE.reg");
+        QVERIFY(QDir().mkpath(m_dir->filePath("etc")) && QDir().mkpath(m_dir->filePath("config")));
+        writeFile(system, "[Run]\n\"Kelmora\"=\"system\"\n");
+        RegistryStore::setMachineFallbackPath(own);
+        QCOMPARE(RegistryStore::openKey(RegistryRoot::LocalMachine, "Run", RegistryAccess::ReadOnly).readString("Kelmora"), QString("system"));
+        writeFile(own, "[Run]\n\"Kelmora\"=\"own\"\n");
+        QCOMPARE(RegistryStore::openKey(RegistryRoot::LocalMachine, "Run", RegistryAccess::ReadOnly).readString("Kelmora"), QString("own"));
+        QCOMPARE(readFile(system), QByteArray("[Run]\n\"Kelmora\"=\"system\"\n"));
     }
 
     void damagedFileIsNotWrittenOverWithoutItsCopy()
