@@ -18,6 +18,7 @@
 #include "marks/FocusDocument.h"
 #include "marks/FocusEdit.h"
 #include "shared/HtmlView.h"
+#include "shared/UserFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -263,8 +264,8 @@ private slots:
         QCOMPARE(FileState::of(folder.filePath(TfrmVinayaDM::DatabaseFileName)), before);
     }
 
-    // The mark command's temporary file cannot be written: the error report,
-    // no mark stored, and the editor never shown.
+    // A read-only program folder (an installed copy) keeps the passage file in
+    // the user's runtime folder: the editor opens and nothing is written beside the program.
     void readOnlyProgramFolder()
     {
         TestProgramFolder folder;
@@ -287,12 +288,10 @@ private slots:
         closer.start(20);
         ModalCatcher catcher;
         acFocusHighlightExecute(*frmMain, *frmClientsDM, *frmVinayaDM->trVinaya, gAppPath);
-        QCOMPARE(catcher.texts().size(), 1);
-        QVERIFY(catcher.texts().first().contains(FocusDocument::FileName));
-        QCOMPARE(editorsShown, QStringList());
+        QCOMPARE(catcher.texts(), QStringList());
+        QCOMPARE(editorsShown.size(), 1);
         QVERIFY(!QFileInfo::exists(folder.filePath(FocusDocument::FileName)));
-        fb::FbQuery marks(*frmClientsDM->trClientNikaya, "select count(*) from SUTTA_TEXT_FOCUS");
-        QCOMPARE(marks.fetchAll().first().first().toInt(), 0);
+        QVERIFY(QFileInfo::exists(UserFiles::passageFile(gAppPath, FocusDocument::FileName)));
     }
 
     void clientLibrary_data()

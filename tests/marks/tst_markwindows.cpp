@@ -255,10 +255,13 @@ private slots:
         showUnitWithSelection(1101);
         ModalCatcher errors;
         bool editorShown = false;
+        // A folder where the passage file should be: nobody, not even root, can write it.
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(FocusDocument::FileName));
         runMarkCommand([&](TfrmFocusEdit &editor) {
             editorShown = true;
             editor.acCancel->trigger();
-        }, QStringLiteral("/no/such/folder/"));
+        }, folder.path() + QLatin1Char('/'));
         QTRY_COMPARE(errors.texts().size(), 1);
         QVERIFY(!editorShown);
         QVERIFY(!m_clients->qryFocus->isActive() || m_clients->qryFocus->state() == DataSetState::Browse);
