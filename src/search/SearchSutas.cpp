@@ -2,6 +2,7 @@
 
 #include "SearchResultTable.h"
 #include "SearchResultView.h"
+#include "SearchSettings.h"
 #include "app/Globals.h"
 #include "canon/VinayaDM.h"
 #include "main/MainWindow.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,10 +67,16 @@ void TfrmSearchSutas::createControls()
     edSearchText = new QLineEdit(this);
     edSearchText->setObjectName(QStringLiteral("edSearchText"));
     edSearchText->setFixedWidth(300);
+    edSearchText->setMaxLength(MaxSearchLength);
     edSearchText->addAction(acSearch, QLineEdit::TrailingPosition);
     edSearchText->addAction(acClear, QLineEdit::TrailingPosition);
     connect(edSearchText, &QLineEdit::returnPressed, this, &TfrmSearchSutas::edSearchTextKeyPress);
     connect(edSearchText, &QLineEdit::textChanged, this, &TfrmSearchSutas::edSearchTextPropertiesChange);
+
+    cbIgnoreDiacritics = new QCheckBox(QStringLiteral("Bỏ dấu"), this);
+    cbIgnoreDiacritics->setObjectName(QStringLiteral("cbIgnoreDiacritics"));
+    cbIgnoreDiacritics->setChecked(SearchSettings::ReadIgnoreDiacritics());
+    connect(cbIgnoreDiacritics, &QCheckBox::toggled, this, &TfrmSearchSutas::cbIgnoreDiacriticsToggled);
 
     pbSearch = new QProgressBar(this);
     pbSearch->setObjectName(QStringLiteral("pbSearch"));
@@ -100,6 +108,7 @@ void TfrmSearchSutas::createControls()
 
     auto *top = new QHBoxLayout;
     top->addWidget(edSearchText);
+    top->addWidget(cbIgnoreDiacritics);
     top->addStretch();
     top->addWidget(pbSearch);
     top->addWidget(lbResult);
@@ -162,6 +171,22 @@ void TfrmSearchSutas::edSearchTextPropertiesChange(const QString &text)
         m_host.setFindText(QString());
 }
 
+void TfrmSearchSutas::cbIgnoreDiacriticsToggled(bool ignore)
+{
+    SearchSettings::WriteIgnoreDiacritics(ignore);
+    // Results on show follow the choice at once.
+    if (mdSearchResult->isActive() && !TrimBlanksAndControls(edSearchText->text()).isEmpty())
+        LoadSutas();
+}
+
+SearchOptions TfrmSearchSutas::searchOptions() const
+{
+    SearchOptions options;
+    if (cbIgnoreDiacritics->isChecked())
+        options.diacritics = TextFolding::Diacritics::Ignore;
+    return options;
+}
+
 void TfrmSearchSutas::acSearchExecute()
 {
     if (!TrimBlanksAndControls(edSearchText->text()).isEmpty()) {
@@ -197,34 +222,39 @@ void TfrmSearchSutas::LoadSutas()
     mdSearchResult->close();
     mdSearchResult->open();
     const int contentLang = frmVinayaDM->vLanguageSutta;
-    QVector<SutasHit> hits = m_scanner.LoadSutas(searchText, contentLang,
+    m_unitsDone = 0;
+    m_sinceProgressPaint.start();
+    QVector<SutasHit> hits = m_scanner.LoadSutas(searchText, contentLang, searchOptions(),
                                                  [this](bool failed) { advanceProgress(failed); });
+    pbSearch->setValue(m_unitsDone);
     const int count = static_cast<int>(hits.size());
     mdSearchResult->setRows(std::move(hits));
     if (count > 0)
         gtvSutas->setCurrentIndex(mdSearchResult->index(0, SearchResultTable::SAMPLE_TEXT));
     vIsLoadData = false;
-    // The first result opens in the main window; without one the unit on
-    // display still gets the text highlighted.
-    dsSearchResultDataChange();
-
     pbSearch->hide();
     lbResult->show();
     ShowTitleColumn(contentLang);
     ShowResultCount(count);
+    // The list is on screen before the reading pane starts on the first unit.
+    repaint();
+    // The first result opens in the main window; without one the unit on
+    // display still gets the text highlighted.
+    dsSearchResultDataChange();
 }
 
 void TfrmSearchSutas::advanceProgress(bool unitFailed)
 {
     if (unitFailed)
         WaitCursor::showArrow();
-    const int before = pbSearch->value();
-    const int after = qMin(before + 1, pbSearch->maximum());
-    pbSearch->setValue(after);
-    // A repaint costs more than examining a unit: paint when the bar grows by a pixel.
-    const auto filled = [this](int value) { return value * pbSearch->width() / pbSearch->maximum(); };
-    if (filled(after) != filled(before))
+    m_unitsDone = qMin(m_unitsDone + 1, pbSearch->maximum());
+    // A repaint costs more than examining many units, and the bar repaints
+    // itself on every visible change of its value.
+    if (m_sinceProgressPaint.elapsed() >= ProgressRepaintMs) {
+        pbSearch->setValue(m_unitsDone);
         pbSearch->repaint();
+        m_sinceProgressPaint.start();
+    }
 }
 
 void TfrmSearchSutas::dsSearchResultDataChange()

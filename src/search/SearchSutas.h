@@ -3,9 +3,11 @@
 #include "SearchSutasHost.h"
 #include "SutasScanner.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -23,6 +25,9 @@ class TfrmSearchSutas : public QWidget
 public:
     static inline const QString WindowName = QStringLiteral("frmSearchSutas");
     static constexpr int ProgressSteps = 400;
+    static constexpr int MaxSearchLength = 255;
+    // The progress bar is repainted at most this often during a scan.
+    static constexpr int ProgressRepaintMs = 30;
 
     // Reads the canon through frmVinayaDM.
     explicit TfrmSearchSutas(SearchSutasHost host, QWidget *parent = nullptr);
@@ -39,6 +44,7 @@ public:
     void acClearExecute();
 
     QLineEdit *edSearchText = nullptr;
+    QCheckBox *cbIgnoreDiacritics = nullptr;
     QAction *acSearch = nullptr;
     QAction *acClear = nullptr;
     QProgressBar *pbSearch = nullptr;
@@ -56,6 +62,8 @@ private:
     void FormShow();
     void edSearchTextKeyPress();
     void edSearchTextPropertiesChange(const QString &text);
+    void cbIgnoreDiacriticsToggled(bool ignore);
+    SearchOptions searchOptions() const;
     void LoadSutas();
     void advanceProgress(bool unitFailed);
     void dsSearchResultDataChange();
@@ -65,4 +73,6 @@ private:
     SearchSutasHost m_host;
     SutasScanner m_scanner;
     bool vIsLoadData = false;
+    QElapsedTimer m_sinceProgressPaint;
+    int m_unitsDone = 0;
 };

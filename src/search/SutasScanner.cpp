@@ -1,10 +1,10 @@
 #include "SutasScanner.h"
 
-#include "Functions.h"
-
-#include <stdexcept>
-
-SutasScanner::SutasScanner(fb::FbTransaction &transaction) : qryListSutas(transaction, ListSutasSql) {}
+SutasScanner::SutasScanner(fb::FbTransaction &transaction)
+    : qryListSutas(transaction, ListSutasSql)
+    , m_canon(transaction)
+{
+}
 
 QString SutasScanner::ContentField(int contentLang)
 {
@@ -20,56 +20,43 @@ QString SutasScanner::ContentField(int contentLang)
     }
 }
 
-namespace {
-
-// Only A to Z lowered, so byte positions stay those of the text.
-QByteArray lowerAsciiBytes(QByteArray text)
-{
-    for (char &c : text)
-        c = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
-    return text;
-}
-
-} // namespace
-
-std::optional<QString> SutasScanner::SampleFrom(const QByteArray &utf8Html, const QString &searchText)
-{
-    // Searched as UTF-8 bytes: stripping and lowering touch ASCII only, so the
-    // result is the same as on decoded text, and only the excerpt is decoded.
-    if (!utf8Html.isValidUtf8())
-        throw std::runtime_error("the unit's text is not valid UTF-8");
-    if (!searchText.isValidUtf16())
-        return std::nullopt;
-    const QByteArray needle = LowerAsciiLetters(searchText).toUtf8();
-    const QByteArray text = StripHtmlTagsUtf8(utf8Html);
-    if (needle.isEmpty())
-        return QString::fromUtf8(text.left(SampleLength * 4)).left(SampleLength);
-    const qsizetype at = lowerAsciiBytes(text).indexOf(needle);
-    if (at < 0)
-        return std::nullopt;
-    // SampleLength UTF-16 units never need more than four bytes each.
-    return QString::fromUtf8(text.mid(at, SampleLength * 4)).left(SampleLength);
-}
-
-QVector<SutasHit> SutasScanner::LoadSutas(const QString &searchText, int contentLang, const UnitDone &unitDone)
+QVector<SutasHit> SutasScanner::LoadSutas(const QString &searchText, int contentLang, const SearchOptions &options,
+                                         const UnitDone &unitDone)
 {
     const QString field = ContentField(contentLang);
-    QVector<SutasHit> hits;
+    const SutasMatcher matcher(searchText, options.diacritics);
+    const bool searched = !field.isEmpty() && !matcher.findsNothing();
+    if (searched)
+        m_canon.read(contentLang);
+    const QVector<FoldedCanon::Unit> &units = m_canon.units();
+    QVector<SutasHit> exactHits;
+    QVector<SutasHit> otherHits;
     qryListSutas.close();
     qryListSutas.execute();
     const int idVit = qryListSutas.columnIndex(QStringLiteral("ID_VIT"));
     const int idVic = qryListSutas.columnIndex(QStringLiteral("ID_VIC"));
     const int nameVie = qryListSutas.columnIndex(QStringLiteral("NAME_VIC_VIE"));
     const int namePal = qryListSutas.columnIndex(QStringLiteral("NAME_VIC_PAL"));
-    const int content = field.isEmpty() ? -1 : qryListSutas.columnIndex(field);
-    while (qryListSutas.next()) {
+    const int content = searched ? qryListSutas.columnIndex(field) : -1;
+    for (qsizetype row = 0; qryListSutas.next(); ++row) {
         bool failed = false;
         try {
-            const QByteArray bytes = content < 0 ? QByteArray() : qryListSutas.value(content).toByteArray();
-            if (std::optional<QString> sample = SampleFrom(bytes, searchText)) {
-                hits.append({qryListSutas.value(idVit).toInt(), qryListSutas.value(idVic).toInt(),
-                             qryListSutas.value(nameVie).toString(), qryListSutas.value(namePal).toString(),
-                             std::move(*sample)});
+            if (searched) {
+                const int id = qryListSutas.value(idVic).toInt();
+                // Units come in the same order as they were folded; the stored
+                // text is read again only for the excerpt of a unit found.
+                const bool held = row < units.size() && units.at(row).idVic == id;
+                const FoldedText text = held ? units.at(row).text
+                                             : FoldedText::Of(qryListSutas.value(content).toByteArray());
+                failed = held && !units.at(row).readable;
+                const UnitHits hits = matcher.match(text);
+                if (hits.count > 0) {
+                    Excerpt excerpt = matcher.excerpt(qryListSutas.value(content).toByteArray(), text, hits);
+                    (hits.exact ? exactHits : otherHits)
+                        .append({qryListSutas.value(idVit).toInt(), id, qryListSutas.value(nameVie).toString(),
+                                 qryListSutas.value(namePal).toString(), std::move(excerpt.text), excerpt.hitStart,
+                                 excerpt.hitLength, hits.count, hits.exact});
+                }
             }
         } catch (const std::exception &) {
             // One unreadable unit must not end the search of the others.
@@ -78,5 +65,5 @@ QVector<SutasHit> SutasScanner::LoadSutas(const QString &searchText, int content
         if (unitDone)
             unitDone(failed);
     }
-    return hits;
+    return exactHits + otherHits;
 }

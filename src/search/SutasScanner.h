@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FoldedCanon.h"
+#include "SutasMatcher.h"
 #include "fb/FbQuery.h"
 
 #include <QByteArray>
@@ -21,14 +23,25 @@ struct SutasHit
     QString nameVie;
     QString namePal;
     QString sampleText;
+    // The occurrence inside sampleText, in UTF-16 units.
+    int sampleHitStart = 0;
+    int sampleHitLength = 0;
+    int hitCount = 0;
+    // Found with the diacritics as typed.
+    bool exact = false;
+};
+
+struct SearchOptions
+{
+    TextFolding::Diacritics diacritics = TextFolding::Diacritics::Keep;
 };
 
 // The scan behind the text search: every unit's text in one content language,
-// read afresh each time, tested for a word or phrase.
+// read afresh each time, tested for a word or phrase as the reader sees it.
 class SutasScanner
 {
 public:
-    static constexpr int SampleLength = 127;
+    static constexpr int SampleLength = SutasMatcher::ExcerptLength;
 
     static inline const QString ListSutasSql = QStringLiteral(
         "select N.ID_VIT, N.ID_VIC, N.NAME_VIC_PAL, N.NAME_VIC_ENG, N.NAME_VIC_VIE, N.CONTENT_VIC_PAL, N.CONTENT_VIC_ENG,\n"
@@ -41,9 +54,14 @@ public:
 
     explicit SutasScanner(fb::FbTransaction &transaction);
 
-    // Every unit containing searchText, in ID_VIC order, one hit per unit.
+    // Every unit containing searchText, in ID_VIC order, one hit per unit;
+    // with diacritics ignored, the units found with them as typed come first.
     // A unit that cannot be examined is skipped; database errors propagate.
-    QVector<SutasHit> LoadSutas(const QString &searchText, int contentLang, const UnitDone &unitDone = {});
+    QVector<SutasHit> LoadSutas(const QString &searchText, int contentLang, const SearchOptions &options = {},
+                                const UnitDone &unitDone = {});
+    // Folds more units of the language into memory, until the deadline; true when all are.
+    bool FoldUnits(int contentLang, QDeadlineTimer deadline) { return m_canon.read(contentLang, deadline); }
+    const FoldedCanon &foldedCanon() const { return m_canon; }
     void close() { qryListSutas.close(); }
     bool isOpen() const { return qryListSutas.isOpen(); }
 
@@ -51,11 +69,7 @@ public:
     // that has none (English), whose units are then never found.
     static QString ContentField(int contentLang);
 
-    // The plain text from the first occurrence on, at most SampleLength
-    // characters, in its own letter case; nullopt when the text does not occur.
-    // Throws std::runtime_error when the bytes are not UTF-8.
-    static std::optional<QString> SampleFrom(const QByteArray &utf8Html, const QString &searchText);
-
 private:
     fb::FbQuery qryListSutas;
+    FoldedCanon m_canon;
 };

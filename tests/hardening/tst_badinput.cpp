@@ -136,7 +136,7 @@ private slots:
         QTest::addColumn<QList<int>>("units");
         QTest::newRow("plain") << "Thế Tôn" << QList<int>{1, 2, 3, 4};
         QTest::newRow("ascii letters any case") << "VERAñJ" << QList<int>{1};
-        QTest::newRow("other letters exactly") << "VERAÑJ" << QList<int>{};
+        QTest::newRow("other letters any case") << "VERAÑJ" << QList<int>{1};
         QTest::newRow("quote") << "'" << QList<int>{};
         QTest::newRow("statement end and comment") << "'; delete from VINAYA_CONTENT; --" << QList<int>{};
         QTest::newRow("wildcards are literal") << "%" << QList<int>{};
@@ -147,7 +147,7 @@ private slots:
         QTest::newRow("lone high surrogate") << LoneHigh << QList<int>{};
         QTest::newRow("lone low surrogate after text") << "Thế Tôn" + LoneLow << QList<int>{};
         QTest::newRow("right-to-left mark") << RightToLeftMark + "Thế Tôn" << QList<int>{};
-        QTest::newRow("combining sequence") << QStringLiteral("The\u0302\u0301 To\u0302n") << QList<int>{};
+        QTest::newRow("combining sequence composes") << QStringLiteral("The\u0302\u0301 To\u0302n") << QList<int>{1, 2, 3, 4};
         QTest::newRow("markup") << "<script>alert(1)</script>" << QList<int>{};
     }
     void searchBox()
