@@ -1,166 +1,266 @@
-// Text search figures: one full scan of the data pack per content language,
-// from Enter in the search box to the result list filled, beside grep -c of
-// the same phrase over the same unit texts exported as files.
-//   bench_search [--canon CORPUS_DIR] [--runs N]
+// Text search as the reader waits for it, on the built program folder (the
+// real canon) with the real main window and search window: Enter to the
+// result list painted, Enter to the first hit painted highlighted in the
+// reading pane, and the scan beside grep -c -i -F of the same phrase over the
+// same texts exported as plain-text files, run side by side.
+//   bench_search [PROGRAM_DIR] [--runs N] [--shot FILE.png]
 #include "BenchTiming.h"
-#include "CanonBuilder.h"
-#include "CanonCorpus.h"
-#include "Functions.h"
 #include "app/Globals.h"
-#include "canon/ConnectionSettings.h"
+#include "app/KelmoraApplication.h"
+#include "app/Session.h"
 #include "canon/VinayaDM.h"
 #include "fb/FbQuery.h"
+#include "main/MainWindow.h"
 #include "search/SearchResultTable.h"
+#include "search/SearchResultView.h"
 #include "search/SearchSutas.h"
+#include "search/SutasScanner.h"
+#include "search/VisibleText.h"
+#include "settings/Autostart.h"
 #include "settings/RegistryStore.h"
+#include "shared/HtmlPage.h"
+#include "shared/HtmlView.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
+#include <QTest>
+#include <QTimer>
 
-#include <algorithm>
+#include <cstdio>
+#include <optional>
 
 namespace {
-
-QTextStream out(stdout);
 
 struct Language
 {
     int code;
     const char *name;
-    const char *field;
-    const char *form;
+    const char *suffix; // of the printed keys
     QString phrase;
 };
 
-// The unit texts of one language as files, as the database holds them.
-QStringList exportTexts(TfrmVinayaDM &dm, const Language &language, const QString &folder, qint64 &bytes)
+// Records when the result list is first painted with the new results: the
+// paint that follows the model's reset to a non-empty list.
+class ListPaintWatch : public QObject
+{
+public:
+    ListPaintWatch(TfrmSearchSutas &window, const QElapsedTimer &clock) : m_clock(clock)
+    {
+        window.gtvSutas->viewport()->installEventFilter(this);
+        QObject::connect(window.mdSearchResult, &QAbstractItemModel::modelReset, this,
+                         [this, &window] { m_armed = window.mdSearchResult->rowCount() > 0; });
+    }
+    std::optional<double> paintedAt;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_armed && !paintedAt) {
+            // Painted, then measured.
+            static_cast<QWidget *>(watched)->removeEventFilter(this);
+            QCoreApplication::sendEvent(watched, event);
+            paintedAt = m_clock.nsecsElapsed() / 1e6;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    bool m_armed = false;
+};
+
+// Waits until the reading pane paints its next frame: the engine's frames
+// reach the screen through the view's render widget.
+class FrameWatch : public QObject
+{
+public:
+    explicit FrameWatch(HtmlView &view) : m_view(view) {}
+
+    bool waitForFrame(int timeoutMs = 5000)
+    {
+        QWidget *render = m_view.focusProxy() ? m_view.focusProxy() : &m_view;
+        render->installEventFilter(this);
+        m_painted = false;
+        QTimer::singleShot(timeoutMs, &m_loop, &QEventLoop::quit);
+        m_loop.exec();
+        render->removeEventFilter(this);
+        if (!m_painted)
+            std::printf("the reading pane painted no frame\n");
+        return m_painted;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            // After this paint has been done.
+            QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
+        }
+        return false;
+    }
+
+private:
+    HtmlView &m_view;
+    QEventLoop m_loop;
+    bool m_painted = false;
+};
+
+int highlightedHits(HtmlView &view)
+{
+    return view.htmlPage()
+        ->evaluate(QStringLiteral("document.querySelectorAll('[data-kelmora-highlight]').length"))
+        .toInt();
+}
+
+QStringList exportPlainTexts(int contentLang, const QString &folder)
 {
     QDir(folder).mkpath(QStringLiteral("."));
-    fb::FbQuery query(*dm.trVinaya, QStringLiteral("select ID_VIC, %1 from VINAYA_CONTENT order by ID_VIC")
-                                        .arg(QLatin1String(language.field)));
+    const QString field = SutasScanner::ContentField(contentLang);
+    fb::FbQuery query(*frmVinayaDM->trVinaya,
+                      QStringLiteral("select ID_VIC, %1 from VINAYA_CONTENT order by ID_VIC").arg(field));
     query.execute();
     QStringList files;
-    bytes = 0;
     while (query.next()) {
-        const QByteArray text = query.value(1).toByteArray();
-        const QString path = QStringLiteral("%1/%2.%3.html").arg(folder).arg(query.value(0).toInt()).arg(language.form);
-        QFile file(path);
+        QFile file(QStringLiteral("%1/%2.txt").arg(folder).arg(query.value(0).toInt()));
         if (!file.open(QIODevice::WriteOnly))
             continue;
-        file.write(text);
-        bytes += text.size();
-        files.append(path);
+        try {
+            file.write(VisibleText::Of(query.value(1).toByteArray()).toUtf8());
+        } catch (const std::exception &) {
+        }
+        files.append(file.fileName());
     }
     return files;
 }
 
-int grepCount(const QString &phrase, const QStringList &files)
+void grepCount(const QString &phrase, const QStringList &files)
 {
     QProcess grep;
-    grep.start(QStringLiteral("grep"), QStringList{"-c", "-F", "--", phrase} + files);
+    grep.start(QStringLiteral("grep"), QStringList{"-c", "-i", "-F", "--", phrase} + files);
     grep.waitForFinished(-1);
-    int lines = 0;
-    for (const QByteArray &line : grep.readAllStandardOutput().split('\n'))
-        lines += line.mid(line.lastIndexOf(':') + 1).toInt();
-    return lines;
+    grep.readAllStandardOutput();
+}
+
+void pressEnter(TfrmSearchSutas &window)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(window.edSearchText, &press);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Headless machines have no display to paint on.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    HtmlView::prepareEngine();
+    KelmoraApplication app(argc, argv);
+    KelmoraApplication::setApplicationDisplayName("Kelmora 1.0");
     QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({"canon", "Canon corpus folder.", "dir", QStringLiteral(KELMORA_CANON_DIR)});
+    parser.addPositionalArgument("program", "Built program folder.");
     parser.addOption({"runs", "Runs per figure.", "n", "7"});
+    parser.addOption({"shot", "Saves the search window after the Vietnamese search.", "file"});
     parser.process(app);
     const int runs = std::max(1, parser.value("runs").toInt());
+    const QString programDir = parser.positionalArguments().value(0, QStringLiteral(KELMORA_PROGRAM_DIR));
 
-    QTemporaryDir folder;
-    const QString programFolder = folder.path() + QLatin1Char('/');
-    RegistryStore::setFilePath(RegistryRoot::CurrentUser, folder.filePath("HKEY_CURRENT_USER.reg"));
-    RegistryStore::setFilePath(RegistryRoot::LocalMachine, folder.filePath("HKEY_LOCAL_MACHINE.reg"));
-    QFile::link(QStringLiteral(KELMORA_FBCLIENT), programFolder + QLatin1String(fb::FbClient::LibraryFileName));
-    {
-        // The embedded engine needs a user name only.
-        QFile settings(programFolder + QLatin1String(ConnectionSettings::FileName));
-        if (settings.open(QIODevice::WriteOnly))
-            settings.write("[Connection]\nUser=SYSDBA\n");
-    }
-
-    QElapsedTimer timer;
-    timer.start();
-    try {
-        CanonBuilder::build(fb::FbClient::load(programFolder), CanonCorpus::read(parser.value("canon")),
-                            programFolder + QLatin1String(TfrmVinayaDM::DatabaseFileName));
-    } catch (const std::exception &error) {
-        out << "canon build failed: " << error.what() << Qt::endl;
+    QTemporaryDir scratch;
+    RegistryStore::setFilePath(RegistryRoot::CurrentUser, scratch.filePath("HKCU.reg"));
+    RegistryStore::setFilePath(RegistryRoot::LocalMachine, scratch.filePath("HKLM.reg"));
+    Autostart::setFilePath(scratch.filePath("Kelmora.desktop"));
+    Session session;
+    if (!session.start(programDir + "/Kelmora")) {
+        std::printf("cannot start the program in %s\n", qPrintable(programDir));
         return 1;
     }
-    out << "canon database built from " << parser.value("canon") << " in " << timer.elapsed() << " ms" << Qt::endl;
-
-    TfrmVinayaDM dm;
-    frmVinayaDM = &dm;
-    if (!dm.open(programFolder + QStringLiteral("Kelmora")))
+    frmMain->resize(1200, 800);
+    frmMain->show();
+    TfrmSearchSutas *window = TfrmSearchSutas::ShowSearchWindow(*frmMain);
+    if (!window)
         return 1;
-
-    TfrmSearchSutas window{SearchSutasHost()};
-    window.show();
     QApplication::processEvents();
 
     const QVector<Language> languages{
-        {1, "Vietnamese", "CONTENT_VIC_VIE", "vie", QStringLiteral("Thế Tôn")},
-        {0, "Pali", "CONTENT_VIC_PAL", "pli", QStringLiteral("bhagavā")},
-        {10, "Pali-Vietnamese", "CONTENT_VIC_PAL_VIE", "pli-vie", QStringLiteral("Thế Tôn")},
+        {1, "Vietnamese", "", QStringLiteral("Thế Tôn")},
+        {0, "Pali", "_pali", QStringLiteral("bhagavā")},
+        {10, "Pali-Vietnamese", "_bilingual", QStringLiteral("Thế Tôn")},
     };
-    out << "runs per figure: " << runs << " (best / median ms)" << Qt::endl;
+    std::printf("runs per figure: %d (medians; best in brackets)\n", runs);
     for (const Language &language : languages) {
-        dm.vLanguageSutta = language.code;
-        window.edSearchText->setText(language.phrase);
-        int found = 0;
-        const Figures scan = timeRuns(runs, [&](int) {
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(window.edSearchText, &enter);
-            found = window.mdSearchResult->rowCount();
-        });
+        frmMain->SetContentLanguage(language.code);
+        window->edSearchText->setText(language.phrase);
 
-        // The same work without the window, and the database read alone.
-        SutasScanner scanner(*dm.trVinaya);
-        const Figures bare = timeRuns(runs, [&](int) { scanner.LoadSutas(language.phrase, language.code); });
-        const Figures fetch = timeRuns(runs, [&](int) {
-            fb::FbQuery query(*dm.trVinaya, SutasScanner::ListSutasSql);
-            query.execute();
-            while (query.next()) {
-            }
-        });
+        // The first search of a language folds every unit it has not folded yet.
+        QElapsedTimer first;
+        first.start();
+        pressEnter(*window);
+        const qint64 firstMs = first.elapsed();
 
-        qint64 bytes = 0;
-        const QStringList files = exportTexts(dm, language, folder.filePath(QLatin1String(language.form)), bytes);
-        int grepLines = 0;
-        const Figures grep = timeRuns(runs, [&](int) { grepLines = grepCount(language.phrase, files); });
+        // Another unit between runs, so that each search opens its first hit afresh.
+        const int firstHit = window->mdSearchResult->rowCount() > 0 ? window->mdSearchResult->at(0).idVic : 0;
+        const int elsewhere = firstHit == 1101 ? 1102 : 1101;
+        QVector<double> listMs;
+        QVector<double> hitMs;
+        int marks = 0;
+        FrameWatch frames(*frmMain->ebContent);
+        for (int run = 0; run < runs; ++run) {
+            frmMain->LocateVinaya(elsewhere);
+            frmMain->ebContent->waitForDocument();
+            // Its frames painted and the engine idle again.
+            QTest::qWait(200);
+            QElapsedTimer clock;
+            ListPaintWatch list(*window, clock);
+            clock.start();
+            // Handled through to the first hit highlighted in the pane.
+            pressEnter(*window);
+            frames.waitForFrame();
+            hitMs.append(clock.nsecsElapsed() / 1e6);
+            listMs.append(list.paintedAt.value_or(-1));
+            marks = highlightedHits(*frmMain->ebContent);
+        }
+        if (language.code == 1 && parser.isSet("shot"))
+            window->grab().save(parser.value("shot"));
 
-        out << language.name << " \"" << language.phrase << "\": " << found << " units found, " << files.size()
-            << " files, " << bytes / 1024 << " KiB of text" << Qt::endl;
-        out << QStringLiteral("  Enter to list filled %1 / %2   scanner alone %3 / %4   query fetch alone %5 / %6")
-                   .arg(scan.best, 0, 'f', 1).arg(scan.median, 0, 'f', 1)
-                   .arg(bare.best, 0, 'f', 1).arg(bare.median, 0, 'f', 1)
-                   .arg(fetch.best, 0, 'f', 1).arg(fetch.median, 0, 'f', 1)
-            << Qt::endl;
-        out << QStringLiteral("  grep -c %1 / %2 (%3 matching lines)   ratio scan/grep %4 (best) %5 (median)")
-                   .arg(grep.best, 0, 'f', 1).arg(grep.median, 0, 'f', 1).arg(grepLines)
-                   .arg(scan.best / grep.best, 0, 'f', 2).arg(scan.median / grep.median, 0, 'f', 2)
-            << Qt::endl;
+        // The scan against grep, taking turns.
+        SutasScanner scanner(*frmVinayaDM->trVinaya);
+        scanner.LoadSutas(language.phrase, language.code);
+        const QStringList files = exportPlainTexts(language.code, scratch.filePath(QLatin1String(language.name)));
+        QVector<double> scanMs;
+        QVector<double> grepMs;
+        for (int run = 0; run < runs; ++run) {
+            scanMs.append(timeRuns(1, [&](int) { scanner.LoadSutas(language.phrase, language.code); }).median);
+            grepMs.append(timeRuns(1, [&](int) { grepCount(language.phrase, files); }).median);
+        }
+        const auto median = [](QVector<double> values) {
+            std::sort(values.begin(), values.end());
+            return values.at(values.size() / 2);
+        };
+        const auto best = [](const QVector<double> &values) { return *std::min_element(values.begin(), values.end()); };
+
+        std::printf("%s \"%s\": %d units found, first hit %d with %d highlighted; first search %lld ms"
+                    " (folds the units); folded text held: %.1f MB\n",
+                    language.name, qPrintable(language.phrase), int(window->mdSearchResult->rowCount()), firstHit,
+                    marks, firstMs, scanner.foldedCanon().heldBytes() / 1e6);
+        std::printf("  list painted %.1f [%.1f] ms, first hit painted %.1f [%.1f] ms, scan %.1f [%.1f] ms,"
+                    " grep %.1f [%.1f] ms over %d files\n",
+                    median(listMs), best(listMs), median(hitMs), best(hitMs), median(scanMs), best(scanMs),
+                    median(grepMs), best(grepMs), int(files.size()));
+        std::printf("search_list_painted_ms%s=%.0f\n", language.suffix, median(listMs));
+        std::printf("search_first_hit_painted_ms%s=%.0f\n", language.suffix, median(hitMs));
+        std::printf("search_vs_grep_ratio%s=%.2f\n", language.suffix, median(scanMs) / median(grepMs));
+        std::fflush(stdout);
     }
-    frmVinayaDM = nullptr;
+    window->close();
     return 0;
 }

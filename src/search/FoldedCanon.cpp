@@ -21,8 +21,21 @@ bool FoldedCanon::read(int contentLang, QDeadlineTimer deadline)
 {
     if (isComplete(contentLang))
         return true;
-    if (m_contentLang != contentLang || !m_query.isOpen())
-        startOver(contentLang);
+    try {
+        if (m_contentLang != contentLang || !m_query.isOpen())
+            startOver(contentLang);
+        return readUntil(deadline);
+    } catch (...) {
+        // A cursor the database gave up on is not resumed: the next read starts over.
+        m_query.close();
+        m_contentLang = -1;
+        m_units.clear();
+        throw;
+    }
+}
+
+bool FoldedCanon::readUntil(QDeadlineTimer deadline)
+{
     const bool hasText = m_query.columnCount() > 1;
     while (!deadline.hasExpired()) {
         if (!m_query.next()) {

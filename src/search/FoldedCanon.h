@@ -42,6 +42,7 @@ public:
 
 private:
     void startOver(int contentLang);
+    bool readUntil(QDeadlineTimer deadline);
 
     fb::FbQuery m_query;
     int m_contentLang = -1;

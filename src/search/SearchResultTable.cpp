@@ -37,9 +37,17 @@ int SearchResultTable::columnCount(const QModelIndex &parent) const
 
 QVariant SearchResultTable::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_rows.size())
         return QVariant();
     const SutasHit &hit = m_rows.at(index.row());
+    if (index.column() == SAMPLE_TEXT && role == SampleHitStartRole)
+        return hit.sampleHitStart;
+    if (index.column() == SAMPLE_TEXT && role == SampleHitLengthRole)
+        return hit.sampleHitLength;
+    if (index.column() == HIT_COUNT && role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return QVariant();
     switch (index.column()) {
     case ID_VIT:
         return hit.idVit;
@@ -51,6 +59,8 @@ QVariant SearchResultTable::data(const QModelIndex &index, int role) const
         return hit.namePal;
     case SAMPLE_TEXT:
         return hit.sampleText;
+    case HIT_COUNT:
+        return hit.hitCount;
     default:
         return QVariant();
     }

@@ -11,7 +11,9 @@ class SearchResultTable : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { ID_VIT, ID_VIC, NAME_VIC_VIE, NAME_VIC_PAL, SAMPLE_TEXT, ColumnCount };
+    enum Column { ID_VIT, ID_VIC, NAME_VIC_VIE, NAME_VIC_PAL, SAMPLE_TEXT, HIT_COUNT, ColumnCount };
+    // Of SAMPLE_TEXT: where the occurrence lies in the excerpt, in UTF-16 units.
+    enum Role { SampleHitStartRole = Qt::UserRole, SampleHitLengthRole };
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -38,5 +40,6 @@ private:
     QHash<int, QString> m_captions = {{ID_VIC, QStringLiteral("STT")},
                                       {NAME_VIC_VIE, QStringLiteral("Tên tụng phẩm")},
                                       {NAME_VIC_PAL, QStringLiteral("Tên tụng phẩm")},
-                                      {SAMPLE_TEXT, QStringLiteral("Đoạn văn có từ cần tìm")}};
+                                      {SAMPLE_TEXT, QStringLiteral("Đoạn văn có từ cần tìm")},
+                                      {HIT_COUNT, QStringLiteral("Số lần")}};
 };

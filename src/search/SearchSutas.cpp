@@ -1,5 +1,6 @@
 #include "SearchSutas.h"
 
+#include "ExcerptDelegate.h"
 #include "SearchResultTable.h"
 #include "SearchResultView.h"
 #include "SearchSettings.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -44,6 +46,8 @@ TfrmSearchSutas::TfrmSearchSutas(SearchSutasHost host, QWidget *parent)
     resize(624, 262);
     setMinimumSize(300, 200);
     createControls();
+    m_foldTimer.setInterval(0);
+    connect(&m_foldTimer, &QTimer::timeout, this, &TfrmSearchSutas::foldUnitsWhileIdle);
     auto *languages = new LanguageController(this);
     languages->addText(gtvSutas, QStringLiteral("emptyText"), [this] { return gtvSutas->emptyText(); },
                        [this](const QString &text) { gtvSutas->setEmptyText(text); });
@@ -100,6 +104,12 @@ void TfrmSearchSutas::createControls()
     gtvSutas->setDesignedWidth(SearchResultTable::NAME_VIC_VIE, 150);
     gtvSutas->setDesignedWidth(SearchResultTable::NAME_VIC_PAL, 150);
     gtvSutas->setDesignedWidth(SearchResultTable::SAMPLE_TEXT, 300);
+    gtvSutas->setDesignedWidth(SearchResultTable::HIT_COUNT, 50);
+    gtvSutas->setItemDelegateForColumn(SearchResultTable::SAMPLE_TEXT, new ExcerptDelegate(gtvSutas));
+    // The count reads between the title and the excerpt.
+    QHeaderView *header = gtvSutas->horizontalHeader();
+    header->moveSection(header->visualIndex(SearchResultTable::HIT_COUNT),
+                        header->visualIndex(SearchResultTable::SAMPLE_TEXT));
     connect(gtvSutas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid())
@@ -146,6 +156,19 @@ void TfrmSearchSutas::FormShow()
     pbSearch->hide();
     lbResult->hide();
     edSearchText->setFocus();
+    m_foldTimer.start();
+}
+
+void TfrmSearchSutas::foldUnitsWhileIdle()
+{
+    // Slices short enough that typing never waits on them.
+    try {
+        if (m_scanner.FoldUnits(frmVinayaDM->vLanguageSutta, QDeadlineTimer(FoldSliceMs)))
+            m_foldTimer.stop();
+    } catch (const std::exception &) {
+        // The search itself reads what is missing, and reports what it must.
+        m_foldTimer.stop();
+    }
 }
 
 void TfrmSearchSutas::closeEvent(QCloseEvent *event)
@@ -207,6 +230,7 @@ void TfrmSearchSutas::acClearExecute()
 void TfrmSearchSutas::LoadSutas()
 {
     WaitCursor cursor;
+    m_foldTimer.stop();
     pbSearch->show();
     vIsLoadData = true;
     pbSearch->setRange(0, ProgressSteps);

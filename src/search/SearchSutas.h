@@ -4,6 +4,7 @@
 #include "SutasScanner.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 class QAction;
@@ -28,6 +29,8 @@ public:
     static constexpr int MaxSearchLength = 255;
     // The progress bar is repainted at most this often during a scan.
     static constexpr int ProgressRepaintMs = 30;
+    // The units are folded ahead in slices this long while the window is idle.
+    static constexpr int FoldSliceMs = 8;
 
     // Reads the canon through frmVinayaDM.
     explicit TfrmSearchSutas(SearchSutasHost host, QWidget *parent = nullptr);
@@ -65,6 +68,7 @@ private:
     void cbIgnoreDiacriticsToggled(bool ignore);
     SearchOptions searchOptions() const;
     void LoadSutas();
+    void foldUnitsWhileIdle();
     void advanceProgress(bool unitFailed);
     void dsSearchResultDataChange();
     void ShowTitleColumn(int contentLang);
@@ -75,4 +79,5 @@ private:
     bool vIsLoadData = false;
     QElapsedTimer m_sinceProgressPaint;
     int m_unitsDone = 0;
+    QTimer m_foldTimer;
 };

@@ -169,15 +169,15 @@ Excerpt SutasMatcher::excerpt(QByteArrayView html, const FoldedText &folded, con
                 }
             }
         }
+        if (from < seen && ring[from % RingSize] == U' ')
+            ++from;
         for (qsizetype i = from; i < seen; ++i)
             appendCharacter(text, ring[i % RingSize]);
         excerpt.hitStart = int(text.size());
         inHit = true;
     };
 
-    VisibleText::Walk(
-        html,
-        [&](char32_t c) {
+    const auto take = [&](char32_t c) {
         const qsizetype size = foldedSize(c);
         if (!inHit && (at < hits.first || size == 0)) {
             ring[seen++ % RingSize] = c;
@@ -191,8 +191,8 @@ Excerpt SutasMatcher::excerpt(QByteArrayView html, const FoldedText &folded, con
         appendCharacter(text, c);
         at += size;
         return text.size() < ExcerptLength;
-        },
-        start);
+    };
+    VisibleText::Walk(html, take, start);
     if (inHit && excerpt.hitLength == 0)
         excerpt.hitLength = int(text.size()) - excerpt.hitStart;
     if (text.size() > ExcerptLength)

@@ -162,6 +162,9 @@ private slots:
                                            << "Thế Tôn " + filler(119) << "Thế Tôn";
         QTest::newRow("deep in a long unit") << "<p>" + QString("lời <b>dạy</b><br>").repeated(3000) + "Thế Tôn ngự</p>"
                                              << "thế tôn" << QString("lời dạy ").repeated(5) + "Thế Tôn ngự" << "Thế Tôn";
+        QTest::newRow("no blank in front")
+            << "<p>" + filler(30) + " " + QString("abcdefghij").repeated(3) + "abcdefgh Thế Tôn</p>" << "thế tôn"
+            << QString("abcdefghij").repeated(3) + "abcdefgh Thế Tôn" << "Thế Tôn";
         QTest::newRow("first of several, own letter case") << "<p>Dhamma một,<br>DHAMMA hai</p>" << "DHAMMA"
                                                            << "Dhamma một, DHAMMA hai" << "Dhamma";
         QTest::newRow("diacritics ignored") << "<p>Saṅghādisesa.</p>" << "sanghadisesa" << "Saṅghādisesa."
