@@ -11,6 +11,7 @@
 #include "shared/HtmlView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -158,6 +159,70 @@ private slots:
         w.gtvSutas->setCurrentIndex(w.mdSearchResult->index(2, SearchResultTable::SAMPLE_TEXT));
         QCOMPARE(m_record.located, (QList<int>{1, 3}));
         QCOMPARE(m_record.highlighted.size(), 2);
+    }
+
+    // The list with the new results is on screen before the first one opens.
+    void firstResultOpensAfterTheListIsPainted()
+    {
+        struct PaintCount : QObject
+        {
+            TfrmSearchSutas *window = nullptr;
+            int paintsWithRows = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && window->mdSearchResult->rowCount() > 0)
+                    ++paintsWithRows;
+                return false;
+            }
+        } paints;
+        QList<int> paintedBeforeLocate;
+        SearchSutasHost host = m_record.host();
+        m_window = std::make_unique<TfrmSearchSutas>(SearchSutasHost{
+            host.setFindText, [&](int) { paintedBeforeLocate << paints.paintsWithRows; }, host.highlight});
+        paints.window = m_window.get();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->gtvSutas->viewport()->installEventFilter(&paints);
+        search(*m_window, "thế tôn");
+        QCOMPARE(paintedBeforeLocate.size(), 1);
+        QVERIFY(paintedBeforeLocate.first() > 0);
+    }
+
+    void resultRowsCountHitsAndMarkTheHit()
+    {
+        TfrmSearchSutas &w = *m_window;
+        frmVinayaDM->vLanguageSutta = 0;
+        search(w, "BHAGAVĀ");
+        QCOMPARE(shownIds(w), (QList<int>{1, 2, 3}));
+        QVERIFY(!w.gtvSutas->isColumnHidden(SearchResultTable::HIT_COUNT));
+        QCOMPARE(w.mdSearchResult->headerData(SearchResultTable::HIT_COUNT, Qt::Horizontal),
+                 QVariant(QStringLiteral("Số lần")));
+        const QModelIndex count = w.mdSearchResult->index(0, SearchResultTable::HIT_COUNT);
+        const QModelIndex sample = w.mdSearchResult->index(0, SearchResultTable::SAMPLE_TEXT);
+        QCOMPARE(count.data().toInt(), 2);
+        const QString text = sample.data().toString();
+        QCOMPARE(text.mid(sample.data(SearchResultTable::SampleHitStartRole).toInt(),
+                          sample.data(SearchResultTable::SampleHitLengthRole).toInt()),
+                 QStringLiteral("bhagavā"));
+        QVERIFY(text.contains(QStringLiteral("Tena samayena buddho bhagavā verañjāyaṃ")));
+    }
+
+    // Off at first; the choice is remembered for the next window.
+    void ignoringDiacriticsIsRemembered()
+    {
+        frmVinayaDM->vLanguageSutta = 0;
+        QVERIFY(!m_window->cbIgnoreDiacritics->isChecked());
+        QCOMPARE(m_window->cbIgnoreDiacritics->text(), QStringLiteral("Bỏ dấu"));
+        search(*m_window, "savatthi nidanam");
+        QCOMPARE(shownIds(*m_window), QList<int>{});
+        // Results on show follow the box at once.
+        m_window->cbIgnoreDiacritics->setChecked(true);
+        QCOMPARE(shownIds(*m_window), QList<int>{2});
+        m_window = std::make_unique<TfrmSearchSutas>(m_record.host());
+        QVERIFY(m_window->cbIgnoreDiacritics->isChecked());
+        m_window->cbIgnoreDiacritics->setChecked(false);
+        m_window = std::make_unique<TfrmSearchSutas>(m_record.host());
+        QVERIFY(!m_window->cbIgnoreDiacritics->isChecked());
     }
 
     void titleColumnFollowsTheContentLanguage_data()
