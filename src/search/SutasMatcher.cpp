@@ -13,14 +13,14 @@ using TextFolding::Diacritics;
 namespace {
 
 // The typed text as it is compared: blank runs (no-break spaces and line
-// breaks included) as one blank, none at either end.
+// breaks included) as one blank, none at either end, as on the page.
 QString collapsedBlanks(const QString &text)
 {
     QString collapsed;
     collapsed.reserve(text.size());
     bool blank = false;
     for (const QChar c : text) {
-        if (c.isSpace()) {
+        if (VisibleText::IsBlank(c.unicode())) {
             blank = true;
             continue;
         }

@@ -21,6 +21,12 @@ public:
     InvalidText() : std::runtime_error("the unit's text is not valid UTF-8") {}
 };
 
+// The blanks that part words on the page: ASCII white space and the no-break space.
+constexpr bool IsBlank(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\f' || c == U'\v' || c == 0xA0;
+}
+
 namespace detail {
 
 enum ByteClass : unsigned char { Plain, Blank, TagOpen, Entity, Lead2, Lead3, Lead4, Invalid };
@@ -90,7 +96,7 @@ void Walk(QByteArrayView html, Sink &&sink, WalkState start = {}, Checkpoint &&c
     const char *const begin = html.data();
     const char *p = begin + start.offset;
     const char *const end = begin + html.size();
-    const char *nextCheckpoint = Spacing > 0 ? p + Spacing : end;
+    const char *nextCheckpoint = Spacing > 0 && end - p > Spacing ? p + Spacing : end;
     bool blank = start.blank;
     bool shown = start.shown;
     const auto put = [&](char32_t c) -> bool {
@@ -106,7 +112,7 @@ void Walk(QByteArrayView html, Sink &&sink, WalkState start = {}, Checkpoint &&c
         if constexpr (Spacing > 0) {
             if (p >= nextCheckpoint) {
                 checkpoint(WalkState{p - begin, blank, shown});
-                nextCheckpoint = p + Spacing;
+                nextCheckpoint = end - p > Spacing ? p + Spacing : end;
             }
         }
         const auto b = static_cast<unsigned char>(*p);
@@ -146,7 +152,7 @@ void Walk(QByteArrayView html, Sink &&sink, WalkState start = {}, Checkpoint &&c
             ++p;
         } else if (byteClass == Entity) {
             p = DecodeEntity(p, end, c);
-            if (c == 0xA0) {
+            if (IsBlank(c)) {
                 blank = true;
                 continue;
             }
