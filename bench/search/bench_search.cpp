@@ -116,9 +116,7 @@ private:
 
 int highlightedHits(HtmlView &view)
 {
-    return view.htmlPage()
-        ->evaluate(QStringLiteral("document.querySelectorAll('[data-kelmora-highlight]').length"))
-        .toInt();
+    return view.highlighter().hitCount(HighlightLayer::Search);
 }
 
 QStringList exportPlainTexts(int contentLang, const QString &folder)

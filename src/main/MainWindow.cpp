@@ -805,8 +805,10 @@ void TfrmMain::onDocumentComplete()
         return;
     // Highlighting is a courtesy: the page stays as loaded when it fails.
     try {
-        ebContent->searchAndHighlight(vFindSuttaStr, ColorToHtml(frmVinayaDM->vHighlightColor));
-        ebContent->findAndScroll(vFindSuttaStr);
+        ebContent->highlighter().highlight(HighlightLayer::Search, vFindSuttaStr,
+                                           HighlightStyle::Background(ColorToHtml(frmVinayaDM->vHighlightColor)),
+                                           vFindSuttaOptions);
+        ebContent->highlighter().scrollToText(vFindSuttaStr, vFindSuttaOptions);
     } catch (...) {
     }
 }

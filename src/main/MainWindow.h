@@ -10,6 +10,7 @@
 
 #include "CanonTree.h"
 #include "shared/DatabaseFault.h"
+#include "shared/TextHighlighter.h"
 
 class HtmlView;
 class QAction;
@@ -44,6 +45,8 @@ public:
 
     // Highlighted after every page load; set and cleared by the text search.
     QString vFindSuttaStr;
+    // How vFindSuttaStr matches: the text search's choice of diacritics.
+    MatchOptions vFindSuttaOptions;
     // The tree query as designed; every reload starts from it.
     QString vDefTreeVinayaSQL;
     // True from creation to the end of the first show.

@@ -23,6 +23,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,6 +66,19 @@ void TfrmSearchSutas::createControls()
                                            style()->standardIcon(QStyle::SP_DialogResetButton)),
                           QString(), this);
     acClear->setObjectName(QStringLiteral("acClear"));
+    // F3 and Shift+F3 also step through the hits while the reader is in the main window.
+    acPriorHit = new QAction(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Lần trước"), this);
+    acPriorHit->setObjectName(QStringLiteral("acPriorHit"));
+    acPriorHit->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    acPriorHit->setShortcutContext(Qt::ApplicationShortcut);
+    acNextHit = new QAction(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Lần sau"), this);
+    acNextHit->setObjectName(QStringLiteral("acNextHit"));
+    acNextHit->setShortcut(QKeySequence(Qt::Key_F3));
+    acNextHit->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(acPriorHit);
+    addAction(acNextHit);
+    connect(acPriorHit, &QAction::triggered, this, [this] { StepHit(-1); });
+    connect(acNextHit, &QAction::triggered, this, [this] { StepHit(1); });
     connect(acSearch, &QAction::triggered, this, &TfrmSearchSutas::acSearchExecute);
     connect(acClear, &QAction::triggered, this, &TfrmSearchSutas::acClearExecute);
 
@@ -91,8 +105,21 @@ void TfrmSearchSutas::createControls()
     lbResult->setObjectName(QStringLiteral("lbResult"));
     lbResult->hide();
 
+    lbHit = new QLabel(this);
+    lbHit->setObjectName(QStringLiteral("lbHit"));
+    lbHit->hide();
+    auto *btnPriorHit = new QToolButton(this);
+    btnPriorHit->setObjectName(QStringLiteral("btnPriorHit"));
+    btnPriorHit->setDefaultAction(acPriorHit);
+    btnPriorHit->setAutoRaise(true);
+    auto *btnNextHit = new QToolButton(this);
+    btnNextHit->setObjectName(QStringLiteral("btnNextHit"));
+    btnNextHit->setDefaultAction(acNextHit);
+    btnNextHit->setAutoRaise(true);
+
     mdSearchResult = new SearchResultTable(this);
     connect(mdSearchResult, &SearchResultTable::afterClose, lbResult, &QWidget::hide);
+    connect(mdSearchResult, &SearchResultTable::afterClose, lbHit, &QWidget::hide);
 
     gtvSutas = new SearchResultView(this);
     gtvSutas->setObjectName(QStringLiteral("gtvSutas"));
@@ -119,6 +146,9 @@ void TfrmSearchSutas::createControls()
     auto *top = new QHBoxLayout;
     top->addWidget(edSearchText);
     top->addWidget(cbIgnoreDiacritics);
+    top->addWidget(btnPriorHit);
+    top->addWidget(btnNextHit);
+    top->addWidget(lbHit);
     top->addStretch();
     top->addWidget(pbSearch);
     top->addWidget(lbResult);
@@ -175,7 +205,7 @@ void TfrmSearchSutas::closeEvent(QCloseEvent *event)
 {
     mdSearchResult->close();
     m_scanner.close();
-    m_host.setFindText(QString());
+    m_host.setFindText(QString(), false);
     event->accept();
 }
 
@@ -191,7 +221,7 @@ void TfrmSearchSutas::edSearchTextKeyPress()
 void TfrmSearchSutas::edSearchTextPropertiesChange(const QString &text)
 {
     if (TrimBlanksAndControls(text).isEmpty())
-        m_host.setFindText(QString());
+        m_host.setFindText(QString(), false);
 }
 
 void TfrmSearchSutas::cbIgnoreDiacriticsToggled(bool ignore)
@@ -202,10 +232,15 @@ void TfrmSearchSutas::cbIgnoreDiacriticsToggled(bool ignore)
         LoadSutas();
 }
 
+bool TfrmSearchSutas::ignoresDiacritics() const
+{
+    return cbIgnoreDiacritics->isChecked();
+}
+
 SearchOptions TfrmSearchSutas::searchOptions() const
 {
     SearchOptions options;
-    if (cbIgnoreDiacritics->isChecked())
+    if (ignoresDiacritics())
         options.diacritics = TextFolding::Diacritics::Ignore;
     return options;
 }
@@ -242,7 +277,7 @@ void TfrmSearchSutas::LoadSutas()
     });
 
     const QString searchText = TrimBlanksAndControls(edSearchText->text());
-    m_host.setFindText(searchText);
+    m_host.setFindText(searchText, ignoresDiacritics());
     mdSearchResult->close();
     mdSearchResult->open();
     const int contentLang = frmVinayaDM->vLanguageSutta;
@@ -288,7 +323,38 @@ void TfrmSearchSutas::dsSearchResultDataChange()
     const QModelIndex current = gtvSutas->currentIndex();
     if (current.isValid())
         m_host.locateUnit(mdSearchResult->at(current.row()).idVic);
-    m_host.highlight(edSearchText->text());
+    m_host.highlight(edSearchText->text(), ignoresDiacritics());
+    // The pane has scrolled to the first hit.
+    m_hits.reset(m_host.hitCount(), 0);
+    m_hitUnit = m_host.shownUnit();
+    if (m_hits.count() > 0)
+        m_host.showHit(0);
+    ShowHitStatus();
+}
+
+void TfrmSearchSutas::StepHit(int direction)
+{
+    if (!mdSearchResult->isActive())
+        return;
+    // A unit opened since (from the tree as well) starts at its first hit, where it scrolled to.
+    if (m_host.shownUnit() != m_hitUnit) {
+        m_hits.reset(m_host.hitCount(), 0);
+        m_hitUnit = m_host.shownUnit();
+    }
+    m_hits.step(direction);
+    if (m_hits.current() >= 0)
+        m_host.showHit(m_hits.current());
+    ShowHitStatus();
+}
+
+void TfrmSearchSutas::ShowHitStatus()
+{
+    const QString position = QStringLiteral("%1 / %2").arg(m_hits.current() + 1).arg(m_hits.count());
+    if (gInterfaceLang == 0)
+        lbHit->setText(QStringLiteral("lần ") + position);
+    else if (gInterfaceLang == 1)
+        lbHit->setText(QStringLiteral("hit ") + position);
+    lbHit->show();
 }
 
 void TfrmSearchSutas::ShowTitleColumn(int contentLang)

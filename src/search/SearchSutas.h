@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HitCursor.h"
 #include "SearchSutasHost.h"
 #include "SutasScanner.h"
 
@@ -50,6 +51,9 @@ public:
     QCheckBox *cbIgnoreDiacritics = nullptr;
     QAction *acSearch = nullptr;
     QAction *acClear = nullptr;
+    QAction *acPriorHit = nullptr;
+    QAction *acNextHit = nullptr;
+    QLabel *lbHit = nullptr;
     QProgressBar *pbSearch = nullptr;
     QLabel *lbResult = nullptr;
     SearchResultView *gtvSutas = nullptr;
@@ -66,7 +70,10 @@ private:
     void edSearchTextKeyPress();
     void edSearchTextPropertiesChange(const QString &text);
     void cbIgnoreDiacriticsToggled(bool ignore);
+    bool ignoresDiacritics() const;
     SearchOptions searchOptions() const;
+    void StepHit(int direction);
+    void ShowHitStatus();
     void LoadSutas();
     void foldUnitsWhileIdle();
     void advanceProgress(bool unitFailed);
@@ -80,4 +87,6 @@ private:
     QElapsedTimer m_sinceProgressPaint;
     int m_unitsDone = 0;
     QTimer m_foldTimer;
+    HitCursor m_hits;
+    int m_hitUnit = 0;
 };

@@ -33,9 +33,9 @@ struct RecordingHost
     SearchSutasHost host()
     {
         SearchSutasHost h;
-        h.setFindText = [this](const QString &text) { findTexts << text; };
+        h.setFindText = [this](const QString &text, bool) { findTexts << text; };
         h.locateUnit = [this](int idVic) { located << idVic; };
-        h.highlight = [this](const QString &text) { highlighted << text; };
+        h.highlight = [this](const QString &text, bool) { highlighted << text; };
         return h;
     }
 };
@@ -364,6 +364,20 @@ private slots:
             QCOMPARE(allMarks(*frmMain->ebContent), 0);
             search(*w, "sāvatthī");
             QTRY_COMPARE(yellowMarks(*frmMain->ebContent), 1);
+
+            // Without diacritics the pane finds the same hits; F3 and Shift+F3
+            // step through them, wrapping round, wherever the keyboard is.
+            w->cbIgnoreDiacritics->setChecked(true);
+            search(*w, "the ton");
+            QCOMPARE(frmMain->CurrentTreeIdVic(), 1);
+            QCOMPARE(w->lbHit->text(), QStringLiteral("lần 1 / 2"));
+            QTest::keyClick(w->edSearchText, Qt::Key_F3);
+            QCOMPARE(w->lbHit->text(), QStringLiteral("lần 2 / 2"));
+            QTest::keyClick(frmMain, Qt::Key_F3);
+            QCOMPARE(w->lbHit->text(), QStringLiteral("lần 1 / 2"));
+            QTest::keyClick(w->edSearchText, Qt::Key_F3, Qt::ShiftModifier);
+            QCOMPARE(w->lbHit->text(), QStringLiteral("lần 2 / 2"));
+            w->cbIgnoreDiacritics->setChecked(false);
 
             // Found again, and restored when minimised.
             w->showMinimized();

@@ -1,6 +1,7 @@
 #include "SearchCorpus.h"
 #include "TestRegistry.h"
 #include "app/Globals.h"
+#include "search/HitCursor.h"
 #include "search/SutasMatcher.h"
 #include "search/SutasScanner.h"
 #include "shared/Functions.h"
@@ -283,6 +284,31 @@ private slots:
         QCOMPARE(told, (QList<bool>{false, true, false}));
         // The next scan runs as usual.
         QCOMPARE(idsOf(scanner.LoadSutas("dhamma", 1)), (QList<int>{1, 3}));
+    }
+
+    void stepsThroughHitsRoundTheEnds_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("steps");
+        QTest::addColumn<QList<int>>("visited");
+        QTest::newRow("forward wraps to the first") << 3 << QList<int>{1, 1, 1} << QList<int>{1, 2, 0};
+        QTest::newRow("back wraps to the last") << 3 << QList<int>{-1, -1} << QList<int>{2, 1};
+        QTest::newRow("one hit stays") << 1 << QList<int>{1, -1} << QList<int>{0, 0};
+        QTest::newRow("no hits") << 0 << QList<int>{1, -1} << QList<int>{-1, -1};
+    }
+    void stepsThroughHitsRoundTheEnds()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, steps);
+        QFETCH(QList<int>, visited);
+        HitCursor cursor;
+        cursor.reset(count, 0);
+        QList<int> seen;
+        for (const int direction : steps) {
+            cursor.step(direction);
+            seen << cursor.current();
+        }
+        QCOMPARE(seen, visited);
     }
 
     void trimsBlanksAndControlCharacters()
