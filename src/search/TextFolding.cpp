@@ -23,6 +23,14 @@ char32_t foldCase(char32_t c)
     case 0x201C: // “
     case 0x201D: // ”
         return U'"';
+    // Invisible on the page, so never in the way of a match.
+    case 0x00AD: // soft hyphen
+    case 0x200B:
+    case 0x200C:
+    case 0x200D:
+    case 0x2060:
+    case 0xFEFF:
+        return 0;
     default:
         break;
     }

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // How the text search compares letters: letter case folded over all of
-// Unicode (Đ = đ, Ā = ā), ṁ and ṃ one letter, curly quotes as straight ones.
+// Unicode (Đ = đ, Ā = ā), ṁ and ṃ one letter, curly quotes as straight ones,
+// soft hyphens and zero-width characters dropped.
 // Ignoring diacritics also turns every letter into its base letter
 // (đ → d, ā → a, ṅ → n, ừ → u) and drops combining marks.
 namespace TextFolding {

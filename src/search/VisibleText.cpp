@@ -104,7 +104,7 @@ constexpr NamedEntity NamedEntities[] = {
     {"nbsp", 0xA0},    {"ndash", 0x2013},  {"mdash", 0x2014},  {"lsquo", 0x2018},  {"rsquo", 0x2019},
     {"ldquo", 0x201C}, {"rdquo", 0x201D},  {"hellip", 0x2026}, {"laquo", 0xAB},    {"raquo", 0xBB},
     {"middot", 0xB7},  {"bull", 0x2022},   {"copy", 0xA9},     {"reg", 0xAE},      {"deg", 0xB0},
-    {"times", 0xD7},
+    {"times", 0xD7},    {"shy", 0xAD},
 };
 
 const char *decodeNumeric(const char *digits, const char *end, char32_t &c)

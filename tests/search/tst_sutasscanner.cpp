@@ -113,6 +113,7 @@ private slots:
         QTest::newRow("typed blank runs collapse") << "<p>Thế Tôn</p>" << "  thế \t tôn " << false << 1;
         QTest::newRow("entities decoded") << "<p>mùa &amp; hết &#7871; &#x1EBF;</p>" << "& hết ế ế" << false << 1;
         QTest::newRow("curly quotes as straight") << "<p>‘nibbhogo’ti</p>" << "'nibbhogo'ti" << false << 1;
+        QTest::newRow("soft hyphen is invisible") << "<p>saṅghā&shy;disesa</p>" << "saṅghādisesa" << false << 1;
         QTest::newRow("attribute value is not text") << "<p title=\"kathina\">khác</p>" << "kathina" << false << 0;
         QTest::newRow("tag name is not text") << "<p>khác</p>" << "p" << false << 0;
         QTest::newRow("style and comment are not text") << "<style>p {}</style><!-- p --><p>x</p>" << "p" << false
