@@ -4,12 +4,10 @@
 #include "SutasMatcher.h"
 #include "fb/FbQuery.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QVector>
 
 #include <functional>
-#include <optional>
 
 namespace fb {
 class FbTransaction;
@@ -37,7 +35,8 @@ struct SearchOptions
 };
 
 // The scan behind the text search: every unit's text in one content language,
-// read afresh each time, tested for a word or phrase as the reader sees it.
+// folded once and held (FoldedCanon), tested for a word or phrase as the
+// reader sees it; the stored text of a unit found is read again for its excerpt.
 class SutasScanner
 {
 public:
