@@ -149,6 +149,7 @@ private slots:
         QTest::newRow("right-to-left mark") << RightToLeftMark + "Thế Tôn" << QList<int>{};
         QTest::newRow("combining sequence composes") << QStringLiteral("The\u0302\u0301 To\u0302n") << QList<int>{1, 2, 3, 4};
         QTest::newRow("markup") << "<script>alert(1)</script>" << QList<int>{};
+        QTest::newRow("letter beyond the basic plane") << QStringLiteral("\U0001D413hế Tôn") << QList<int>{};
     }
     void searchBox()
     {
@@ -158,6 +159,7 @@ private slots:
         QVERIFY(window);
         ModalCatcher catcher;
         window->edSearchText->setText(typed);
+        QCOMPARE(window->edSearchText->text(), typed.left(TfrmSearchSutas::MaxSearchLength));
         QTest::keyClick(window->edSearchText, Qt::Key_Return);
         QList<int> found;
         for (int row = 0; row < window->mdSearchResult->rowCount(); ++row)
