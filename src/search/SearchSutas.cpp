@@ -193,8 +193,9 @@ void TfrmSearchSutas::foldUnitsWhileIdle()
 {
     // Slices short enough that typing never waits on them.
     try {
-        if (m_scanner.FoldUnits(frmVinayaDM->vLanguageSutta, QDeadlineTimer(FoldSliceMs)))
-            m_foldTimer.stop();
+        const bool done = m_scanner.FoldUnits(frmVinayaDM->vLanguageSutta, QDeadlineTimer(FoldSliceMs));
+        // Once all are held, only another content language brings more to fold.
+        m_foldTimer.setInterval(done ? LanguageCheckMs : 0);
     } catch (const std::exception &) {
         // The search itself reads what is missing, and reports what it must.
         m_foldTimer.stop();
@@ -300,6 +301,7 @@ void TfrmSearchSutas::LoadSutas()
     // The first result opens in the main window; without one the unit on
     // display still gets the text highlighted.
     dsSearchResultDataChange();
+    m_foldTimer.start();
 }
 
 void TfrmSearchSutas::advanceProgress(bool unitFailed)

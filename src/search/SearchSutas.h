@@ -32,6 +32,8 @@ public:
     static constexpr int ProgressRepaintMs = 30;
     // The units are folded ahead in slices this long while the window is idle.
     static constexpr int FoldSliceMs = 8;
+    // How often a window whose units are all folded looks for a change of content language.
+    static constexpr int LanguageCheckMs = 1000;
 
     // Reads the canon through frmVinayaDM.
     explicit TfrmSearchSutas(SearchSutasHost host, QWidget *parent = nullptr);

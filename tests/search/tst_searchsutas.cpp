@@ -225,6 +225,16 @@ private slots:
         QVERIFY(!m_window->cbIgnoreDiacritics->isChecked());
     }
 
+    // The units are folded while the window waits for the reader, also after
+    // a change of content language.
+    void foldsTheUnitsWhileIdle()
+    {
+        QTRY_VERIFY(m_window->qryListSutas().foldedCanon().isComplete(1));
+        QCOMPARE(m_window->qryListSutas().foldedCanon().units().size(), 4);
+        frmVinayaDM->vLanguageSutta = 0;
+        QTRY_VERIFY(m_window->qryListSutas().foldedCanon().isComplete(0));
+    }
+
     void titleColumnFollowsTheContentLanguage_data()
     {
         QTest::addColumn<int>("contentLang");
