@@ -247,7 +247,7 @@ int main(int argc, char *argv[])
         const auto best = [](const QVector<double> &values) { return *std::min_element(values.begin(), values.end()); };
 
         std::printf("%s \"%s\": %d units found, first hit %d with %d highlighted; first search %lld ms"
-                    " (units folded first, Enter handled to the first hit highlighted); folded text held: %.1f MB\n",
+                    " (units folded in the same pass, Enter handled to the first hit highlighted); folded text held: %.1f MB\n",
                     language.name, qPrintable(language.phrase), int(window->mdSearchResult->rowCount()), firstHit,
                     marks, firstMs, scanner.foldedCanon().heldBytes() / 1e6);
         std::printf("  list painted %.1f [%.1f] ms, first hit painted %.1f [%.1f] ms, scan %.1f [%.1f] ms,"

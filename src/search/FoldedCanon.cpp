@@ -36,25 +36,40 @@ bool FoldedCanon::read(int contentLang, QDeadlineTimer deadline)
 
 bool FoldedCanon::readUntil(QDeadlineTimer deadline)
 {
-    const bool hasText = m_query.columnCount() > 1;
+    const int textColumn = m_query.columnCount() > 1 ? 1 : -1;
     while (!deadline.hasExpired()) {
         if (!m_query.next()) {
             m_query.close();
             m_complete = true;
             return true;
         }
-        Unit unit;
-        unit.idVic = m_query.value(0).toInt();
-        try {
-            if (hasText)
-                unit.text = FoldedText::Of(m_query.value(1).toByteArray());
-        } catch (const std::exception &) {
-            // Not UTF-8, or a blob that cannot be read: that unit alone is lost.
-            unit.readable = false;
-        }
-        m_units.append(std::move(unit));
+        m_units.append(Fold(m_query, 0, textColumn));
     }
     return false;
+}
+
+FoldedCanon::Unit FoldedCanon::Fold(fb::FbQuery &query, int idColumn, int textColumn)
+{
+    Unit unit;
+    unit.idVic = query.value(idColumn).toInt();
+    try {
+        if (textColumn >= 0)
+            unit.text = FoldedText::Of(query.value(textColumn).toByteArray());
+    } catch (const std::exception &) {
+        // Not UTF-8, or a blob that cannot be read: that unit alone is lost.
+        unit.readable = false;
+    }
+    return unit;
+}
+
+void FoldedCanon::takeOver(int contentLang)
+{
+    m_query.close();
+    if (m_contentLang == contentLang)
+        return;
+    m_units.clear();
+    m_contentLang = contentLang;
+    m_complete = false;
 }
 
 qsizetype FoldedCanon::heldBytes() const

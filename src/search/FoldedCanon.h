@@ -14,8 +14,8 @@ class FbTransaction;
 // held, so that each search runs at memory speed (about 20 MB for the
 // bilingual texts, the largest). The canon is never written while the program
 // runs, so a search finds exactly what a fresh read of every unit would find.
-// It is read a slice at a time while the window is idle, or at once by the
-// first search.
+// It is read a slice at a time while the window is idle; a search takes over
+// and folds the units it reads that are not held yet.
 class FoldedCanon
 {
 public:
@@ -34,6 +34,16 @@ public:
     // Database errors propagate, and the units read so far stay.
     bool read(int contentLang, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     bool isComplete(int contentLang) const { return m_contentLang == contentLang && m_complete; }
+
+    // The current row's unit with its stored text folded, or marked unreadable
+    // when the text cannot be read or is not UTF-8; textColumn -1 for none.
+    static Unit Fold(fb::FbQuery &query, int idColumn, int textColumn);
+    // For a search that reads the units itself: reading stops here, and the
+    // units held stay when they are of that language.
+    void takeOver(int contentLang);
+    // The next unit in ID_VIC order, read by the search.
+    void add(Unit unit) { m_units.append(std::move(unit)); }
+    void setComplete() { m_complete = true; }
 
     // In ID_VIC order; the units of the language last read.
     const QVector<Unit> &units() const { return m_units; }

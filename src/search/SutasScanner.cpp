@@ -27,7 +27,9 @@ QVector<SutasHit> SutasScanner::LoadSutas(const QString &searchText, int content
     const SutasMatcher matcher(searchText, options.diacritics);
     const bool searched = !field.isEmpty() && !matcher.findsNothing();
     if (searched)
-        m_canon.read(contentLang);
+        m_canon.takeOver(contentLang);
+    // The units not folded yet are folded as this pass reads them.
+    const bool folding = searched && !m_canon.isComplete(contentLang);
     const QVector<FoldedCanon::Unit> &units = m_canon.units();
     QVector<SutasHit> exactHits;
     QVector<SutasHit> otherHits;
@@ -43,8 +45,10 @@ QVector<SutasHit> SutasScanner::LoadSutas(const QString &searchText, int content
         try {
             if (searched) {
                 const int id = qryListSutas.value(idVic).toInt();
+                if (folding && row == units.size())
+                    m_canon.add(FoldedCanon::Fold(qryListSutas, idVic, content));
                 // Units come in the same order as they were folded; the stored
-                // text is read again only for the excerpt of a unit found.
+                // text of a unit held is read again only for the excerpt of a unit found.
                 const bool held = row < units.size() && units.at(row).idVic == id;
                 const FoldedText text = held ? units.at(row).text
                                              : FoldedText::Of(qryListSutas.value(content).toByteArray());
@@ -65,5 +69,7 @@ QVector<SutasHit> SutasScanner::LoadSutas(const QString &searchText, int content
         if (unitDone)
             unitDone(failed);
     }
+    if (folding)
+        m_canon.setComplete();
     return exactHits + otherHits;
 }
