@@ -201,6 +201,7 @@ int main(int argc, char *argv[])
 
         // The first search of a language folds every unit it has not folded yet.
         QElapsedTimer first;
+        ListPaintWatch firstList(*window, first);
         first.start();
         pressEnter(*window);
         const qint64 firstMs = first.elapsed();
@@ -246,10 +247,10 @@ int main(int argc, char *argv[])
         };
         const auto best = [](const QVector<double> &values) { return *std::min_element(values.begin(), values.end()); };
 
-        std::printf("%s \"%s\": %d units found, first hit %d with %d highlighted; first search %lld ms"
-                    " (units folded in the same pass, Enter handled to the first hit highlighted); folded text held: %.1f MB\n",
+        std::printf("%s \"%s\": %d units found, first hit %d with %d highlighted; first search, which folds the"
+                    " units: list painted %.0f ms, Enter handled %lld ms; folded text held: %.1f MB\n",
                     language.name, qPrintable(language.phrase), int(window->mdSearchResult->rowCount()), firstHit,
-                    marks, firstMs, scanner.foldedCanon().heldBytes() / 1e6);
+                    marks, firstList.paintedAt.value_or(-1), firstMs, scanner.foldedCanon().heldBytes() / 1e6);
         std::printf("  list painted %.1f [%.1f] ms, first hit painted %.1f [%.1f] ms, scan %.1f [%.1f] ms,"
                     " grep %.1f [%.1f] ms over %d files\n",
                     median(listMs), best(listMs), median(hitMs), best(hitMs), median(scanMs), best(scanMs),
