@@ -58,21 +58,25 @@ const char *find(const char *from, const char *end, std::string_view what)
     return nullptr;
 }
 
-// After the '>' that closes a tag whose name ends at `from`; quoted attribute
-// values may hold '>'.
+// After the '>' that closes a tag whose name ends at `from`; attribute values
+// quoted right after their '=' may hold '>'.
 const char *afterTagEnd(const char *from, const char *end)
 {
     char quote = 0;
+    char previous = 0; // the last character that is not a blank
     for (; from < end; ++from) {
         const char c = *from;
         if (quote) {
             if (c == quote)
                 quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return from + 1;
+            continue;
         }
+        if (c == '>')
+            return from + 1;
+        if ((c == '"' || c == '\'') && previous == '=')
+            quote = c;
+        if (!IsBlank(static_cast<unsigned char>(c)))
+            previous = c;
     }
     return end;
 }

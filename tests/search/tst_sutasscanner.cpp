@@ -114,6 +114,9 @@ private slots:
         QTest::newRow("entities decoded") << "<p>mùa &amp; hết &#7871; &#x1EBF;</p>" << "& hết ế ế" << false << 1;
         QTest::newRow("curly quotes as straight") << "<p>‘nibbhogo’ti</p>" << "'nibbhogo'ti" << false << 1;
         QTest::newRow("soft hyphen is invisible") << "<p>saṅghā&shy;disesa</p>" << "saṅghādisesa" << false << 1;
+        QTest::newRow("quoted > inside a tag") << "<p title=\"a > b\">khác</p>" << "b\">khác" << false << 0;
+        QTest::newRow("stray quote inside a tag") << "<font face=Segoe's>Thế</font> Tôn" << "thế tôn" << false
+                                                  << 1;
         QTest::newRow("attribute value is not text") << "<p title=\"kathina\">khác</p>" << "kathina" << false << 0;
         QTest::newRow("tag name is not text") << "<p>khác</p>" << "p" << false << 0;
         QTest::newRow("style and comment are not text") << "<style>p {}</style><!-- p --><p>x</p>" << "p" << false
