@@ -247,10 +247,10 @@ int main(int argc, char *argv[])
         };
         const auto best = [](const QVector<double> &values) { return *std::min_element(values.begin(), values.end()); };
 
-        std::printf("%s \"%s\": %d units found, first hit %d with %d highlighted; first search, which folds the"
+        std::printf("%s \"%s\": %d units found, first hit %d with %d hits listed and %d highlighted; first search, which folds the"
                     " units: list painted %.0f ms, Enter handled %lld ms; folded text held: %.1f MB\n",
                     language.name, qPrintable(language.phrase), int(window->mdSearchResult->rowCount()), firstHit,
-                    marks, firstList.paintedAt.value_or(-1), firstMs, scanner.foldedCanon().heldBytes() / 1e6);
+                    window->mdSearchResult->rowCount() > 0 ? window->mdSearchResult->at(0).hitCount : 0, marks, firstList.paintedAt.value_or(-1), firstMs, scanner.foldedCanon().heldBytes() / 1e6);
         std::printf("  list painted %.1f [%.1f] ms, first hit painted %.1f [%.1f] ms, scan %.1f [%.1f] ms,"
                     " grep %.1f [%.1f] ms over %d files\n",
                     median(listMs), best(listMs), median(hitMs), best(hitMs), median(scanMs), best(scanMs),

@@ -380,6 +380,8 @@ private slots:
             w->cbIgnoreDiacritics->setChecked(true);
             search(*w, "the ton");
             QCOMPARE(frmMain->CurrentTreeIdVic(), 1);
+            // The list and the pane count the same hits.
+            QCOMPARE(w->mdSearchResult->at(0).hitCount, 2);
             QCOMPARE(w->lbHit->text(), QStringLiteral("lần 1 / 2"));
             QTest::keyClick(w->edSearchText, Qt::Key_F3);
             QCOMPARE(w->lbHit->text(), QStringLiteral("lần 2 / 2"));
