@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <cstring>
 
 // How the text search compares letters: letter case folded over all of
 // Unicode (Đ = đ, Ā = ā), ṁ and ṃ one letter, curly quotes as straight ones,
@@ -34,9 +35,7 @@ inline char *AppendFolded(char *out, char32_t c, const FoldedUtf8 *table, Diacri
 {
     if (c < 0x10000) {
         const FoldedUtf8 &folded = table[c];
-        out[0] = folded.bytes[0];
-        out[1] = folded.bytes[1];
-        out[2] = folded.bytes[2];
+        std::memcpy(out, folded.bytes, sizeof folded.bytes);
         return out + folded.size;
     }
     const char32_t f = Fold(c, diacritics);

@@ -136,25 +136,25 @@ const char *decodeNumeric(const char *digits, const char *end, char32_t &c)
 
 } // namespace
 
-const char *SkipTag(const char *at, const char *end, bool &blockBreak)
+SkippedTag SkipTag(const char *at, const char *end)
 {
     const char *p = at + 1;
     if (p == end)
-        return nullptr;
+        return {};
     if (*p == '!') {
         if (end - p >= 3 && p[1] == '-' && p[2] == '-') {
             const char *close = find(p + 3, end, "-->");
-            return close ? close + 3 : end;
+            return {close ? close + 3 : end, false};
         }
-        return afterTagEnd(p, end);
+        return {afterTagEnd(p, end), false};
     }
     if (*p == '?')
-        return afterTagEnd(p, end);
+        return {afterTagEnd(p, end), false};
     const bool closing = *p == '/';
     if (closing)
         ++p;
     if (p == end || !isAsciiLetter(*p))
-        return nullptr;
+        return {};
     char name[12];
     size_t length = 0;
     for (; p < end && isAsciiAlnum(*p); ++p) {
@@ -162,34 +162,33 @@ const char *SkipTag(const char *at, const char *end, bool &blockBreak)
             name[length++] = lowerAscii(*p);
     }
     const std::string_view tagName(name, length);
-    blockBreak = isBlockElement(tagName);
+    const bool blockBreak = isBlockElement(tagName);
     const char *after = afterTagEnd(p, end);
     if (!closing && isHiddenElement(tagName))
-        return afterEndTag(after, end, tagName);
-    return after;
+        return {afterEndTag(after, end, tagName), blockBreak};
+    return {after, blockBreak};
 }
 
-const char *DecodeEntity(const char *at, const char *end, char32_t &c)
+DecodedEntity DecodeEntity(const char *at, const char *end)
 {
-    c = U'&';
+    const DecodedEntity literal{at + 1, U'&'};
     const char *p = at + 1;
     if (p < end && *p == '#') {
+        char32_t c = 0;
         const char *after = decodeNumeric(p + 1, end, c);
-        return after ? after : at + 1;
+        return after ? DecodedEntity{after, c} : literal;
     }
     const char *const nameStart = p;
     while (p < end && p - nameStart < 8 && isAsciiAlnum(*p))
         ++p;
     if (p == nameStart || p == end || *p != ';')
-        return at + 1;
+        return literal;
     const std::string_view name(nameStart, static_cast<size_t>(p - nameStart));
     for (const NamedEntity &entity : NamedEntities) {
-        if (entity.name == name) {
-            c = entity.c;
-            return p + 1;
-        }
+        if (entity.name == name)
+            return {p + 1, entity.c};
     }
-    return at + 1;
+    return literal;
 }
 
 } // namespace detail

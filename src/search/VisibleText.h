@@ -56,12 +56,22 @@ constexpr std::array<ByteClass, 256> MakeByteClasses()
 inline constexpr std::array<ByteClass, 256> ByteClasses = MakeByteClasses();
 
 // At '<': the position after the tag (or after the hidden element it opens),
-// with blockBreak set for a block element. Null when '<' starts no tag and is text.
-const char *SkipTag(const char *at, const char *end, bool &blockBreak);
+// and whether it is a block element's. Null when '<' starts no tag and is text.
+struct SkippedTag
+{
+    const char *after = nullptr;
+    bool blockBreak = false;
+};
+SkippedTag SkipTag(const char *at, const char *end);
 
 // At '&': the character and the position after the entity; '&' itself when
 // no known entity starts here.
-const char *DecodeEntity(const char *at, const char *end, char32_t &c);
+struct DecodedEntity
+{
+    const char *after = nullptr;
+    char32_t c = 0;
+};
+DecodedEntity DecodeEntity(const char *at, const char *end);
 
 inline bool IsContinuation(unsigned char b)
 {
@@ -119,8 +129,14 @@ void Walk(QByteArrayView html, Sink &&sink, WalkState start = {}, Checkpoint &&c
         char32_t c = 0;
         const ByteClass byteClass = ByteClasses[b];
         if (byteClass == Plain) {
-            c = b;
-            ++p;
+            // Runs of plain ASCII are most of every text.
+            if (!put(b))
+                return;
+            while (++p < end && ByteClasses[static_cast<unsigned char>(*p)] == Plain) {
+                if (!sink(char32_t(static_cast<unsigned char>(*p))))
+                    return;
+            }
+            continue;
         } else if (byteClass == Blank) {
             blank = true;
             ++p;
@@ -142,16 +158,18 @@ void Walk(QByteArrayView html, Sink &&sink, WalkState start = {}, Checkpoint &&c
                 continue;
             }
         } else if (byteClass == TagOpen) {
-            bool blockBreak = false;
-            if (const char *after = SkipTag(p, end, blockBreak)) {
-                blank = blank || blockBreak;
-                p = after;
+            const SkippedTag tag = SkipTag(p, end);
+            if (tag.after) {
+                blank = blank || tag.blockBreak;
+                p = tag.after;
                 continue;
             }
             c = U'<';
             ++p;
         } else if (byteClass == Entity) {
-            p = DecodeEntity(p, end, c);
+            const DecodedEntity entity = DecodeEntity(p, end);
+            c = entity.c;
+            p = entity.after;
             if (IsBlank(c)) {
                 blank = true;
                 continue;
