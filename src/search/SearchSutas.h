@@ -33,7 +33,7 @@ public:
     // The units are folded ahead in slices this long while the window is idle.
     static constexpr int FoldSliceMs = 8;
     // How often a window whose units are all folded looks for a change of content language.
-    static constexpr int LanguageCheckMs = 1000;
+    static constexpr int LanguageCheckMs = 200;
 
     // Reads the canon through frmVinayaDM.
     explicit TfrmSearchSutas(SearchSutasHost host, QWidget *parent = nullptr);
