@@ -1,14 +1,18 @@
-// Dictionary figures: the build from the data pack, then the word-list rebuild
-// (filtered open plus the first screenful) for many prefixes per direction.
+// Dictionary figures: the build from the data pack, the word-list rebuild
+// (filtered open plus the first screenful) for many prefixes per direction,
+// then the Ctrl + right click look-up of every running word of the canon
+// through the dictionary window.
 //   bench_dictionary [--dpd DIR] [--db EXISTING.FDB]
 #include "BuildError.h"
+#include "CanonLookups.h"
 #include "DictionaryBenchFolder.h"
 #include "DictionaryBuilder.h"
 #include "dictionary/DictionaryDM.h"
 #include "fb/FbError.h"
+#include "shared/HtmlView.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -99,7 +103,9 @@ QStringList prefixesOf(const QStringList &words)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    HtmlView::prepareEngine();
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     DictionaryBenchFolder::addOptions(parser);
     parser.process(app);
@@ -151,6 +157,8 @@ int main(int argc, char *argv[])
         out << "look-up data path (check, list, combined entry) for evaṃ: "
             << QString::number(lookup.nsecsElapsed() / 1e6, 'f', 2) << " ms, found " << found << ", entry "
             << (entry ? entry->content.size() : 0) << " characters\n";
+        out << Qt::endl;
+        CanonLookups::run(dm, QStringLiteral(KELMORA_CANON_DIR), out);
     } catch (const fb::FbError &e) {
         out << "database error: " << e.text() << '\n';
         return 1;

@@ -11,10 +11,10 @@ namespace {
 // prefix only widens the scan.
 constexpr qsizetype MaxHintLength = 60;
 
-// WORD_NAME holds 63 characters of UNICODE_FSS, which bounds the bytes rather
+// WORD_NAME holds 255 characters of UNICODE_FSS, which bounds the bytes rather
 // than the characters. A longer text is no headword and begins none, and the
 // engine refuses to bind it.
-constexpr qsizetype MaxWordBytes = 63 * 3;
+constexpr qsizetype MaxWordBytes = 255 * 3;
 
 bool fitsWordName(const QString &text)
 {
@@ -236,4 +236,33 @@ try {
     return found;
 } catch (const fb::FbError &error) {
     throw readFailure(error);
+}
+
+QStringList TfrmDictionaryDM::formHeadwords(const QString &form)
+{
+    QStringList headwords;
+    if (!fitsWordName(form))
+        return headwords;
+    fb::FbQuery query(*trDictionary, QStringLiteral("select f.WORD_NAME from SP_GET_FORM_HEADWORDS(:A_FORM) f"));
+    query.setParam(QStringLiteral("A_FORM"), form);
+    query.execute();
+    while (query.next())
+        headwords.append(query.value(0).toString());
+    return headwords;
+}
+
+std::optional<DictionaryWordRow> TfrmDictionaryDM::knownPrefix(const QString &word, int minLength)
+{
+    if (!fitsWordName(word))
+        return std::nullopt;
+    fb::FbQuery query(*trDictionary, QStringLiteral(
+        "select p.WORD_NAME, p.DICT_TYPE from SP_GET_KNOWN_PREFIX(:A_WORD, :MIN_LENGTH) p"));
+    query.setParam(QStringLiteral("A_WORD"), word);
+    query.setParam(QStringLiteral("MIN_LENGTH"), minLength);
+    query.execute();
+    if (!query.next())
+        return std::nullopt;
+    DictionaryWordRow row{query.value(0).toString(), query.value(1).toInt()};
+    query.close();
+    return row;
 }

@@ -98,6 +98,11 @@ public:
     std::optional<DictionaryEntry> wordContent(int dictType, const QString &wordName, bool multiDict);
     // Whether the word is a headword of the direction.
     bool checkWord(int typeDict, const QString &word);
+    // The Pali-Vietnamese headwords an inflected or sandhi Pali form belongs to.
+    QStringList formHeadwords(const QString &form);
+    // The longest beginning of a Pali word, of at least `minLength` characters,
+    // that is a known form, and the direction that knows it.
+    std::optional<DictionaryWordRow> knownPrefix(const QString &word, int minLength);
 
     bool vIsOKDictionary = false;
     // Why the dictionary cannot be used, once it cannot.

@@ -149,6 +149,8 @@ void TfrmDictionary::createControls()
     acVietPali = makeDirectionCommand("acVietPali", QStringLiteral("Việt - Pali"), DirectionCode::VietnamesePali);
     acEngPali = makeDirectionCommand("acEngPali", QStringLiteral("Anh - Pali"), DirectionCode::EnglishPali);
     acPaliEng = makeDirectionCommand("acPaliEng", QStringLiteral("Pali - Anh"), DirectionCode::PaliEnglish);
+    acFrViet = makeDirectionCommand("acFrViet", QStringLiteral("Pháp - Việt"), DirectionCode::FrenchVietnamese);
+    acVietFr = makeDirectionCommand("acVietFr", QStringLiteral("Việt - Pháp"), DirectionCode::VietnameseFrench);
 
     bMultiDictionary = new QAction(QStringLiteral("Đa ngôn ngữ"), this);
     bMultiDictionary->setObjectName(QStringLiteral("bMultiDictionary"));
@@ -170,6 +172,8 @@ void TfrmDictionary::createControls()
     dictionaries->addActions({acPaliViet, acVietPali});
     dictionaries->addSeparator();
     dictionaries->addActions({acEngPali, acPaliEng});
+    dictionaries->addSeparator();
+    dictionaries->addActions({acFrViet, acVietFr});
     bsiDicts = new QToolButton(this);
     bsiDicts->setObjectName(QStringLiteral("bsiDicts"));
     bsiDicts->setText(QStringLiteral("Từ điển"));
@@ -298,6 +302,9 @@ void TfrmDictionary::SwitchDirection(int code, const QString &text, const QStrin
 
 void TfrmDictionary::RefreshWordList()
 {
+    // A caller may have set vTypeDict without a switch: the caption follows the list.
+    if (const QString caption = DirectionCaption(vTypeDict, gInterfaceLang); !caption.isEmpty())
+        bsiDicts->setText(caption);
     const WordListFilter filter = WordListFilter::fromTyped(edSearchWord->text());
     closeContents();
     {
@@ -348,9 +355,55 @@ void TfrmDictionary::SearchingText(const QString &aText)
     reportingDatabaseErrors([&] { LookUp(aText); });
 }
 
+void TfrmDictionary::SearchingTextInContext(const QString &aText, const QStringList &before,
+                                            const QStringList &after)
+{
+    reportingDatabaseErrors([&] { LookUpInContext(aText, before, after); });
+}
+
+void TfrmDictionary::LookUpInContext(const QString &aText, const QStringList &before, const QStringList &after)
+{
+    const QString word = TrimBlanksAndControls(aText);
+    if (DirectionCode::hasVietnameseSource(vTypeDict)) {
+        for (const QString &run : VietnameseRunCandidates(before, word, after)) {
+            if (m_dm.checkWord(vTypeDict, run.toUpper())) {
+                SwitchDirection(vTypeDict, run, DirectionCaption(vTypeDict, gInterfaceLang));
+                return;
+            }
+        }
+    }
+    LookUp(word);
+}
+
+// A Pali word of the text that Pali-Vietnamese does not hold as it stands.
+bool TfrmDictionary::LookUpPaliForm(const QString &word)
+{
+    const QString upper = word.toUpper();
+    if (m_dm.checkWord(DirectionCode::PaliVietnamese, upper)
+        || (vTypeDict == DirectionCode::VietnamesePali && m_dm.checkWord(DirectionCode::VietnamesePali, upper)))
+        return false;
+    const std::optional<PaliFormLookup> form = ::LookUpPaliForm(m_dm, word, gMultiDictionary, gInterfaceLang);
+    if (!form)
+        return false;
+    SwitchDirection(form->code, form->headword, DirectionCaption(form->code, gInterfaceLang));
+    if (form->entry) {
+        {
+            ListEventsSuspension suspended(*this);
+            moveList(qryWords->locate(form->headword));
+        }
+        followList();
+        m_entry = DictionaryEntry{*form->entry, m_entry ? m_entry->content2 : QString()};
+        RenderEntry();
+    }
+    return true;
+}
+
 void TfrmDictionary::LookUp(const QString &aText)
 {
     edSearchWord->setText(TrimBlanksAndControls(aText));
+    const bool paliPair = vTypeDict == DirectionCode::PaliVietnamese || vTypeDict == DirectionCode::VietnamesePali;
+    if (paliPair && LookUpPaliForm(edSearchWord->text()))
+        return;
     const std::optional<LookupSwitch> found =
         ResolveLookupPair(vTypeDict, edSearchWord->text(),
                           [this](int code, const QString &word) { return m_dm.checkWord(code, word); });

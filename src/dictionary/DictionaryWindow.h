@@ -2,6 +2,7 @@
 
 #include "DictionaryDM.h"
 #include "DictionaryWindowLogic.h"
+#include "PaliFormLookup.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -42,6 +43,11 @@ public:
     // that holds it and shows the headwords that begin with it. A database
     // error is reported; the window stays open.
     Q_INVOKABLE void SearchingText(const QString &aText);
+    // A look-up of a word clicked in a text, given the words beside it: in a
+    // Vietnamese direction the longest run of neighbouring syllables that is a
+    // headword is looked up, the clicked syllable alone last.
+    Q_INVOKABLE void SearchingTextInContext(const QString &aText, const QStringList &before,
+                                            const QStringList &after);
     // The page of the current entry, into vHTMLString.
     void SaveHTMLFormatted();
 
@@ -62,6 +68,8 @@ public:
     QAction *acVietPali = nullptr;
     QAction *acEngPali = nullptr;
     QAction *acPaliEng = nullptr;
+    QAction *acFrViet = nullptr;
+    QAction *acVietFr = nullptr;
     QAction *acCopy = nullptr;
     QAction *acSelectAll = nullptr;
     QAction *acGotoWord = nullptr;
@@ -89,6 +97,8 @@ private:
     void RenderEntry();
     void RunSearch();
     void LookUp(const QString &aText);
+    bool LookUpPaliForm(const QString &word);
+    void LookUpInContext(const QString &aText, const QStringList &before, const QStringList &after);
 
     void openContents(bool multiDict);
     void closeContents();

@@ -3,8 +3,10 @@
 #include "DictionaryDM.h"
 #include "shared/Functions.h"
 
+#include <QStringList>
 #include <QtCore/qnamespace.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -70,6 +72,8 @@ bool isSelectable(int code)
     switch (code) {
     case EnglishVietnamese:
     case VietnameseEnglish:
+    case FrenchVietnamese:
+    case VietnameseFrench:
     case PaliVietnamese:
     case VietnamesePali:
     case EnglishPali:
@@ -78,6 +82,11 @@ bool isSelectable(int code)
     default:
         return false;
     }
+}
+
+bool hasVietnameseSource(int code)
+{
+    return code == VietnameseEnglish || code == VietnameseFrench || code == VietnamesePali;
 }
 
 } // namespace DirectionCode
@@ -136,6 +145,10 @@ QString RememberedSearchTexts::textForCommand(int code) const
         return vSTextEV;
     case VietnameseEnglish:
         return vSTextVE;
+    case FrenchVietnamese:
+        return vSTextFV;
+    case VietnameseFrench:
+        return vSTextVF;
     case PaliVietnamese:
         return vSTextPV;
     case VietnamesePali:
@@ -199,6 +212,9 @@ std::optional<LookupSwitch> ResolveLookupPair(int typeDict, const QString &word,
         if (checkWord(VietnameseEnglish, word.toUpper()))
             return LookupSwitch{VietnameseEnglish, word};
         return std::nullopt;
+    case FrenchVietnamese:
+    case VietnameseFrench:
+        return firstFound(FrenchVietnamese, VietnameseFrench);
     case PaliVietnamese:
     case VietnamesePali:
         return firstFound(PaliVietnamese, VietnamesePali);
@@ -210,3 +226,24 @@ std::optional<LookupSwitch> ResolveLookupPair(int typeDict, const QString &word,
     }
 }
 
+
+QStringList VietnameseRunCandidates(const QStringList &before, const QString &word, const QStringList &after)
+{
+    QStringList syllables;
+    const qsizetype left = std::min<qsizetype>(before.size(), MaxRunSyllables - 1);
+    syllables.append(before.mid(before.size() - left));
+    const qsizetype clicked = syllables.size();
+    syllables.append(word);
+    syllables.append(after.mid(0, MaxRunSyllables - 1));
+
+    QStringList candidates;
+    for (qsizetype length = MaxRunSyllables; length >= 2; --length) {
+        for (qsizetype start = clicked; start > clicked - length; --start) {
+            if (start < 0 || start + length > syllables.size())
+                continue;
+            candidates.append(syllables.mid(start, length).join(QLatin1Char(' ')));
+        }
+    }
+    candidates.append(word);
+    return candidates;
+}

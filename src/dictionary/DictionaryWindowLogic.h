@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -20,6 +21,8 @@ constexpr int PaliEnglish = 8;
 
 // The directions a direction command or a lookup can open.
 bool isSelectable(int code);
+// Vietnamese-English, Vietnamese-French and Vietnamese-Pali.
+bool hasVietnameseSource(int code);
 
 } // namespace DirectionCode
 
@@ -101,4 +104,13 @@ struct LookupSwitch
 // check for one direction. No result means the direction stays as it is.
 std::optional<LookupSwitch> ResolveLookupPair(int typeDict, const QString &word,
                                               const std::function<bool(int, const QString &)> &checkWord);
+
+// Most Vietnamese words have two or more syllables.
+constexpr int MaxRunSyllables = 4;
+
+// The texts a Vietnamese look-up tries, in order: every run of up to four
+// neighbouring syllables that holds the clicked one, longest first and, among
+// runs of one length, the one that starts at the clicked syllable first; the
+// clicked syllable alone last. `before` ends next to the clicked syllable.
+QStringList VietnameseRunCandidates(const QStringList &before, const QString &word, const QStringList &after);
 

@@ -2,6 +2,7 @@
 
 #include "BuildError.h"
 #include "DatabaseFile.h"
+#include "DictionaryForms.h"
 #include "dictionary/DictionaryDM.h"
 #include "fb/FbConnection.h"
 #include "fb/FbQuery.h"
@@ -52,6 +53,19 @@ const SourceInfo Sources[] = {
      "@sc-voice/ms-dpd 2.54.0, @sc-voice/ms-dpd-en 2.53.0)."},
 };
 
+void insertForms(fb::FbTransaction &tr, const QVector<PaliFormHeadwords> &forms)
+{
+    fb::FbQuery insert(tr, QStringLiteral("insert into DICT_FORM (FORM, RANK, WORD_NAME) values (:FORM, :RANK, :WORD_NAME)"));
+    for (const PaliFormHeadwords &form : forms) {
+        insert.setParam(QStringLiteral("FORM"), form.form);
+        for (int rank = 0; rank < form.headwords.size(); ++rank) {
+            insert.setParam(QStringLiteral("RANK"), rank);
+            insert.setParam(QStringLiteral("WORD_NAME"), form.headwords.at(rank));
+            insert.execute();
+        }
+    }
+}
+
 const char *const SecondaryIndexes[] = {"IX_DICT_WORD_LIST", "IX_DICT_WORD_LOOKUP"};
 
 void insertSources(fb::FbTransaction &tr)
@@ -74,7 +88,8 @@ void insertWords(fb::FbTransaction &tr, const DictionaryDirection &direction)
     insert.setParam(QStringLiteral("DICT_TYPE"), direction.dictType());
     for (const DictionaryRecord &record : direction.records()) {
         insert.setParam(QStringLiteral("WORD_NAME"), record.headword);
-        insert.setParam(QStringLiteral("LIST_KEY"), DictionaryListKey(record.headword));
+        // The key orders; a cut key still orders by its beginning, then by WORD_NAME.
+        insert.setParam(QStringLiteral("LIST_KEY"), DictionaryListKey(record.headword).left(DictionaryDirection::MaxHeadwordLength));
         insert.setParam(QStringLiteral("LOOKUP_KEY"), record.headword);
         insert.setParam(QStringLiteral("WORD_CONTENT"), record.entry.toUtf8());
         insert.execute();
@@ -84,7 +99,7 @@ void insertWords(fb::FbTransaction &tr, const DictionaryDirection &direction)
 void printRejects(QTextStream &out, const DictionaryRejects &r)
 {
     out << " malformed " << r.malformedLines << ", bad UTF-8 " << r.badUtf8 << ", empty headword "
-        << r.emptyHeadwords << ", headword over 63 " << r.longHeadwords << ", duplicate " << r.duplicates
+        << r.emptyHeadwords << ", headword over 255 " << r.longHeadwords << ", duplicate " << r.duplicates
         << ", tags shown as text " << r.escapedTags << ", long lines split " << r.wrappedLines;
 }
 
@@ -121,7 +136,7 @@ QString DictionaryBuildReport::text() const
     if (directions.size() > 0) {
         out << "DPD data modules:";
         printRejects(out, dpdRejects);
-        out << '\n';
+        out << "; " << paliForms << " Pali forms lead to Pali-Vietnamese headwords\n";
     }
     out << "inserted in " << insertMs << " ms, built in " << totalMs << " ms\n";
     return result;
@@ -158,9 +173,12 @@ DictionaryBuildReport build(const std::shared_ptr<fb::FbClient> &client, const Q
     for (int dictType = 1; dictType <= 5; ++dictType)
         collect([&] { return DictionarySources::readTsv(dictType, dictCorpusDir + QLatin1Char('/') + tsvFileName(dictType)); });
     collect([&] { return DictionarySources::deriveVietnamesePali(directions.at(4)); });
+    QVector<PaliFormHeadwords> forms;
     if (!dpdPackagesDir.isEmpty()) {
         const DictionarySources::DpdData dpd = DictionarySources::readDpd(dpdPackagesDir);
         report.dpdRejects = dpd.rejects;
+        forms = DictionarySources::paliVietnameseForms(dpd, directions.at(4));
+        report.paliForms = static_cast<int>(forms.size());
         collect([&] { return DictionarySources::englishPali(dpd); });
         collect([&] { return DictionarySources::paliEnglish(dpd); });
     }
@@ -168,7 +186,7 @@ DictionaryBuildReport build(const std::shared_ptr<fb::FbClient> &client, const Q
     QElapsedTimer inserting;
     inserting.start();
     DatabaseFile::create(client, outPath, QStringList{QStringLiteral("palidict.sql")},
-                         [&directions](fb::FbConnection &connection) {
+                         [&directions, &forms](fb::FbConnection &connection) {
                              // Secondary indexes are built once after the load rather than row by row.
                              for (const char *index : SecondaryIndexes)
                                  connection.executeImmediate(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(QLatin1String(index)));
@@ -177,6 +195,7 @@ DictionaryBuildReport build(const std::shared_ptr<fb::FbClient> &client, const Q
                              insertSources(tr);
                              for (const DictionaryDirection &direction : std::as_const(directions))
                                  insertWords(tr, direction);
+                             insertForms(tr, forms);
                              tr.commit();
                              for (const char *index : SecondaryIndexes)
                                  connection.executeImmediate(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(QLatin1String(index)));

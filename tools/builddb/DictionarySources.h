@@ -12,7 +12,7 @@ struct DictionaryRejects
     int malformedLines = 0;    // no tab, or not a "key": "value" line
     int badUtf8 = 0;
     int emptyHeadwords = 0;
-    int longHeadwords = 0;     // over the 63 characters a headword may have
+    int longHeadwords = 0;     // over the 255 characters a headword may have
     int duplicates = 0;        // the first entry of a headword is kept
     int escapedTags = 0;       // tag-like abbreviations written as text
     int wrappedLines = 0;      // lines too long for the renderer, split
@@ -28,7 +28,7 @@ struct DictionaryRecord
 class DictionaryDirection
 {
 public:
-    static constexpr int MaxHeadwordLength = 63;
+    static constexpr int MaxHeadwordLength = 255;
 
     explicit DictionaryDirection(int dictType = 0) : m_dictType(dictType) {}
 

@@ -1,0 +1,85 @@
+#include "PaliFormLookup.h"
+
+#include "DictionaryDM.h"
+
+namespace {
+
+constexpr int PaliVietnamese = 5;
+constexpr int PaliEnglish = 8;
+
+// An entry without its headword line, to follow a title of its own.
+QString entryBody(const QString &content)
+{
+    if (!content.startsWith(QLatin1Char('@')))
+        return content;
+    const qsizetype lineEnd = content.indexOf(QLatin1Char('\n'));
+    return lineEnd < 0 ? QString() : content.mid(lineEnd + 1);
+}
+
+QString entryContent(TfrmDictionaryDM &dm, int code, const QString &wordName, bool multiDict)
+{
+    const auto entry = dm.wordContent(code, wordName, multiDict);
+    return entry ? entry->content : QString();
+}
+
+// The Vietnamese entries of the form's lemmas, each titled "form → headword".
+std::optional<PaliFormLookup> throughIndex(TfrmDictionaryDM &dm, const QString &form, bool multiDict)
+{
+    const QStringList headwords = dm.formHeadwords(form);
+    if (headwords.isEmpty())
+        return std::nullopt;
+    QStringList lines;
+    for (const QString &headword : headwords) {
+        lines.append(QStringLiteral("@%1 → %2").arg(form, headword));
+        lines.append(entryBody(entryContent(dm, PaliVietnamese, headword, false)));
+    }
+    if (multiDict) {
+        const QString english = entryContent(dm, PaliEnglish, DictionarySpelling(PaliEnglish, form), false);
+        if (!english.isEmpty())
+            lines.append(QStringLiteral("#Pāli-Anh\n") + entryBody(english));
+    }
+    return PaliFormLookup{PaliVietnamese, headwords.first(), lines.join(QLatin1Char('\n'))};
+}
+
+// A headword of direction 5, a form leading to one, or a Pali-English form.
+std::optional<PaliFormLookup> knownForm(TfrmDictionaryDM &dm, const QString &word, bool multiDict)
+{
+    if (dm.checkWord(PaliVietnamese, word.toUpper()))
+        return PaliFormLookup{PaliVietnamese, DictionarySpelling(PaliVietnamese, word), std::nullopt};
+    if (auto found = throughIndex(dm, word, multiDict))
+        return found;
+    if (dm.checkWord(PaliEnglish, word.toUpper()))
+        return PaliFormLookup{PaliEnglish, DictionarySpelling(PaliEnglish, word), std::nullopt};
+    return std::nullopt;
+}
+
+QString didYouMean(const QString &prefix, int interfaceLang)
+{
+    if (interfaceLang == 1)
+        return QStringLiteral("Did you mean: %1?").arg(prefix);
+    return QStringLiteral("Có phải: %1?").arg(prefix);
+}
+
+} // namespace
+
+std::optional<PaliFormLookup> LookUpPaliForm(TfrmDictionaryDM &dm, const QString &word, bool multiDict,
+                                             int interfaceLang)
+{
+    if (word.isEmpty())
+        return std::nullopt;
+    if (auto found = throughIndex(dm, word, multiDict))
+        return found;
+    if (dm.checkWord(PaliEnglish, word.toUpper()))
+        return PaliFormLookup{PaliEnglish, word, std::nullopt};
+    // A compound the index does not know: its longest known beginning.
+    const auto prefix = dm.knownPrefix(word, MinKnownPrefixLength);
+    if (!prefix)
+        return std::nullopt;
+    auto offered = knownForm(dm, prefix->wordName, multiDict);
+    if (!offered)
+        return std::nullopt;
+    const QString shown = offered->entry ? *offered->entry
+                                         : entryContent(dm, offered->code, offered->headword, multiDict);
+    offered->entry = QStringLiteral("@") + didYouMean(prefix->wordName, interfaceLang) + QLatin1Char('\n') + shown;
+    return offered;
+}

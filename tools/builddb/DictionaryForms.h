@@ -1,0 +1,26 @@
+#pragma once
+
+#include "DictionarySources.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// An inflected or sandhi form of the Pali-English index and the
+// Pali-Vietnamese headwords of its lemmas, in the index's order.
+struct PaliFormHeadwords
+{
+    QString form;            // in the Pali-Vietnamese spelling (ṃ)
+    QStringList headwords;   // WORD_NAME values of direction 5
+};
+
+namespace DictionarySources {
+
+// The Pali-Vietnamese spelling of a Pali word: the niggahita as ṃ.
+QString paliVietnameseSpelling(QString word);
+
+// Every index form that is not itself a Pali-Vietnamese headword but whose
+// lemmas (homonym numbers dropped) are, with those headwords.
+QVector<PaliFormHeadwords> paliVietnameseForms(const DpdData &dpd, const DictionaryDirection &paliVietnamese);
+
+} // namespace DictionarySources
