@@ -20,14 +20,19 @@ int DirectionFor(int contentLang, int currentDirection)
     }
 }
 
-void SearchIn(QWidget *dictionaryWindow, bool existed, int direction, const QString &word)
+void SearchIn(QWidget *dictionaryWindow, bool existed, int direction, const QString &word,
+              const QStringList &before, const QStringList &after)
 {
     if (existed) {
         dictionaryWindow->setProperty("vTypeDict", direction);
         if (auto *searchBox = dictionaryWindow->findChild<QLineEdit *>(QStringLiteral("edSearchWord")))
             searchBox->setText(word);
     }
-    QMetaObject::invokeMethod(dictionaryWindow, "SearchingText", Q_ARG(QString, word));
+    if (before.isEmpty() && after.isEmpty())
+        QMetaObject::invokeMethod(dictionaryWindow, "SearchingText", Q_ARG(QString, word));
+    else
+        QMetaObject::invokeMethod(dictionaryWindow, "SearchingTextInContext", Q_ARG(QString, word),
+                                  Q_ARG(QStringList, before), Q_ARG(QStringList, after));
 }
 
 } // namespace DictionaryHandOff

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,8 +14,13 @@ namespace DictionaryHandOff {
 // code) keeps the current one.
 int DirectionFor(int contentLang, int currentDirection);
 
+// Words beside a clicked word handed over with it.
+constexpr int Neighbours = 3;
+
 // An existing window is told the direction and shows the word in its search
-// box before the look-up; a new one took both at its creation.
-void SearchIn(QWidget *dictionaryWindow, bool existed, int direction, const QString &word);
+// box before the look-up; a new one took both at its creation. Words beside
+// a clicked word go with it; a selection has none.
+void SearchIn(QWidget *dictionaryWindow, bool existed, int direction, const QString &word,
+              const QStringList &before = {}, const QStringList &after = {});
 
 } // namespace DictionaryHandOff

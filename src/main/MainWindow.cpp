@@ -827,10 +827,17 @@ void TfrmMain::onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bo
         m_unavailable->tell(acGetWord);
         return;
     }
-    LookupWord(ebContent->wordAt(clientPos).trimmed().toLower());
+    // The neighbours let the dictionary take a Vietnamese word of several syllables whole.
+    const HtmlView::WordInContext clicked = ebContent->wordInContextAt(clientPos, DictionaryHandOff::Neighbours);
+    const auto lowered = [](QStringList words) {
+        for (QString &word : words)
+            word = word.toLower();
+        return words;
+    };
+    LookupWord(clicked.word.trimmed().toLower(), lowered(clicked.before), lowered(clicked.after));
 }
 
-void TfrmMain::LookupWord(const QString &word)
+void TfrmMain::LookupWord(const QString &word, const QStringList &before, const QStringList &after)
 {
     if (!isDictionaryReady()) {
         m_unavailable->tell(acGetWord);
@@ -840,7 +847,7 @@ void TfrmMain::LookupWord(const QString &word)
     gDictionaryType = DictionaryHandOff::DirectionFor(frmVinayaDM->vLanguageSutta, gDictionaryType);
     bool created = false;
     if (QWidget *dictionary = m_windows.showOrRestore(ModelessWindows::Dictionary, created))
-        DictionaryHandOff::SearchIn(dictionary, !created, gDictionaryType, word);
+        DictionaryHandOff::SearchIn(dictionary, !created, gDictionaryType, word, before, after);
 }
 
 void TfrmMain::openWindow(const QString &name)

@@ -83,7 +83,7 @@ public:
     void ApplyOptions();
 
     // The look-up shared by the selection command and Ctrl + right click.
-    void LookupWord(const QString &word);
+    void LookupWord(const QString &word, const QStringList &before = {}, const QStringList &after = {});
 
     // The commands' enabling rules; also run whenever the application is idle.
     void UpdateActions();

@@ -119,6 +119,45 @@ const char WordAtScript[] = R"JS(
 })(%1, %2)
 )JS";
 
+const char WordInContextScript[] = R"JS(
+(function (x, y, neighbours) {
+    var range = document.caretRangeFromPoint(x, y);
+    if (!range || range.startContainer.nodeType !== Node.TEXT_NODE)
+        return ['', [], []];
+    var text = range.startContainer.data;
+    var letter = /[\p{L}\p{M}\p{N}]/u, blank = /[ \t\u00a0]/;
+    var start = range.startOffset, end = start;
+    while (start > 0 && letter.test(text.charAt(start - 1)))
+        --start;
+    while (end < text.length && letter.test(text.charAt(end)))
+        ++end;
+    var before = [], after = [], at = start;
+    while (before.length < neighbours) {
+        var gap = at;
+        while (gap > 0 && blank.test(text.charAt(gap - 1)))
+            --gap;
+        if (gap === at || gap === 0 || !letter.test(text.charAt(gap - 1)))
+            break;
+        at = gap;
+        while (at > 0 && letter.test(text.charAt(at - 1)))
+            --at;
+        before.unshift(text.substring(at, gap));
+    }
+    at = end;
+    while (after.length < neighbours) {
+        var next = at;
+        while (next < text.length && blank.test(text.charAt(next)))
+            ++next;
+        if (next === at || next >= text.length || !letter.test(text.charAt(next)))
+            break;
+        at = next;
+        while (at < text.length && letter.test(text.charAt(at)))
+            ++at;
+        after.push(text.substring(next, at));
+    }
+    return [text.substring(start, end), before, after];
+})(%1, %2, %3)
+)JS";
 // Our own find dialog: modeless, it stays over the page while the reader steps through it.
 class HtmlFindDialog : public QDialog
 {
@@ -327,6 +366,21 @@ QString HtmlView::wordAt(const QPoint &clientPoint)
                                .arg(clientPoint.x() / zoom)
                                .arg(clientPoint.y() / zoom);
     return m_page->evaluate(script).toString();
+}
+
+HtmlView::WordInContext HtmlView::wordInContextAt(const QPoint &clientPoint, int neighbours)
+{
+    if (!waitForDocument())
+        return {};
+    const qreal zoom = zoomFactor();
+    const QString script = QString::fromLatin1(WordInContextScript)
+                               .arg(clientPoint.x() / zoom)
+                               .arg(clientPoint.y() / zoom)
+                               .arg(neighbours);
+    const QVariantList parts = m_page->evaluate(script).toList();
+    if (parts.size() != 3)
+        return {};
+    return {parts.at(0).toString(), parts.at(1).toStringList(), parts.at(2).toStringList()};
 }
 
 int HtmlView::searchAndHighlight(const QString &text, const QString &backgroundColor)

@@ -83,6 +83,15 @@ public:
 
     // The word (letters, marks and digits) under a point in view coordinates.
     QString wordAt(const QPoint &clientPoint);
+    // The word under a point and up to `neighbours` words on each side that
+    // only blanks separate from it, nearest last in `before`, first in `after`.
+    struct WordInContext
+    {
+        QString word;
+        QStringList before;
+        QStringList after;
+    };
+    WordInContext wordInContextAt(const QPoint &clientPoint, int neighbours);
 
     // The page's highlight layers: matching as the reader sees the text.
     TextHighlighter &highlighter() { return m_highlighter; }

@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     DictionaryRejects rejects;
     DictionarySources::cleanEntry(DictionarySources::decodeField(FuzzUtf8(data, size)), rejects);
-    DictionarySources::deriveVietnamesePali(direction);
+    DictionarySources::deriveVietnamesePali(direction, direction);
     return 0;
 }

@@ -100,7 +100,8 @@ void printRejects(QTextStream &out, const DictionaryRejects &r)
 {
     out << " malformed " << r.malformedLines << ", bad UTF-8 " << r.badUtf8 << ", empty headword "
         << r.emptyHeadwords << ", headword over 255 " << r.longHeadwords << ", duplicate " << r.duplicates
-        << ", tags shown as text " << r.escapedTags << ", long lines split " << r.wrappedLines;
+        << ", tags shown as text " << r.escapedTags << ", long lines split " << r.wrappedLines
+        << ", web-page markup reduced to text " << r.pageMarkupLines;
 }
 
 // Each direction holds the rows written and lists them through its procedure.
@@ -172,7 +173,7 @@ DictionaryBuildReport build(const std::shared_ptr<fb::FbClient> &client, const Q
     };
     for (int dictType = 1; dictType <= 5; ++dictType)
         collect([&] { return DictionarySources::readTsv(dictType, dictCorpusDir + QLatin1Char('/') + tsvFileName(dictType)); });
-    collect([&] { return DictionarySources::deriveVietnamesePali(directions.at(4)); });
+    collect([&] { return DictionarySources::deriveVietnamesePali(directions.at(4), directions.at(1)); });
     QVector<PaliFormHeadwords> forms;
     if (!dpdPackagesDir.isEmpty()) {
         const DictionarySources::DpdData dpd = DictionarySources::readDpd(dpdPackagesDir);

@@ -100,6 +100,37 @@ QString escapeAbbreviationTags(const QString &line, int &escaped)
     return result;
 }
 
+// Markup of a whole web page that a source scraped into an entry: no dictionary
+// text uses these tags.
+bool isPageMarkup(const QString &line)
+{
+    static const QRegularExpression pageTag(QStringLiteral(
+        "<\\s*/?\\s*(html|head|body|script|style|meta|link|title|form|table|tr|td|img|iframe|input|!doctype)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return line.contains(pageTag);
+}
+
+// What such a page shows as text: no script, style or head, no tags.
+QString pageText(QString line)
+{
+    static const QRegularExpression scriptTail(QStringLiteral("^.*</\\s*(script|style)\\s*>"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression hidden(QStringLiteral("<(script|style|head)\\b.*?</\\s*\\1\\s*>"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
+    static const QRegularExpression opening(QStringLiteral("<\\s*(script|style)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto open = opening.match(line);
+    const auto close = scriptTail.match(line);
+    // A closing tag before any opening one ends a script whose start was cut off.
+    if (close.hasMatch() && (!open.hasMatch() || open.capturedStart() > close.capturedEnd()))
+        line.remove(0, close.capturedEnd());
+    line.remove(hidden);
+    line.replace(tag, QStringLiteral(" "));
+    return line.simplified();
+}
+
 // A split point at a blank whose continuation does not read as a marker line.
 qsizetype wrapPoint(const QString &line, qsizetype from)
 {
@@ -131,13 +162,6 @@ void appendWrapped(QStringList &out, const QString &line, int &wrapped)
             ++from;
     }
     out.append(line.mid(from));
-}
-
-QString firstSentence(const QString &text)
-{
-    static const QRegularExpression end(QStringLiteral("[.:](\\s|$)"));
-    const auto match = end.match(text);
-    return match.hasMatch() ? text.left(match.capturedStart()) : text;
 }
 
 int base62(const QString &key)
@@ -327,67 +351,6 @@ QString paliEnglishEntry(const DictionarySources::DpdData &dpd, const QString &f
     return lines.join(QLatin1Char('\n'));
 }
 
-enum class PaliVietSource { Vinaya = 0, Abhidhamma = 1, Concise = 2, Unknown = 3 };
-
-PaliVietSource sourceOfTitle(const QString &title)
-{
-    if (title.contains(QStringLiteral("Giác Nguyên")))
-        return PaliVietSource::Vinaya;
-    if (title.contains(QStringLiteral("Tịnh Sự")))
-        return PaliVietSource::Abhidhamma;
-    if (title.contains(QStringLiteral("Bửu Chơn")))
-        return PaliVietSource::Concise;
-    return PaliVietSource::Unknown;
-}
-
-QString stripTags(QString text)
-{
-    static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
-    return text.remove(tag);
-}
-
-// The concise dictionary opens a definition with grammar abbreviations and a
-// root analysis in parentheses, and appends sub-entries in bold.
-QString conciseGlossPart(QString text)
-{
-    static const QRegularExpression grammar(
-        QStringLiteral("^\\s*((m|f|nt|a|pp|aor|abs|in|ad|intj|3)\\.\\s*)+"));
-    static const QRegularExpression parenthesis(QStringLiteral("\\([^()]*\\)"));
-    const qsizetype sub = text.indexOf(QStringLiteral("<b>"));
-    if (sub >= 0)
-        text.truncate(sub);
-    while (text.contains(parenthesis))
-        text.remove(parenthesis);
-    text.remove(grammar);
-    return text;
-}
-
-QStringList vietnameseTerms(const QString &definition, PaliVietSource source)
-{
-    static const QRegularExpression separators(QStringLiteral("[,;]"));
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    static const QRegularExpression notATerm(QStringLiteral("[+.\\d√=]"));
-    QString text = definition;
-    text.replace(QStringLiteral("&#43;"), QStringLiteral("+"));
-    if (source == PaliVietSource::Concise)
-        text = conciseGlossPart(text);
-    text = firstSentence(stripTags(text));
-    QStringList terms;
-    for (const QString &part : text.split(separators)) {
-        QString term = part.trimmed().toLower();
-        while (!term.isEmpty() && QStringLiteral("()[]\"'!?…-–—").contains(term.back()))
-            term.chop(1);
-        while (!term.isEmpty() && QStringLiteral("()[]\"'…-–—").contains(term.front()))
-            term.remove(0, 1);
-        term = term.simplified();
-        // Leftover abbreviations, numbers and root analyses are no Vietnamese terms.
-        if (term.isEmpty() || term.contains(notATerm) || term.split(blanks).size() > 6)
-            continue;
-        terms.append(term.normalized(QString::NormalizationForm_C));
-    }
-    return terms;
-}
-
 } // namespace
 
 void DictionaryDirection::add(const QString &headword, const QString &entry)
@@ -430,8 +393,15 @@ QString decodeField(QStringView field)
 QString cleanEntry(const QString &entry, DictionaryRejects &rejects)
 {
     QStringList lines;
-    for (const QString &line : entry.split(QLatin1Char('\n')))
+    for (QString line : entry.split(QLatin1Char('\n'))) {
+        if (isPageMarkup(line)) {
+            ++rejects.pageMarkupLines;
+            line = pageText(line);
+            if (line.isEmpty())
+                continue;
+        }
         appendWrapped(lines, escapeAbbreviationTags(line, rejects.escapedTags), rejects.wrappedLines);
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -453,59 +423,6 @@ DictionaryDirection readTsv(int dictType, const QString &path)
             continue;
         }
         direction.add(line.left(tab), decodeField(QStringView(line).mid(tab + 1)));
-    }
-    return direction;
-}
-
-DictionaryDirection deriveVietnamesePali(const DictionaryDirection &paliVietnamese)
-{
-    struct Sense
-    {
-        PaliVietSource source;
-        int order;
-        QString headword;
-        QString gloss;
-    };
-    QHash<QString, QVector<Sense>> senses;
-    QStringList termOrder;
-    int order = 0;
-    for (const DictionaryRecord &record : paliVietnamese.records()) {
-        PaliVietSource source = PaliVietSource::Unknown;
-        for (const QString &line : record.entry.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QLatin1Char('#'))) {
-                source = sourceOfTitle(line);
-                continue;
-            }
-            if (!line.startsWith(QLatin1Char('-')) || source == PaliVietSource::Unknown)
-                continue;
-            const QString definition = line.mid(1);
-            const QString gloss =
-                firstSentence(source == PaliVietSource::Concise ? conciseGlossPart(definition) : definition)
-                    .trimmed()
-                    .left(300);
-            for (const QString &term : vietnameseTerms(definition, source)) {
-                auto &list = senses[term];
-                if (list.isEmpty())
-                    termOrder.append(term);
-                const bool known = std::any_of(list.cbegin(), list.cend(),
-                                               [&](const Sense &s) { return s.headword == record.headword; });
-                if (!known)
-                    list.append({source, order++, record.headword, gloss});
-            }
-        }
-    }
-    DictionaryDirection direction(6);
-    for (const QString &term : std::as_const(termOrder)) {
-        QVector<Sense> list = senses.value(term);
-        std::stable_sort(list.begin(), list.end(), [](const Sense &a, const Sense &b) {
-            return a.source != b.source ? a.source < b.source : a.order < b.order;
-        });
-        QStringList lines{QStringLiteral("@") + term};
-        for (const Sense &sense : std::as_const(list)) {
-            lines.append(QStringLiteral("*") + sense.headword);
-            lines.append(QStringLiteral("-") + sense.gloss);
-        }
-        direction.add(term, lines.join(QLatin1Char('\n')));
     }
     return direction;
 }

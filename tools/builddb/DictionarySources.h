@@ -16,6 +16,7 @@ struct DictionaryRejects
     int duplicates = 0;        // the first entry of a headword is kept
     int escapedTags = 0;       // tag-like abbreviations written as text
     int wrappedLines = 0;      // lines too long for the renderer, split
+    int pageMarkupLines = 0;   // scraped web-page markup, kept as its text
 };
 
 struct DictionaryRecord
@@ -60,8 +61,11 @@ QString cleanEntry(const QString &entry, DictionaryRejects &rejects);
 // One "headword<TAB>entry" file of the data pack as direction dictType.
 DictionaryDirection readTsv(int dictType, const QString &path);
 
-// Vietnamese gloss terms of the Pali-Vietnamese entries -> the Pali headwords.
-DictionaryDirection deriveVietnamesePali(const DictionaryDirection &paliVietnamese);
+// The Vietnamese words and phrases of the Pali-Vietnamese glosses, each with
+// the Pali headwords whose glosses hold it; the Vietnamese-English headwords
+// tell which runs inside a longer gloss are words.
+DictionaryDirection deriveVietnamesePali(const DictionaryDirection &paliVietnamese,
+                                         const DictionaryDirection &vietnameseEnglish);
 
 // One Digital Pali Dictionary record, the language-neutral and English sides joined.
 struct DpdWord

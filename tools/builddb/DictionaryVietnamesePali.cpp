@@ -1,0 +1,305 @@
+#include "DictionaryVietnamesePali.h"
+
+#include "DictionarySources.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// Tone marks sit on vowels; the circumflex, breve and horn make â ê ô ă ơ ư.
+bool isVowelMark(char16_t mark)
+{
+    switch (mark) {
+    case 0x0300: case 0x0301: case 0x0303: case 0x0309: case 0x0323:
+    case 0x0302: case 0x0306: case 0x031B:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const QSet<QString> &grammarAbbreviations()
+{
+    static const QSet<QString> abbreviations{
+        QStringLiteral("a"),    QStringLiteral("m"),    QStringLiteral("f"),    QStringLiteral("n"),
+        QStringLiteral("nt"),   QStringLiteral("ad"),   QStringLiteral("adv"),  QStringLiteral("pp"),
+        QStringLiteral("aor"),  QStringLiteral("abs"),  QStringLiteral("in"),   QStringLiteral("ind"),
+        QStringLiteral("intj"), QStringLiteral("pron"), QStringLiteral("v"),    QStringLiteral("caus"),
+        QStringLiteral("pass"), QStringLiteral("fut"),  QStringLiteral("ger"),  QStringLiteral("inf"),
+        QStringLiteral("opt"),  QStringLiteral("imp"),  QStringLiteral("pr"),   QStringLiteral("p"),
+        QStringLiteral("pt"),   QStringLiteral("ptp"),  QStringLiteral("adj"),  QStringLiteral("num"),
+        QStringLiteral("der"),  QStringLiteral("cf"),   QStringLiteral("coi"),  QStringLiteral("xem")};
+    return abbreviations;
+}
+
+QString withoutBrackets(const QString &text)
+{
+    QString result;
+    int depth = 0;
+    for (const QChar c : text) {
+        if (c == u'(' || c == u'[' || c == u'{') {
+            ++depth;
+            result += u' ';
+        } else if (c == u')' || c == u']' || c == u'}') {
+            depth = std::max(0, depth - 1);
+        } else if (depth == 0) {
+            result += c;
+        }
+    }
+    return result;
+}
+
+// Entities stay: a "+" in a stored line would split it at the renderer.
+QString withoutTags(QString text)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
+    return text.replace(tag, QStringLiteral(" "));
+}
+
+QString plainText(QString text)
+{
+    text = withoutTags(text);
+    text.replace(QStringLiteral("&#43;"), QStringLiteral("+"));
+    text.replace(QStringLiteral("&lt;"), QStringLiteral(" "));
+    return text.replace(QStringLiteral("&gt;"), QStringLiteral(" "));
+}
+
+// The Vietnamese tokens of one piece, or none when it is no Vietnamese phrase.
+QStringList phraseTokens(const QString &piece)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    static const QRegularExpression edgePunctuation(QStringLiteral("^[\"'“”‘’!?…*]+|[\"'“”‘’!?…*]+$"));
+    QStringList tokens;
+    for (QString token : piece.toLower().split(blanks, Qt::SkipEmptyParts)) {
+        token.remove(edgePunctuation);
+        if (!token.isEmpty())
+            tokens.append(token);
+    }
+    const auto isLabel = [](const QString &token) {
+        return grammarAbbreviations().contains(token) || !VietnamesePali::isVietnameseSyllable(token);
+    };
+    // A gloss may open with the Pali word again or with a grammar label.
+    while (!tokens.isEmpty() && isLabel(tokens.first()))
+        tokens.removeFirst();
+    while (!tokens.isEmpty() && grammarAbbreviations().contains(tokens.last()))
+        tokens.removeLast();
+    const bool allVietnamese = std::all_of(tokens.cbegin(), tokens.cend(), VietnamesePali::isVietnameseSyllable);
+    return allVietnamese ? tokens : QStringList();
+}
+
+enum class Source { Vinaya = 0, Abhidhamma = 1, Concise = 2, Unknown = 3 };
+
+Source sourceOfTitle(const QString &title)
+{
+    if (title.contains(QStringLiteral("Giác Nguyên")))
+        return Source::Vinaya;
+    if (title.contains(QStringLiteral("Tịnh Sự")))
+        return Source::Abhidhamma;
+    if (title.contains(QStringLiteral("Bửu Chơn")))
+        return Source::Concise;
+    return Source::Unknown;
+}
+
+// One meaning of a Pali headword: the gloss text it is listed with.
+struct Sense
+{
+    QString pali;
+    QString gloss;
+    QStringList phrases;
+};
+
+// The senses of one "-" line. The concise dictionary appends sub-entries
+// ("<b> --kathā </b>f. …"), each a sense of the compound; the Vinaya terms
+// explain at length, so only their first sentence glosses.
+QVector<Sense> sensesOfLine(const QString &pali, const QString &line, Source source)
+{
+    static const QRegularExpression subEntry(QStringLiteral("<b>\\s*(--[^<]*)</b>"));
+    static const QRegularExpression sentenceEnd(QStringLiteral("[.:](\\s|$)"));
+    QVector<Sense> senses;
+    const auto add = [&](const QString &name, const QString &text) {
+        const QString gloss = withoutTags(text).simplified();
+        const QStringList phrases = VietnamesePali::glossPhrases(text);
+        if (!phrases.isEmpty())
+            senses.append({name, gloss.left(300), phrases});
+    };
+    if (source == Source::Vinaya) {
+        const QString plain = withoutTags(line);
+        const auto end = sentenceEnd.match(plain);
+        add(pali, end.hasMatch() ? plain.left(end.capturedStart()) : plain);
+        return senses;
+    }
+    if (source != Source::Concise) {
+        add(pali, line);
+        return senses;
+    }
+    qsizetype at = 0;
+    QString name = pali;
+    auto it = subEntry.globalMatch(line);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        add(name, line.mid(at, match.capturedStart() - at));
+        name = pali + QLatin1Char(' ') + match.captured(1).simplified();
+        at = match.capturedEnd();
+    }
+    add(name, line.mid(at));
+    return senses;
+}
+
+// A Vietnamese-English headword as a word: lower-cased, without the
+// pronunciation in brackets or a gloss after a dash ("thế tôn - sakya muni").
+QString lexiconWord(const QString &headword)
+{
+    QString word = headword.toLower();
+    for (const QString &cut : {QStringLiteral(" ["), QStringLiteral(" - "), QStringLiteral(" (")}) {
+        const qsizetype at = word.indexOf(cut);
+        if (at > 0)
+            word.truncate(at);
+    }
+    return word.simplified();
+}
+
+// Inner words longer than this are rarely words.
+constexpr qsizetype MaxInnerWordSyllables = 4;
+
+} // namespace
+
+namespace VietnamesePali {
+
+bool isVietnameseSyllable(const QString &token)
+{
+    static const QRegularExpression shape(QStringLiteral(
+        "^(ngh|ng|nh|ch|gh|gi|kh|ph|qu|th|tr|b|c|d|\u0111|g|h|k|l|m|n|p|r|s|t|v|x)?"
+        "[aeiouy]{1,3}(ch|nh|ng|c|m|n|p|t)?$"));
+    const QString decomposed = token.toLower().normalized(QString::NormalizationForm_D);
+    QString bare;
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing) {
+            bare += c;
+            continue;
+        }
+        // Marks only on vowels: ṭ ḍ ṇ ṃ ñ ā ī ū ṅ are Pali.
+        if (!isVowelMark(c.unicode()) || bare.isEmpty() || !QStringLiteral("aeiouy").contains(bare.back()))
+            return false;
+    }
+    return shape.match(bare).hasMatch();
+}
+
+QStringList glossPhrases(const QString &gloss)
+{
+    static const QRegularExpression separators(QStringLiteral("[,;:.!?/–—=+]|\\s-+\\s|\\s\\d+\\s|^\\d+\\s"));
+    QStringList phrases;
+    for (const QString &piece : withoutBrackets(plainText(gloss)).split(separators, Qt::SkipEmptyParts)) {
+        const QStringList tokens = phraseTokens(piece);
+        if (!tokens.isEmpty())
+            phrases.append(tokens.join(QLatin1Char(' ')).normalized(QString::NormalizationForm_C));
+    }
+    return phrases;
+}
+
+} // namespace VietnamesePali
+
+namespace DictionarySources {
+
+DictionaryDirection deriveVietnamesePali(const DictionaryDirection &paliVietnamese,
+                                         const DictionaryDirection &vietnameseEnglish)
+{
+    using namespace VietnamesePali;
+    struct Listing
+    {
+        int rank;       // syllables of the gloss phrase beyond the headword: 0 for the phrase itself
+        Source source;
+        int order;
+        const Sense *sense;
+    };
+    QVector<std::pair<Source, Sense>> senses;
+    for (const DictionaryRecord &record : paliVietnamese.records()) {
+        Source source = Source::Unknown;
+        for (const QString &line : record.entry.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1Char('#')))
+                source = sourceOfTitle(line);
+            else if (line.startsWith(QLatin1Char('-')) && source != Source::Unknown)
+                for (Sense &sense : sensesOfLine(record.headword, line.mid(1), source))
+                    senses.append({source, std::move(sense)});
+        }
+    }
+
+    // Headwords are the phrases short enough to be words; each lists the senses
+    // whose phrases hold it, syllable for syllable.
+    QHash<QString, QVector<Listing>> listings;
+    QStringList headwords;
+    for (const auto &[source, sense] : std::as_const(senses)) {
+        for (const QString &phrase : sense.phrases) {
+            if (phrase.count(QLatin1Char(' ')) < MaxHeadwordSyllables && !listings.contains(phrase)) {
+                listings.insert(phrase, {});
+                headwords.append(phrase);
+            }
+        }
+    }
+    // Words that stand inside longer glosses ("thế tôn" in "đức thế tôn") are
+    // headwords too when the Vietnamese-English dictionary knows them as words.
+    QSet<QString> lexicon;
+    for (const DictionaryRecord &record : vietnameseEnglish.records())
+        lexicon.insert(lexiconWord(record.headword));
+    QHash<QString, QSet<const Sense *>> inner;
+    for (const auto &[source, sense] : std::as_const(senses)) {
+        for (const QString &phrase : sense.phrases) {
+            const QStringList syllables = phrase.split(QLatin1Char(' '));
+            for (qsizetype length = 2; length <= std::min<qsizetype>(syllables.size() - 1, MaxInnerWordSyllables); ++length)
+                for (qsizetype start = 0; start + length <= syllables.size(); ++start)
+                    inner[syllables.mid(start, length).join(QLatin1Char(' '))].insert(&sense);
+        }
+    }
+    for (auto it = inner.cbegin(); it != inner.cend(); ++it) {
+        if (it.value().size() >= 2 && lexicon.contains(it.key()) && !listings.contains(it.key())) {
+            listings.insert(it.key(), {});
+            headwords.append(it.key());
+        }
+    }
+
+    int order = 0;
+    for (const auto &[source, sense] : std::as_const(senses)) {
+        QHash<QString, int> best;
+        for (const QString &phrase : sense.phrases) {
+            const QStringList syllables = phrase.split(QLatin1Char(' '));
+            for (qsizetype length = 1; length <= std::min<qsizetype>(syllables.size(), MaxHeadwordSyllables); ++length) {
+                for (qsizetype start = 0; start + length <= syllables.size(); ++start) {
+                    const QString run = syllables.mid(start, length).join(QLatin1Char(' '));
+                    if (!listings.contains(run))
+                        continue;
+                    const int rank = static_cast<int>(syllables.size() - length);
+                    best.insert(run, std::min(best.value(run, rank), rank));
+                }
+            }
+        }
+        for (auto it = best.cbegin(); it != best.cend(); ++it)
+            listings[it.key()].append({it.value(), source, order, &sense});
+        ++order;
+    }
+
+    DictionaryDirection direction(6);
+    for (const QString &headword : std::as_const(headwords)) {
+        QVector<Listing> list = listings.value(headword);
+        std::stable_sort(list.begin(), list.end(), [](const Listing &a, const Listing &b) {
+            if (a.rank != b.rank)
+                return a.rank < b.rank;
+            return a.source != b.source ? a.source < b.source : a.order < b.order;
+        });
+        QStringList lines{QStringLiteral("@") + headword};
+        QSet<QString> listed;
+        for (const Listing &listing : std::as_const(list)) {
+            if (listed.contains(listing.sense->pali))
+                continue;
+            listed.insert(listing.sense->pali);
+            lines.append(QStringLiteral("*") + listing.sense->pali);
+            lines.append(QStringLiteral("-") + listing.sense->gloss);
+        }
+        direction.add(headword, lines.join(QLatin1Char('\n')));
+    }
+    return direction;
+}
+
+} // namespace DictionarySources
