@@ -1,4 +1,5 @@
 #include "DictionaryBuilder.h"
+#include "DictionaryVietnamesePali.h"
 #include "TestProgramFolder.h"
 #include "dictionary/DictionaryDM.h"
 
@@ -12,6 +13,7 @@ QString fixtureDir()
 }
 
 const QString Headword63 = QStringLiteral("a") + QString(62, QLatin1Char('b'));
+const QString Headword200 = QString(200, QLatin1Char('d'));
 
 } // namespace
 
@@ -79,7 +81,7 @@ private slots:
         QCOMPARE(english.rejects.duplicates, 1);
         QCOMPARE(english.rejects.escapedTags, 1);
         QCOMPARE(english.rejects.wrappedLines, 1);
-        QCOMPARE(english.rows, 12);
+        QCOMPARE(english.rows, 13);
         QCOMPARE(m_report.dpdRejects.malformedLines, 1);
         QCOMPARE(reported(8).rows, 5); // four index forms and one headword no form spells out
     }
@@ -121,6 +123,7 @@ private slots:
         QTest::newRow("longer than any headword") << 1 << QString(100, QLatin1Char('a')) << QStringList{};
         QTest::newRow("Pali index spelling") << 8 << "evaṁ" << QStringList{"evaṁ"};
         QTest::newRow("headword of 63 characters") << 1 << Headword63 << QStringList{Headword63};
+        QTest::newRow("headword of 200 characters") << 1 << Headword200 << QStringList{Headword200};
     }
     void listsByPrefixInListOrder()
     {
@@ -144,10 +147,10 @@ private slots:
         // An earlier open that was never read must not narrow this one.
         m_dm->openWordList(1, QStringLiteral("zy"), QStringLiteral("Zy"));
         const QStringList all = listed(1, QString());
-        QCOMPARE(all.size(), 12);
+        QCOMPARE(all.size(), 13);
         QCOMPARE(all.first(), Headword63);
         QCOMPARE(all.last(), QStringLiteral("zymurgy"));
-        QCOMPARE(listed(2, QString()), (QStringList{"ánh", "Ánh sáng", "nhà", "tăng"}));
+        QCOMPARE(listed(2, QString()), (QStringList{"ánh", "Ánh sáng", "áo xanh ***", "nhà", "tăng"}));
     }
 
     void buildsSearchParametersFromTheTypedText_data()
@@ -203,12 +206,60 @@ private slots:
     {
         const auto term = m_dm->wordContent(6, QStringLiteral("tăng chúng"), false);
         QVERIFY(term);
-        QCOMPARE(term->content, QStringLiteral("@tăng chúng\n*saṅgha\n-Tăng chúng, hội chúng; Tăng già"));
+        QCOMPARE(term->content, QStringLiteral("@tăng chúng\n*saṅgha\n-Tăng chúng, hội chúng; Tăng già: đoàn thể."));
         const QString tang = m_dm->wordContent(6, QStringLiteral("tăng"), false)->content;
         QVERIFY(tang.startsWith(QStringLiteral("@tăng\n*bhikkhu\n-Tăng, vị tỳ khưu")));
         QVERIFY(m_dm->checkWord(6, QStringLiteral("TỲ KHƯU")));
         QVERIFY(m_dm->checkWord(7, QStringLiteral("MONK")));
         QVERIFY(m_dm->checkWord(7, QStringLiteral("FELINE")));
+    }
+
+    void keepsLongHeadwordsAndShowsScrapedPagesAsText()
+    {
+        QCOMPARE(m_dm->wordContent(1, Headword200, false)->content,
+                 QStringLiteral("@") + Headword200 + QStringLiteral("\n-a headword of 200 characters"));
+        QCOMPARE(m_dm->wordContent(2, QStringLiteral("áo xanh ***"), false)->content,
+                 QStringLiteral("@áo xanh ***\nblue shirt"));
+        QCOMPARE(reported(2).rejects.pageMarkupLines, 2);
+    }
+
+    void readsVietnamesePhrasesOfAGloss_data()
+    {
+        QTest::addColumn<QString>("gloss");
+        QTest::addColumn<QStringList>("phrases");
+        QTest::newRow("Pali word and grammar label first")
+            << "abandhana a. không trói buộc, thong thả, tự do." << QStringList{"không trói buộc", "thong thả", "tự do"};
+        QTest::newRow("label after the Pali word") << "thenaka m. người trộm cắp." << QStringList{"người trộm cắp"};
+        QTest::newRow("bracket inside a piece")
+            << "m. người què, đài có thể dời đi được (của thợ làm nhà)."
+            << QStringList{"người què", "đài có thể dời đi được"};
+        QTest::newRow("cross-reference to a Pali word") << "pp. của bhañjati : bị bể." << QStringList{"bị bể"};
+        QTest::newRow("English label") << "copulative particle và, với, vậy thì." << QStringList{"và", "với", "vậy thì"};
+        QTest::newRow("numbering") << "1. kẻ tàn tật 2. người què" << QStringList{"kẻ tàn tật", "người què"};
+        QTest::newRow("sub-entry markup") << "m. tỳ khưu.<b> --nī </b>f. tỳ khưu ni."
+                                          << QStringList{"tỳ khưu", "tỳ khưu ni"};
+        QTest::newRow("capitals lowered") << "Đức Thế Tôn, bậc thoại đức giả" << QStringList{"đức thế tôn", "bậc thoại đức giả"};
+    }
+    void readsVietnamesePhrasesOfAGloss()
+    {
+        QFETCH(QString, gloss);
+        QFETCH(QStringList, phrases);
+        QCOMPARE(VietnamesePali::glossPhrases(gloss), phrases);
+    }
+
+    void derivesOnlyVietnameseHeadwords()
+    {
+        static const QStringList labels{"a", "m", "f", "nt", "ad", "pp", "aor", "abs", "in", "3"};
+        const QStringList headwords = listed(6, QString(), 1000);
+        QVERIFY(headwords.size() > 10);
+        for (const QString &headword : headwords) {
+            const QStringList syllables = headword.split(QLatin1Char(' '));
+            QVERIFY2(!labels.contains(syllables.last()), qPrintable(headword));
+            for (const QString &syllable : syllables)
+                QVERIFY2(VietnamesePali::isVietnameseSyllable(syllable), qPrintable(headword));
+        }
+        QVERIFY(headwords.contains(QStringLiteral("bị bể")));
+        QVERIFY(!headwords.contains(QStringLiteral("của")));
     }
 
     void checksWords_data()
@@ -226,6 +277,7 @@ private slots:
         QTest::newRow("index spelling in Pali-Vietnamese") << 5 << "EVAṀ" << true;
         QTest::newRow("inflected form") << 8 << "BHIKKHAVE" << true;
         QTest::newRow("63 characters") << 1 << Headword63.toUpper() << true;
+        QTest::newRow("200 characters") << 1 << Headword200.toUpper() << true;
         QTest::newRow("longer than any headword") << 1 << QString(100, QLatin1Char('a')) << false;
         QTest::newRow("empty word") << 1 << "" << false;
         QTest::newRow("French") << 3 << "CHAT" << true;

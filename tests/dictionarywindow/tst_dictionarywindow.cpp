@@ -251,8 +251,8 @@ private slots:
         QTest::newRow("prefix in neither") << 1 << "catal" << 1 << "catal" << "Anh-Việt" << QStringList{"catalogue"};
         QTest::newRow("Pali pair, second") << 5 << "tăng" << 6 << "tăng" << "Việt-Pāli" << QStringList{"tăng"};
         QTest::newRow("Pali pair, first") << 6 << "bhikkhu" << 5 << "bhikkhu" << "Pāli-Việt" << QStringList{"bhikkhu"};
-        QTest::newRow("direction 3 untested") << 3 << "chat" << 3 << "chat" << "Từ điển" << QStringList{"chat"};
-        QTest::newRow("direction 4 untested") << 4 << "nhà" << 4 << "nhà" << "Từ điển" << QStringList{"nhà"};
+        QTest::newRow("French pair") << 3 << "chat" << 3 << "chat" << "Pháp-Việt" << QStringList{"chat"};
+        QTest::newRow("French pair, second") << 3 << "nhà" << 4 << "nhà" << "Việt-Pháp" << QStringList{"nhà"};
         QTest::newRow("direction 0 untested") << 0 << "cat" << 0 << "cat" << "Từ điển" << QStringList{};
     }
     void looksUpInThePair()

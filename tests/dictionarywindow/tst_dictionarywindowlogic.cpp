@@ -59,8 +59,9 @@ private slots:
         QTest::newRow("English-Pali pair")
             << 7 << "monk" << Headwords{{8, "MONK"}} << 8 << "monk" << QStringList{"7:MONK", "8:MONK"};
         QTest::newRow("direction 0 not tested") << 0 << "cat" << Headwords{{1, "cat"}} << 0 << "cat" << QStringList{};
-        QTest::newRow("direction 3 not tested") << 3 << "chat" << Headwords{{3, "CHAT"}} << 0 << "chat" << QStringList{};
-        QTest::newRow("direction 4 not tested") << 4 << "nhà" << Headwords{{4, "NHÀ"}} << 0 << "nhà" << QStringList{};
+        QTest::newRow("French pair, first") << 4 << "chat" << Headwords{{3, "CHAT"}} << 3 << "chat" << QStringList{"3:CHAT"};
+        QTest::newRow("French pair, second") << 3 << "nhà" << Headwords{{4, "NHÀ"}} << 4 << "nhà"
+                                             << QStringList{"3:NHÀ", "4:NHÀ"};
     }
     void resolvesTheDictionaryOfThePair()
     {

@@ -35,9 +35,15 @@ public:
         box->setObjectName("edSearchWord");
     }
     Q_INVOKABLE void SearchingText(const QString &word) { searched << word; }
+    Q_INVOKABLE void SearchingTextInContext(const QString &word, const QStringList &before, const QStringList &after)
+    {
+        searched << word;
+        context << before.join(' ') + '|' + after.join(' ');
+    }
 
     int vTypeDict = 0;
     QStringList searched;
+    QStringList context;
 };
 
 // The main window over the sample corpus: tree, reading pane, commands, close.
@@ -418,6 +424,8 @@ private slots:
         QCOMPARE(made->objectName(), QStringLiteral("frmDictionary"));
         QCOMPARE(made->vTypeDict, 6);
         QCOMPARE(made->searched, QStringList{"điều"});
+        // The words beside it go along, lower-cased, for a word of several syllables.
+        QCOMPARE(made->context, QStringList{"|pārājika thứ nhì"});
         // Bilingual content keeps the direction; the open window is reused.
         m_dm->vLanguageSutta = 10;
         made->vTypeDict = 0;

@@ -85,7 +85,9 @@ QStringList phraseTokens(const QString &piece)
     // A gloss may open with the Pali word again or with a grammar label.
     while (!tokens.isEmpty() && isLabel(tokens.first()))
         tokens.removeFirst();
-    while (!tokens.isEmpty() && grammarAbbreviations().contains(tokens.last()))
+    // ... and a label or the number of the next sense may end it.
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
+    while (!tokens.isEmpty() && (grammarAbbreviations().contains(tokens.last()) || number.match(tokens.last()).hasMatch()))
         tokens.removeLast();
     const bool allVietnamese = std::all_of(tokens.cbegin(), tokens.cend(), VietnamesePali::isVietnameseSyllable);
     return allVietnamese ? tokens : QStringList();

@@ -1,0 +1,10 @@
+export const INDEX=
+{
+ "bhikkhu": "Cyb",
+ "bhikkhave": "CyK,Cyb",
+ "bhikkhuno": "Cyb,Cz7",
+ "saṅghassa": "EpB,EpC",
+ "āpattiṁ": "35W",
+ "vuttaṁ": "IDb",
+ "kalandaputto": "K1a",
+}
