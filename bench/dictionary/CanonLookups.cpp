@@ -73,6 +73,7 @@ struct Outcome
     bool found = false;        // a non-empty entry is shown
     bool vietnamese = false;   // ... from the Pali-Vietnamese dictionary
     bool offered = false;      // ... of a beginning of the word
+    bool itself = false;       // ... of the looked-up text itself, not of a longer headword
 };
 
 class Looker
@@ -105,6 +106,7 @@ public:
         outcome.found = entry && !entry->content.trimmed().isEmpty();
         outcome.vietnamese = outcome.found && m_window.vTypeDict == PaliVietnamese;
         outcome.offered = outcome.found && entry->content.contains(QStringLiteral("Có phải: "));
+        outcome.itself = outcome.found && gLastWord.compare(word, Qt::CaseInsensitive) == 0;
         return outcome;
     }
 
@@ -187,16 +189,23 @@ void vietnameseFigures(Looker &looker, const QString &canonDir, QTextStream &out
                 ++syllables[phrase.at(i)];
         }
     }
-    qint64 found = 0;
+    qint64 found = 0, itself = 0;
     QElapsedTimer timer;
     timer.start();
+    const auto count = [&](const QString &text, qint64 occurrences) {
+        const Outcome outcome = looker.lookUp(VietnamesePali, text);
+        found += outcome.found ? occurrences : 0;
+        itself += outcome.itself ? occurrences : 0;
+    };
     for (auto it = runs.cbegin(); it != runs.cend(); ++it)
-        found += looker.lookUp(VietnamesePali, it.key()).found ? it.value() : 0;
+        count(it.key(), it.value());
     for (auto it = syllables.cbegin(); it != syllables.cend(); ++it)
-        found += looker.lookUp(VietnamesePali, it.key()).found ? it.value() : 0;
+        count(it.key(), it.value());
     out << "Vietnamese: " << running << " running syllables; " << runs.size() << " distinct texts found as words ("
         << percent(multiSyllable, running) << " % of the syllables inside a word of two or more), "
-        << syllables.size() << " syllables looked up alone; looked up in " << timer.elapsed() << " ms\n";
+        << syllables.size() << " syllables looked up alone; looked up in " << timer.elapsed() << " ms; "
+        << percent(itself, running) << " % shown the entry of the word or syllable itself, the rest the first"
+        << " headword that begins with it\n";
     out << "vietnamese_running_words_found_pct=" << percent(found, running) << '\n';
 }
 

@@ -140,6 +140,13 @@ int main(int argc, char *argv[])
                 << QString::number(slowest.ms, 'f', 2) << " ms (" << slowest.rows << " rows); last headword \""
                 << words.back() << "\" without the hint "
                 << QString::number(timeUnhinted(dm, dictType, words.back()), 'f', 2) << " ms\n";
+            if (dictType == 6) {
+                // What the derived direction holds, evenly through the list.
+                QStringList sample;
+                for (qsizetype i = 0; i < 20; ++i)
+                    sample.append(words.at(i * words.size() / 20));
+                out << "direction 6 sample: " << sample.join(QStringLiteral(" | ")) << '\n';
+            }
             if (slowest.ms > worst.ms) {
                 worst = slowest;
                 worstType = dictType;

@@ -62,6 +62,8 @@ private slots:
     void selectionAfterSelectAll();
     void wordAtPoint_data();
     void wordAtPoint();
+    void wordsBesideAPoint_data();
+    void wordsBesideAPoint();
     void highlightMarksEveryOccurrence_data();
     void highlightMarksEveryOccurrence();
     void highlightKeepsScrollAndTextColour();
@@ -84,6 +86,8 @@ private slots:
 
 private:
     void show(const QByteArray &html);
+    // Shows the words fixture and gives the middle of the word's second letter in view coordinates.
+    QPoint pointInWordsFixture(const QString &word, int zoomPercent);
     QVariant js(const QString &script) { return m_view->htmlPage()->evaluate(script); }
 
     std::unique_ptr<HtmlView> m_view;
@@ -217,11 +221,41 @@ void TstHtmlView::wordAtPoint()
 {
     QFETCH(QString, word);
     QFETCH(int, zoomPercent);
+    QCOMPARE(m_view->wordAt(pointInWordsFixture(word, zoomPercent)), word);
+}
+
+void TstHtmlView::wordsBesideAPoint_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("three each side") << QStringLiteral("Việt") << QStringList{"khưu", "saṃghādisesa", "ñāṇa"}
+                                     << QStringList{"pārājika", "ṭhāna", "ḷa"};
+    QTest::newRow("a hyphen ends the run") << QStringLiteral("khưu") << QStringList{}
+                                           << QStringList{"saṃghādisesa", "ñāṇa", "Việt"};
+    QTest::newRow("end of the text") << QStringLiteral("227") << QStringList{"ḍīpa"} << QStringList{};
+}
+
+void TstHtmlView::wordsBesideAPoint()
+{
+    QFETCH(QString, word);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    const HtmlView::WordInContext found = m_view->wordInContextAt(pointInWordsFixture(word, 100), 3);
+    QCOMPARE(found.word, word);
+    QCOMPARE(found.before, before);
+    QCOMPARE(found.after, after);
+}
+
+QPoint TstHtmlView::pointInWordsFixture(const QString &word, int zoomPercent)
+{
     m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    if (!QTest::qWaitForWindowExposed(m_view.get()))
+        return {};
     m_view->setZoomPercent(zoomPercent);
     m_view->loadFromFile(fixture(QStringLiteral("words.html")));
-    QVERIFY(m_view->waitForDocument());
+    if (!m_view->waitForDocument())
+        return {};
     // The middle of the word's second letter, in CSS pixels.
     const QVariantList centre = js(QStringLiteral(R"JS(
         (function (word) {
@@ -233,10 +267,10 @@ void TstHtmlView::wordAtPoint()
             var box = range.getBoundingClientRect();
             return [box.left + box.width / 2, box.top + box.height / 2];
         })(%1))JS").arg(jsString(word))).toList();
-    QCOMPARE(centre.size(), 2);
+    if (centre.size() != 2)
+        return {};
     const qreal zoom = zoomPercent / 100.0;
-    const QPoint client(qRound(centre[0].toDouble() * zoom), qRound(centre[1].toDouble() * zoom));
-    QCOMPARE(m_view->wordAt(client), word);
+    return QPoint(qRound(centre[0].toDouble() * zoom), qRound(centre[1].toDouble() * zoom));
 }
 
 void TstHtmlView::highlightMarksEveryOccurrence_data()
