@@ -158,6 +158,7 @@ const char WordInContextScript[] = R"JS(
     return [text.substring(start, end), before, after];
 })(%1, %2, %3)
 )JS";
+
 // Our own find dialog: modeless, it stays over the page while the reader steps through it.
 class HtmlFindDialog : public QDialog
 {
