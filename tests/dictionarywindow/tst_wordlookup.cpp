@@ -82,6 +82,8 @@ private slots:
                                                     "-m. tăng chúng, đoàn thể.";
         QTest::newRow("niggahita of the text") << "āpattiṃ" << 5 << "āpatti" << "@āpattiṃ → āpatti\n";
         QTest::newRow("participle") << "vuttaṃ" << 5 << "vutta" << "@vuttaṃ → vutta\n";
+        QTest::newRow("lemma listed under another form") << "bhagavato" << 5 << "bhagavā"
+                                                         << "@bhagavato → bhagavā\n#Thuật ngữ";
         QTest::newRow("Pali-English only") << "kalandaputto" << 8 << "kalandaputto" << "@kalandaputto\n#kalandaputta\n";
         QTest::newRow("compound: its known beginning")
             << "āpattisamuṭṭhānānaṃ" << 5 << "āpatti" << "@Có phải: āpatti?\n@āpatti\n#Tự điển";

@@ -3,6 +3,28 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
+namespace {
+
+qsizetype commonPrefixLength(const QString &a, const QString &b)
+{
+    qsizetype n = 0;
+    while (n < a.size() && n < b.size() && a.at(n) == b.at(n))
+        ++n;
+    return n;
+}
+
+// The Pali-Vietnamese dictionary often lists a word under another of its
+// forms than the index's lemma (bhagavā for bhagavant): a form of the same
+// lemma that shares all but the last few letters of it.
+bool isSpellingOfLemma(const QString &form, const QString &lemma)
+{
+    return commonPrefixLength(form, lemma) >= std::max<qsizetype>(3, lemma.size() - 3);
+}
+
+} // namespace
+
 namespace DictionarySources {
 
 QString paliVietnameseSpelling(QString word)
@@ -12,6 +34,11 @@ QString paliVietnameseSpelling(QString word)
 
 QVector<PaliFormHeadwords> paliVietnameseForms(const DpdData &dpd, const DictionaryDirection &paliVietnamese)
 {
+    QHash<QString, QStringList> formsOfKey;
+    for (const auto &[form, keys] : dpd.index)
+        for (const QString &key : keys)
+            formsOfKey[key].append(form);
+
     // Looked up without case, as the word check does.
     QHash<QString, QString> headwordByKey;
     for (const DictionaryRecord &record : paliVietnamese.records())
@@ -32,7 +59,14 @@ QVector<PaliFormHeadwords> paliVietnameseForms(const DpdData &dpd, const Diction
             const auto at = dpd.wordByKey.constFind(wordKey);
             if (at == dpd.wordByKey.cend())
                 continue;
-            const QString headword = vietnameseHeadword(dpd.words.at(at.value()).headword);
+            const QString lemma = dpd.words.at(at.value()).headword;
+            QString headword = vietnameseHeadword(lemma);
+            for (const QString &other : formsOfKey.value(wordKey)) {
+                if (!headword.isEmpty())
+                    break;
+                if (isSpellingOfLemma(other, lemma))
+                    headword = vietnameseHeadword(other);
+            }
             if (!headword.isEmpty() && !headwords.contains(headword))
                 headwords.append(headword);
         }

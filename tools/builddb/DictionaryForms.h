@@ -20,7 +20,8 @@ namespace DictionarySources {
 QString paliVietnameseSpelling(QString word);
 
 // Every index form that is not itself a Pali-Vietnamese headword but whose
-// lemmas (homonym numbers dropped) are, with those headwords.
+// lemmas (homonym numbers dropped) are, or are there under another of their
+// forms, with those headwords.
 QVector<PaliFormHeadwords> paliVietnameseForms(const DpdData &dpd, const DictionaryDirection &paliVietnamese);
 
 } // namespace DictionarySources

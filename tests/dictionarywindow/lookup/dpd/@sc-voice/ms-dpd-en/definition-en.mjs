@@ -7,4 +7,5 @@ export const DEF_LANG={
  "35W": "(vinaya) offence; wrongdoing; transgression||",
  "IDb": "said; told; spoken; mentioned||",
  "K1a": "son of Kalanda||",
+ "Bg1": "the Blessed One; the Buddha||",
 }

@@ -7,4 +7,5 @@ export const DEF_PALI={
  "35W": "i fem|fem|ā+√pad+ti|āpatt|āpatti 2",
  "IDb": "a pp|pp|√vac > vuc+ta|vutt|vutta 2.1",
  "K1a": "a masc|masc|kalanda+putta|kalandaputt|kalandaputta",
+ "Bg1": "ant masc|masc|bhaga+vant|bhagav|bhagavant",
 }

@@ -7,4 +7,6 @@ export const INDEX=
  "āpattiṁ": "35W",
  "vuttaṁ": "IDb",
  "kalandaputto": "K1a",
+ "bhagavā": "Bg1",
+ "bhagavato": "Bg1",
 }
