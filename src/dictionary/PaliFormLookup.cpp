@@ -78,8 +78,9 @@ std::optional<PaliFormLookup> LookUpPaliForm(TfrmDictionaryDM &dm, const QString
     auto offered = knownForm(dm, prefix->wordName, multiDict);
     if (!offered)
         return std::nullopt;
+    // The question names the word; a plain entry's own headword line would repeat it.
     const QString shown = offered->entry ? *offered->entry
-                                         : entryContent(dm, offered->code, offered->headword, multiDict);
+                                         : entryBody(entryContent(dm, offered->code, offered->headword, multiDict));
     offered->entry = QStringLiteral("@") + didYouMean(prefix->wordName, interfaceLang) + QLatin1Char('\n') + shown;
     return offered;
 }

@@ -86,7 +86,7 @@ private slots:
                                                          << "@bhagavato → bhagavā\n#Thuật ngữ";
         QTest::newRow("Pali-English only") << "kalandaputto" << 8 << "kalandaputto" << "@kalandaputto\n#kalandaputta\n";
         QTest::newRow("compound: its known beginning")
-            << "āpattisamuṭṭhānānaṃ" << 5 << "āpatti" << "@Có phải: āpatti?\n@āpatti\n#Tự điển";
+            << "āpattisamuṭṭhānānaṃ" << 5 << "āpatti" << "@Có phải: āpatti?\n#Tự điển";
     }
     void leadsPaliFormsToTheirVietnameseEntries()
     {
