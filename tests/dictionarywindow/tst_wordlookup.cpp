@@ -84,6 +84,9 @@ private slots:
         QTest::newRow("participle") << "vuttaṃ" << 5 << "vutta" << "@vuttaṃ → vutta\n";
         QTest::newRow("lemma listed under another form") << "bhagavato" << 5 << "bhagavā"
                                                          << "@bhagavato → bhagavā\n#Thuật ngữ";
+        QTest::newRow("sandhi: the words it joins") << "etamatthaṃ" << 5 << "eta"
+                                                    << "@etamatthaṃ → eta\n#Tự điển Pāli-Việt (HT. Bửu Chơn)\n"
+                                                       "-pron. cái này, người này.\n@etamatthaṃ → attha\n";
         QTest::newRow("Pali-English only") << "kalandaputto" << 8 << "kalandaputto" << "@kalandaputto\n#kalandaputta\n";
         QTest::newRow("compound: its known beginning")
             << "āpattisamuṭṭhānānaṃ" << 5 << "āpatti" << "@Có phải: āpatti?\n#Tự điển";

@@ -23,6 +23,88 @@ bool isSpellingOfLemma(const QString &form, const QString &lemma)
     return commonPrefixLength(form, lemma) >= std::max<qsizetype>(3, lemma.size() - 3);
 }
 
+// Where the index's forms lead among the Pali-Vietnamese headwords.
+class FormResolver
+{
+public:
+    FormResolver(const DictionarySources::DpdData &dpd, const DictionaryDirection &paliVietnamese) : m_dpd(dpd)
+    {
+        for (const auto &[form, keys] : dpd.index) {
+            m_keysOfForm.insert(form, keys);
+            for (const QString &key : keys)
+                m_formsOfKey[key].append(form);
+        }
+        for (const DictionaryRecord &record : paliVietnamese.records())
+            m_headwords.insert(DictionarySources::paliVietnameseSpelling(record.headword).toLower(), record.headword);
+    }
+
+    // The Pali-Vietnamese headword spelled as the word, looked up without
+    // case as the word check does; empty when there is none.
+    QString headwordOf(const QString &word) const
+    {
+        return m_headwords.value(DictionarySources::paliVietnameseSpelling(word).toLower());
+    }
+
+    // The headwords of the lemmas of the keys, homonym numbers dropped.
+    QStringList headwordsOfKeys(const QStringList &keys) const
+    {
+        QStringList headwords;
+        for (const QString &key : keys) {
+            const auto at = m_dpd.wordByKey.constFind(key);
+            if (at == m_dpd.wordByKey.cend())
+                continue;
+            const QString headword = headwordOfLemma(key, m_dpd.words.at(at.value()).headword);
+            if (!headword.isEmpty() && !headwords.contains(headword))
+                headwords.append(headword);
+        }
+        return headwords;
+    }
+
+    // A sandhi form (etamatthaṁ) leads to the headwords of the words it joins,
+    // as its construction (etaṁ+atthaṁ) names them.
+    QStringList headwordsOfSandhiParts(const QStringList &keys) const
+    {
+        QStringList headwords;
+        for (const QString &key : keys) {
+            const auto at = m_dpd.wordByKey.constFind(key);
+            if (at == m_dpd.wordByKey.cend() || m_dpd.words.at(at.value()).pos != QLatin1String("sandhi"))
+                continue;
+            const QString construction = m_dpd.words.at(at.value()).construction.section(QLatin1Char('\n'), 0, 0);
+            for (QString part : construction.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+                // "iti > ity > icc": the word before its sound changes.
+                part = part.section(QLatin1Char('>'), 0, 0).trimmed();
+                QStringList found{headwordOf(part)};
+                if (found.first().isEmpty())
+                    found = headwordsOfKeys(m_keysOfForm.value(part));
+                for (const QString &headword : std::as_const(found))
+                    if (!headword.isEmpty() && !headwords.contains(headword))
+                        headwords.append(headword);
+            }
+            if (!headwords.isEmpty())
+                break;
+        }
+        return headwords;
+    }
+
+private:
+    QString headwordOfLemma(const QString &key, const QString &lemma) const
+    {
+        const QString headword = headwordOf(lemma);
+        if (!headword.isEmpty())
+            return headword;
+        for (const QString &other : m_formsOfKey.value(key)) {
+            if (isSpellingOfLemma(other, lemma) && !headwordOf(other).isEmpty())
+                return headwordOf(other);
+        }
+        return QString();
+    }
+
+    const DictionarySources::DpdData &m_dpd;
+    QHash<QString, QStringList> m_keysOfForm;
+    QHash<QString, QStringList> m_formsOfKey;
+    QHash<QString, QString> m_headwords;
+};
+
 } // namespace
 
 namespace DictionarySources {
@@ -34,43 +116,19 @@ QString paliVietnameseSpelling(QString word)
 
 QVector<PaliFormHeadwords> paliVietnameseForms(const DpdData &dpd, const DictionaryDirection &paliVietnamese)
 {
-    QHash<QString, QStringList> formsOfKey;
-    for (const auto &[form, keys] : dpd.index)
-        for (const QString &key : keys)
-            formsOfKey[key].append(form);
-
-    // Looked up without case, as the word check does.
-    QHash<QString, QString> headwordByKey;
-    for (const DictionaryRecord &record : paliVietnamese.records())
-        headwordByKey.insert(paliVietnameseSpelling(record.headword).toLower(), record.headword);
-    const auto vietnameseHeadword = [&](const QString &word) {
-        return headwordByKey.value(paliVietnameseSpelling(word).toLower());
-    };
-
+    const FormResolver resolver(dpd, paliVietnamese);
     QVector<PaliFormHeadwords> forms;
     QSet<QString> seen;
     for (const auto &[form, keys] : dpd.index) {
         const QString spelled = paliVietnameseSpelling(form);
         const QString key = spelled.toLower();
-        if (!vietnameseHeadword(spelled).isEmpty() || seen.contains(key))
+        if (!resolver.headwordOf(spelled).isEmpty() || seen.contains(key)
+            || spelled.size() > DictionaryDirection::MaxHeadwordLength)
             continue;
-        QStringList headwords;
-        for (const QString &wordKey : keys) {
-            const auto at = dpd.wordByKey.constFind(wordKey);
-            if (at == dpd.wordByKey.cend())
-                continue;
-            const QString lemma = dpd.words.at(at.value()).headword;
-            QString headword = vietnameseHeadword(lemma);
-            for (const QString &other : formsOfKey.value(wordKey)) {
-                if (!headword.isEmpty())
-                    break;
-                if (isSpellingOfLemma(other, lemma))
-                    headword = vietnameseHeadword(other);
-            }
-            if (!headword.isEmpty() && !headwords.contains(headword))
-                headwords.append(headword);
-        }
-        if (headwords.isEmpty() || spelled.size() > DictionaryDirection::MaxHeadwordLength)
+        QStringList headwords = resolver.headwordsOfKeys(keys);
+        if (headwords.isEmpty())
+            headwords = resolver.headwordsOfSandhiParts(keys);
+        if (headwords.isEmpty())
             continue;
         seen.insert(key);
         forms.append({spelled, headwords});

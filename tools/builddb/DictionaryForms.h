@@ -21,7 +21,8 @@ QString paliVietnameseSpelling(QString word);
 
 // Every index form that is not itself a Pali-Vietnamese headword but whose
 // lemmas (homonym numbers dropped) are, or are there under another of their
-// forms, with those headwords.
+// forms, with those headwords; a sandhi form without such a lemma leads to the
+// headwords of the words it joins.
 QVector<PaliFormHeadwords> paliVietnameseForms(const DpdData &dpd, const DictionaryDirection &paliVietnamese);
 
 } // namespace DictionarySources

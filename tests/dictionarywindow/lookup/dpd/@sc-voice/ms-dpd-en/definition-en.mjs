@@ -8,4 +8,7 @@ export const DEF_LANG={
  "IDb": "said; told; spoken; mentioned||",
  "K1a": "son of Kalanda||",
  "Bg1": "the Blessed One; the Buddha||",
+ "Et1": "this; that||",
+ "At1": "meaning; sense||",
+ "Sx1": "this matter||",
 }

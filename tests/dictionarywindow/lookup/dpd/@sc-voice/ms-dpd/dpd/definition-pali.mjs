@@ -8,4 +8,7 @@ export const DEF_PALI={
  "IDb": "a pp|pp|√vac > vuc+ta|vutt|vutta 2.1",
  "K1a": "a masc|masc|kalanda+putta|kalandaputt|kalandaputta",
  "Bg1": "ant masc|masc|bhaga+vant|bhagav|bhagavant",
+ "Et1": "|pron||et|eta",
+ "At1": "a masc|masc|√ar+tha|atth|attha 1",
+ "Sx1": "|sandhi|etaṁ+atthaṁ|-|etamatthaṁ",
 }

@@ -9,4 +9,7 @@ export const INDEX=
  "kalandaputto": "K1a",
  "bhagavā": "Bg1",
  "bhagavato": "Bg1",
+ "etaṁ": "Et1",
+ "atthaṁ": "At1",
+ "etamatthaṁ": "Sx1",
 }
