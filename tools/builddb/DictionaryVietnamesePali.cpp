@@ -167,6 +167,127 @@ QString lexiconWord(const QString &headword)
 // Inner words longer than this are rarely words.
 constexpr qsizetype MaxInnerWordSyllables = 4;
 
+struct SourcedSense
+{
+    Source source;
+    Sense sense;
+};
+
+QVector<SourcedSense> readSenses(const DictionaryDirection &paliVietnamese)
+{
+    QVector<SourcedSense> senses;
+    for (const DictionaryRecord &record : paliVietnamese.records()) {
+        Source source = Source::Unknown;
+        for (const QString &line : record.entry.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1Char('#')))
+                source = sourceOfTitle(line);
+            else if (line.startsWith(QLatin1Char('-')) && source != Source::Unknown)
+                for (Sense &sense : sensesOfLine(record.headword, line.mid(1), source))
+                    senses.append({source, std::move(sense)});
+        }
+    }
+    return senses;
+}
+
+// The gloss phrases short enough to be words, in the order first met.
+QStringList glossHeadwords(const QVector<SourcedSense> &senses)
+{
+    QStringList headwords;
+    QSet<QString> known;
+    for (const SourcedSense &sourced : senses) {
+        for (const QString &phrase : sourced.sense.phrases) {
+            if (phrase.count(QLatin1Char(' ')) < VietnamesePali::MaxHeadwordSyllables && !known.contains(phrase)) {
+                known.insert(phrase);
+                headwords.append(phrase);
+            }
+        }
+    }
+    return headwords;
+}
+
+// Words that stand inside longer glosses ("thế tôn" in "đức thế tôn"): runs
+// that at least two glosses hold and the Vietnamese-English dictionary has.
+QStringList innerWords(const QVector<SourcedSense> &senses, const DictionaryDirection &vietnameseEnglish,
+                       const QSet<QString> &known)
+{
+    QSet<QString> lexicon;
+    for (const DictionaryRecord &record : vietnameseEnglish.records())
+        lexicon.insert(lexiconWord(record.headword));
+    QHash<QString, QSet<const Sense *>> holders;
+    for (const SourcedSense &sourced : senses) {
+        for (const QString &phrase : sourced.sense.phrases) {
+            const QStringList syllables = phrase.split(QLatin1Char(' '));
+            for (qsizetype length = 2; length <= std::min<qsizetype>(syllables.size() - 1, MaxInnerWordSyllables); ++length)
+                for (qsizetype start = 0; start + length <= syllables.size(); ++start)
+                    holders[syllables.mid(start, length).join(QLatin1Char(' '))].insert(&sourced.sense);
+        }
+    }
+    QStringList words;
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        if (it.value().size() >= 2 && lexicon.contains(it.key()) && !known.contains(it.key()))
+            words.append(it.key());
+    }
+    // The same database from the same data.
+    words.sort();
+    return words;
+}
+
+struct Listing
+{
+    int rank;   // syllables of the gloss phrase beyond the headword: 0 for the phrase itself
+    Source source;
+    int order;
+    const Sense *sense;
+};
+
+// For each headword, the senses whose phrases hold it syllable for syllable.
+QHash<QString, QVector<Listing>> listingsOf(const QVector<SourcedSense> &senses, const QStringList &headwords)
+{
+    QHash<QString, QVector<Listing>> listings;
+    for (const QString &headword : headwords)
+        listings.insert(headword, {});
+    for (int order = 0; order < senses.size(); ++order) {
+        const SourcedSense &sourced = senses.at(order);
+        QHash<QString, int> best;
+        for (const QString &phrase : sourced.sense.phrases) {
+            const QStringList syllables = phrase.split(QLatin1Char(' '));
+            const qsizetype longest = std::min<qsizetype>(syllables.size(), VietnamesePali::MaxHeadwordSyllables);
+            for (qsizetype length = 1; length <= longest; ++length) {
+                for (qsizetype start = 0; start + length <= syllables.size(); ++start) {
+                    const QString run = syllables.mid(start, length).join(QLatin1Char(' '));
+                    if (!listings.contains(run))
+                        continue;
+                    const int rank = static_cast<int>(syllables.size() - length);
+                    best.insert(run, std::min(best.value(run, rank), rank));
+                }
+            }
+        }
+        for (auto it = best.cbegin(); it != best.cend(); ++it)
+            listings[it.key()].append({it.value(), sourced.source, order, &sourced.sense});
+    }
+    return listings;
+}
+
+// The exact glosses first, then those holding least else, then by source.
+QString entryOf(const QString &headword, QVector<Listing> list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const Listing &a, const Listing &b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return a.source != b.source ? a.source < b.source : a.order < b.order;
+    });
+    QStringList lines{QStringLiteral("@") + headword};
+    QSet<QString> listed;
+    for (const Listing &listing : std::as_const(list)) {
+        if (listed.contains(listing.sense->pali))
+            continue;
+        listed.insert(listing.sense->pali);
+        lines.append(QStringLiteral("*") + listing.sense->pali);
+        lines.append(QStringLiteral("-") + listing.sense->gloss);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 namespace VietnamesePali {
@@ -209,98 +330,13 @@ namespace DictionarySources {
 DictionaryDirection deriveVietnamesePali(const DictionaryDirection &paliVietnamese,
                                          const DictionaryDirection &vietnameseEnglish)
 {
-    using namespace VietnamesePali;
-    struct Listing
-    {
-        int rank;       // syllables of the gloss phrase beyond the headword: 0 for the phrase itself
-        Source source;
-        int order;
-        const Sense *sense;
-    };
-    QVector<std::pair<Source, Sense>> senses;
-    for (const DictionaryRecord &record : paliVietnamese.records()) {
-        Source source = Source::Unknown;
-        for (const QString &line : record.entry.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QLatin1Char('#')))
-                source = sourceOfTitle(line);
-            else if (line.startsWith(QLatin1Char('-')) && source != Source::Unknown)
-                for (Sense &sense : sensesOfLine(record.headword, line.mid(1), source))
-                    senses.append({source, std::move(sense)});
-        }
-    }
-
-    // Headwords are the phrases short enough to be words; each lists the senses
-    // whose phrases hold it, syllable for syllable.
-    QHash<QString, QVector<Listing>> listings;
-    QStringList headwords;
-    for (const auto &[source, sense] : std::as_const(senses)) {
-        for (const QString &phrase : sense.phrases) {
-            if (phrase.count(QLatin1Char(' ')) < MaxHeadwordSyllables && !listings.contains(phrase)) {
-                listings.insert(phrase, {});
-                headwords.append(phrase);
-            }
-        }
-    }
-    // Words that stand inside longer glosses ("thế tôn" in "đức thế tôn") are
-    // headwords too when the Vietnamese-English dictionary knows them as words.
-    QSet<QString> lexicon;
-    for (const DictionaryRecord &record : vietnameseEnglish.records())
-        lexicon.insert(lexiconWord(record.headword));
-    QHash<QString, QSet<const Sense *>> inner;
-    for (const auto &[source, sense] : std::as_const(senses)) {
-        for (const QString &phrase : sense.phrases) {
-            const QStringList syllables = phrase.split(QLatin1Char(' '));
-            for (qsizetype length = 2; length <= std::min<qsizetype>(syllables.size() - 1, MaxInnerWordSyllables); ++length)
-                for (qsizetype start = 0; start + length <= syllables.size(); ++start)
-                    inner[syllables.mid(start, length).join(QLatin1Char(' '))].insert(&sense);
-        }
-    }
-    for (auto it = inner.cbegin(); it != inner.cend(); ++it) {
-        if (it.value().size() >= 2 && lexicon.contains(it.key()) && !listings.contains(it.key())) {
-            listings.insert(it.key(), {});
-            headwords.append(it.key());
-        }
-    }
-
-    int order = 0;
-    for (const auto &[source, sense] : std::as_const(senses)) {
-        QHash<QString, int> best;
-        for (const QString &phrase : sense.phrases) {
-            const QStringList syllables = phrase.split(QLatin1Char(' '));
-            for (qsizetype length = 1; length <= std::min<qsizetype>(syllables.size(), MaxHeadwordSyllables); ++length) {
-                for (qsizetype start = 0; start + length <= syllables.size(); ++start) {
-                    const QString run = syllables.mid(start, length).join(QLatin1Char(' '));
-                    if (!listings.contains(run))
-                        continue;
-                    const int rank = static_cast<int>(syllables.size() - length);
-                    best.insert(run, std::min(best.value(run, rank), rank));
-                }
-            }
-        }
-        for (auto it = best.cbegin(); it != best.cend(); ++it)
-            listings[it.key()].append({it.value(), source, order, &sense});
-        ++order;
-    }
-
+    const QVector<SourcedSense> senses = readSenses(paliVietnamese);
+    QStringList headwords = glossHeadwords(senses);
+    headwords.append(innerWords(senses, vietnameseEnglish, QSet<QString>(headwords.cbegin(), headwords.cend())));
+    const QHash<QString, QVector<Listing>> listings = listingsOf(senses, headwords);
     DictionaryDirection direction(6);
-    for (const QString &headword : std::as_const(headwords)) {
-        QVector<Listing> list = listings.value(headword);
-        std::stable_sort(list.begin(), list.end(), [](const Listing &a, const Listing &b) {
-            if (a.rank != b.rank)
-                return a.rank < b.rank;
-            return a.source != b.source ? a.source < b.source : a.order < b.order;
-        });
-        QStringList lines{QStringLiteral("@") + headword};
-        QSet<QString> listed;
-        for (const Listing &listing : std::as_const(list)) {
-            if (listed.contains(listing.sense->pali))
-                continue;
-            listed.insert(listing.sense->pali);
-            lines.append(QStringLiteral("*") + listing.sense->pali);
-            lines.append(QStringLiteral("-") + listing.sense->gloss);
-        }
-        direction.add(headword, lines.join(QLatin1Char('\n')));
-    }
+    for (const QString &headword : std::as_const(headwords))
+        direction.add(headword, entryOf(headword, listings.value(headword)));
     return direction;
 }
 
