@@ -2,6 +2,7 @@
 
 #include "DictionaryWindowWordList.h"
 #include "EntryRenderer.h"
+#include "PaliFormLookup.h"
 #include "WordListModel.h"
 #include "app/Globals.h"
 #include "fb/FbError.h"

@@ -2,7 +2,6 @@
 
 #include "DictionaryDM.h"
 #include "DictionaryWindowLogic.h"
-#include "PaliFormLookup.h"
 
 #include <QTimer>
 #include <QWidget>
