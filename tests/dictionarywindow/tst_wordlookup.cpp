@@ -119,6 +119,15 @@ private slots:
         QCOMPARE(entry.count(QLatin1Char('@')), 1);
     }
 
+    void offersTheBeginningInTheInterfaceLanguage()
+    {
+        gInterfaceLang = 1;
+        TfrmDictionary *window = open(5);
+        window->SearchingText(QStringLiteral("āpattisamuṭṭhānānaṃ"));
+        QCOMPARE(window->bsiDicts->text(), QStringLiteral("Pāli-Vietnamese"));
+        QVERIFY(entryShown(window).startsWith(QStringLiteral("@Did you mean: āpatti?\n")));
+    }
+
     void leavesAWordNoIndexKnowsAsToday()
     {
         TfrmDictionary *window = open(5);
