@@ -53,6 +53,32 @@ std::optional<PaliFormLookup> knownForm(TfrmDictionaryDM &dm, const QString &wor
     return std::nullopt;
 }
 
+// The entry of a word offered in place of the one looked up, under a title line.
+std::optional<PaliFormLookup> offeredUnder(TfrmDictionaryDM &dm, const QString &title, const QString &word,
+                                           bool multiDict)
+{
+    auto offered = knownForm(dm, word, multiDict);
+    if (!offered)
+        return std::nullopt;
+    // The title names the word; a plain entry's own headword line would repeat it.
+    const QString shown = offered->entry ? *offered->entry
+                                         : entryBody(entryContent(dm, offered->code, offered->headword, multiDict));
+    offered->entry = QStringLiteral("@") + title + QLatin1Char('\n') + shown;
+    return offered;
+}
+
+// A niggahita before a short enclitic is written as the nasal that begins it:
+// "…”nti" is ṃ + ti, "…”mpi" ṃ + pi.
+std::optional<QString> encliticAfterNiggahita(const QString &word)
+{
+    constexpr qsizetype LongestEnclitic = 4;
+    if (word.size() < 3 || word.size() > LongestEnclitic + 1)
+        return std::nullopt;
+    if (word.front() != u'n' && word.front() != u'm' && word.front() != u'ñ')
+        return std::nullopt;
+    return word.mid(1);
+}
+
 QString didYouMean(const QString &prefix, int interfaceLang)
 {
     if (interfaceLang == 1)
@@ -71,16 +97,13 @@ std::optional<PaliFormLookup> LookUpPaliForm(TfrmDictionaryDM &dm, const QString
         return found;
     if (dm.checkWord(PaliEnglish, word.toUpper()))
         return PaliFormLookup{PaliEnglish, word, std::nullopt};
+    if (const auto enclitic = encliticAfterNiggahita(word)) {
+        if (auto found = offeredUnder(dm, QStringLiteral("%1 → %2").arg(word, *enclitic), *enclitic, multiDict))
+            return found;
+    }
     // A compound the index does not know: its longest known beginning.
     const auto prefix = dm.knownPrefix(word, MinKnownPrefixLength);
     if (!prefix)
         return std::nullopt;
-    auto offered = knownForm(dm, prefix->wordName, multiDict);
-    if (!offered)
-        return std::nullopt;
-    // The question names the word; a plain entry's own headword line would repeat it.
-    const QString shown = offered->entry ? *offered->entry
-                                         : entryBody(entryContent(dm, offered->code, offered->headword, multiDict));
-    offered->entry = QStringLiteral("@") + didYouMean(prefix->wordName, interfaceLang) + QLatin1Char('\n') + shown;
-    return offered;
+    return offeredUnder(dm, didYouMean(prefix->wordName, interfaceLang), prefix->wordName, multiDict);
 }

@@ -8,7 +8,8 @@ class TfrmDictionaryDM;
 
 // Where a Pali word from the text that is no Pali-Vietnamese headword leads:
 // through the Pali-English inflection index to the Vietnamese entries of its
-// lemmas, else to its Pali-English entry, else to its longest known beginning.
+// lemmas, else to its Pali-English entry, else, for a short enclitic joined to
+// a niggahita ("nti"), to the enclitic, else to its longest known beginning.
 struct PaliFormLookup
 {
     int code = 0;                  // the direction to show, 5 or 8

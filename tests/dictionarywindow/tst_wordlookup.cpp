@@ -88,6 +88,8 @@ private slots:
                                                     << "@etamatthaṃ → eta\n#Tự điển Pāli-Việt (HT. Bửu Chơn)\n"
                                                        "-pron. cái này, người này.\n@etamatthaṃ → attha\n";
         QTest::newRow("Pali-English only") << "kalandaputto" << 8 << "kalandaputto" << "@kalandaputto\n#kalandaputta\n";
+        QTest::newRow("enclitic after a closing quote") << "nti" << 5 << "ti"
+                                                        << "@nti → ti\n#Tự điển Pāli-Việt (HT. Bửu Chơn)\n";
         QTest::newRow("compound: its known beginning")
             << "āpattisamuṭṭhānānaṃ" << 5 << "āpatti" << "@Có phải: āpatti?\n#Tự điển";
     }
