@@ -239,7 +239,8 @@ try {
 }
 
 QStringList TfrmDictionaryDM::formHeadwords(const QString &form)
-{
+try {
+    requireUsable();
     QStringList headwords;
     if (!fitsWordName(form))
         return headwords;
@@ -249,10 +250,13 @@ QStringList TfrmDictionaryDM::formHeadwords(const QString &form)
     while (query.next())
         headwords.append(query.value(0).toString());
     return headwords;
+} catch (const fb::FbError &error) {
+    throw readFailure(error);
 }
 
 std::optional<DictionaryWordRow> TfrmDictionaryDM::knownPrefix(const QString &word, int minLength)
-{
+try {
+    requireUsable();
     if (!fitsWordName(word))
         return std::nullopt;
     fb::FbQuery query(*trDictionary, QStringLiteral(
@@ -265,4 +269,6 @@ std::optional<DictionaryWordRow> TfrmDictionaryDM::knownPrefix(const QString &wo
     DictionaryWordRow row{query.value(0).toString(), query.value(1).toInt()};
     query.close();
     return row;
+} catch (const fb::FbError &error) {
+    throw readFailure(error);
 }
