@@ -19,6 +19,7 @@
 #include "settings/LanguageController.h"
 #include "settings/LanguageSwitcher.h"
 #include "settings/OptionsDialog.h"
+#include "settings/PageLook.h"
 #include "settings/SettingsStore.h"
 #include "settings/SkinSwitcher.h"
 #include "shared/DatabaseFault.h"
@@ -738,7 +739,9 @@ void TfrmMain::onUnitChanged()
 
 void TfrmMain::ViewSutta(int aLang)
 {
-    ebContent->setHostStyleSheet(ReadingPage::HostStyleSheet(ColorToHtml(frmVinayaDM->vBgColor)));
+    ebContent->setHostStyleSheet(
+        ReadingPage::HostStyleSheet(ColorToHtml(frmVinayaDM->vBgColor))
+        + PageLook::ReadingStyleSheet(frmVinayaDM->vBgColor, frmVinayaDM->vHighlightColor, gFontName));
     const QString field = ReadingPage::ContentField(aLang);
     QByteArray stored;
     try {

@@ -1,5 +1,6 @@
 #include "InterfaceDM.h"
 
+#include "PageLook.h"
 #include "app/Globals.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ TInterfaceDM::TInterfaceDM(QObject *parent)
     : QObject(parent), SkinLookAndFeel(designedLayoutLookAndFeel()), Hints(designedHintStyle())
 {
     setObjectName(QStringLiteral("InterfaceDM"));
+    PageLook::InstallFontSubstitutes();
     QToolTip::setFont(Hints.font);
 }
 

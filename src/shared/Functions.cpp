@@ -10,10 +10,7 @@
 
 #include <cstring>
 
-namespace {
-
-// System colour numbers as the stored settings use them.
-QPalette::ColorRole systemColorRole(int index)
+QPalette::ColorRole SystemColorRole(int index)
 {
     switch (index) {
     case 4: return QPalette::Window;           // menu
@@ -36,18 +33,16 @@ QPalette::ColorRole systemColorRole(int index)
     }
 }
 
-QRgb resolve(ColorValue color)
+QColor ResolveColor(ColorValue color, const QPalette &palette)
 {
-    if ((color >> 24) == 0xFF)
-        return QGuiApplication::palette().color(systemColorRole(int(color & 0xFF))).rgb();
-    return qRgb(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    if (IsSystemColor(color))
+        return palette.color(SystemColorRole(int(color & 0xFF)));
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
-
-} // namespace
 
 QString ColorToHtml(ColorValue color)
 {
-    const QRgb rgb = resolve(color);
+    const QRgb rgb = ResolveColor(color, QGuiApplication::palette()).rgb();
     return QString::asprintf("#%.2x%.2x%.2x", qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 

@@ -2,9 +2,20 @@
 
 #include "Colors.h"
 
+#include <QColor>
+#include <QPalette>
 #include <QString>
 
 class QFont;
+
+constexpr bool IsSystemColor(ColorValue color)
+{
+    return (color >> 24) == 0xFF;
+}
+// The palette role a system colour number stands for.
+QPalette::ColorRole SystemColorRole(int index);
+// The RGB a stored colour stands for, system colours taken from the palette.
+QColor ResolveColor(ColorValue color, const QPalette &palette);
 
 // "#rrggbb" of a stored colour; a system colour is resolved from the palette.
 QString ColorToHtml(ColorValue color);
