@@ -157,6 +157,11 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
         m_skins = new SkinSwitcher(*InterfaceDM, this);
         bsiSkins->addAction(m_skins->bcbInterfaceItem());
         m_skins->Start();
+        // The page takes its colours from the skin when it is built.
+        connect(m_skins, &SkinSwitcher::skinChanged, this, [this] {
+            WaitCursor wait;
+            ViewSutta(frmVinayaDM->vLanguageSutta);
+        });
     }
     m_languages = new LanguageSwitcher(this, [this](int interfaceLang) { ShowTitleColumnForInterface(interfaceLang); });
     bsiLanguages->addAction(m_languages->bcbLanguageItem());
@@ -360,6 +365,8 @@ QWidget *TfrmMain::createTreePanel()
                                              QStringLiteral("P_TREE_ID"), QStringLiteral("-1"), this);
     tlTreeSutas = new QTreeView(panel);
     tlTreeSutas->setObjectName(QStringLiteral("tlTreeSutas"));
+    // Its own font: under a skin's style sheet a view no longer inherits one.
+    tlTreeSutas->setFont(font());
     tlTreeSutas->setModel(m_treeModel);
     tlTreeSutas->setItemDelegate(new RowHeightDelegate(tlTreeSutas));
     tlTreeSutas->setHeaderHidden(true);

@@ -73,4 +73,5 @@ void SkinSwitcher::bcbInterfaceChange()
     gActiveStyle = bcbInterface->currentIndex() + 1;
     gActiveStyleName = name;
     WirteActiveStyle();
+    emit skinChanged();
 }

@@ -36,6 +36,10 @@ public:
     // AllSkins.skinres in the program folder.
     static QString LibraryPath();
 
+signals:
+    // A skin was chosen and applied; pages built from the palette are built again.
+    void skinChanged();
+
 private:
     TInterfaceDM &m_lookAndFeel;
     QWidget *m_owner;

@@ -1,3 +1,4 @@
+#include "Contrast.h"
 #include "settings/SkinLibrary.h"
 
 #include <QApplication>
@@ -30,23 +31,14 @@ const SkinLibrary &shipped()
     return library;
 }
 
-double luminance(const QColor &color)
-{
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-// WCAG 2 contrast ratio, 1 to 21.
 double contrast(const QColor &a, const QColor &b)
 {
-    const double la = luminance(a) + 0.05;
-    const double lb = luminance(b) + 0.05;
-    return std::max(la, lb) / std::min(la, lb);
+    return Contrast(a, b);
 }
 
 bool isDark(const Skin &skin)
 {
-    return luminance(skin.palette.color(QPalette::Base)) < 0.2;
+    return RelativeLuminance(skin.palette.color(QPalette::Base)) < 0.2;
 }
 
 Skin sampleSkin(const QString &name, const QColor &window, const QString &styleSheet)
@@ -77,6 +69,7 @@ private slots:
     void missingFileIsAnError();
 
     void shippedLibraryHasTheFixedSkins();
+    void everySkinLooksItsOwn();
     void everySkinIsLegible_data();
     void everySkinIsLegible();
     void styleSheetsTakeEveryColourFromThePalette_data();
@@ -182,6 +175,29 @@ void TstSkinLibrary::shippedLibraryHasTheFixedSkins()
     QVERIFY(contrast(reading.color(QPalette::Text), reading.color(QPalette::Base)) >= 7.0);
     QVERIFY(reading.color(QPalette::Base) != QColor(Qt::white));
     QVERIFY(reading.color(QPalette::Window).hsvSaturationF() < 0.15);
+}
+
+// Two entries of the list that look the same are one choice offered twice.
+void TstSkinLibrary::everySkinLooksItsOwn()
+{
+    const QList<Skin> &skins = shipped().skins();
+    const auto difference = [](const Skin &a, const Skin &b) {
+        int most = 0;
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Highlight}) {
+            const QColor x = a.palette.color(role);
+            const QColor y = b.palette.color(role);
+            most = std::max({most, std::abs(x.red() - y.red()), std::abs(x.green() - y.green()),
+                             std::abs(x.blue() - y.blue())});
+        }
+        return most;
+    };
+    for (qsizetype i = 0; i < skins.size(); ++i) {
+        for (qsizetype j = i + 1; j < skins.size(); ++j) {
+            const int apart = difference(skins.at(i), skins.at(j));
+            QVERIFY2(apart >= 10, qPrintable(QStringLiteral("%1 and %2 differ by %3 only")
+                                                 .arg(skins.at(i).name, skins.at(j).name).arg(apart)));
+        }
+    }
 }
 
 void TstSkinLibrary::everySkinIsLegible_data()

@@ -1,0 +1,194 @@
+#include "Contrast.h"
+#include "settings/PageLook.h"
+#include "settings/SkinLibrary.h"
+#include "shared/Functions.h"
+#include "shared/HtmlPage.h"
+#include "shared/HtmlView.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QtTest>
+
+namespace {
+
+const SkinLibrary &shipped()
+{
+    static const SkinLibrary library = SkinLibrary::readFile(qEnvironmentVariable("KELMORA_SOURCE_DIR")
+                                                             + QStringLiteral("/resources/skins/AllSkins.skinres"));
+    return library;
+}
+
+Skin skinNamed(const QString &name)
+{
+    const std::optional<Skin> skin = shipped().find(name);
+    return skin ? *skin : Skin{};
+}
+
+// The system colours the options dialog offers as page colours.
+const struct
+{
+    const char *name;
+    ColorValue value;
+} SystemPageColors[] = {
+    {"window background", Colors::WindowBackground},
+    {"button face", 0xFF00000F},
+    {"highlight", 0xFF00000D},
+    {"info background", 0xFF000018},
+};
+
+void verifyLegible(const PageLook::PageColors &colors)
+{
+    const auto check = [&](const char *what, const QColor &fore, const QColor &back, double least) {
+        const double ratio = Contrast(fore, back);
+        QVERIFY2(ratio >= least, qPrintable(QStringLiteral("%1 %2 on %3: %4")
+                                                .arg(QLatin1String(what), fore.name(), back.name())
+                                                .arg(ratio, 0, 'f', 2)));
+    };
+    check("text", colors.text, colors.background, 4.5);
+    check("link", colors.link, colors.background, 4.5);
+    check("visited link", colors.visitedLink, colors.background, 4.5);
+    check("heading", colors.heading, colors.background, 4.5);
+    check("note", colors.note, colors.background, 3.0);
+    // A note still reads as a note: quieter than the text.
+    QVERIFY(Contrast(colors.note, colors.background) < Contrast(colors.text, colors.background));
+}
+
+} // namespace
+
+class TstPageLook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everySkinReadsWellOnItsSystemPageColours_data();
+    void everySkinReadsWellOnItsSystemPageColours();
+    void literalPageColoursGetContrastingText_data();
+    void literalPageColoursGetContrastingText();
+    void searchHitsStayReadable();
+    void designedFacesDrawWithInstalledOnes();
+    void pageDrawsTheDesignedFaceWithItsStandIn_data();
+    void pageDrawsTheDesignedFaceWithItsStandIn();
+};
+
+void TstPageLook::everySkinReadsWellOnItsSystemPageColours_data()
+{
+    QTest::addColumn<Skin>("skin");
+    QTest::addColumn<ColorValue>("page");
+    for (const Skin &skin : shipped().skins()) {
+        for (const auto &page : SystemPageColors)
+            QTest::newRow(qPrintable(skin.name + QStringLiteral(", ") + QLatin1String(page.name)))
+                << skin << page.value;
+    }
+}
+
+void TstPageLook::everySkinReadsWellOnItsSystemPageColours()
+{
+    QFETCH(Skin, skin);
+    QFETCH(ColorValue, page);
+    const PageLook::PageColors colors = PageLook::ColorsFor(page, Colors::Yellow, skin.palette);
+    QCOMPARE(colors.background, ResolveColor(page, skin.palette));
+    verifyLegible(colors);
+    // The default page is the skin's own view: its text is the skin's text.
+    if (page == Colors::WindowBackground) {
+        QCOMPARE(colors.text, skin.palette.color(QPalette::Text));
+        QCOMPARE(colors.link, skin.palette.color(QPalette::Link));
+    }
+}
+
+void TstPageLook::literalPageColoursGetContrastingText_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<ColorValue>("page");
+    for (const QString &skin : {QStringLiteral("Night"), QStringLiteral("Office2010Blue")}) {
+        const struct
+        {
+            const char *name;
+            ColorValue value;
+        } pages[] = {{"white", 0xFFFFFF}, {"black", 0x000000},   {"grey", 0x808080},
+                     {"navy", 0x800000},  {"yellow", 0x00FFFF},  {"mid grey", 0x777777},
+                     {"maroon", 0x000080}, {"silver", 0xC0C0C0}};
+        for (const auto &page : pages)
+            QTest::newRow(qPrintable(skin + QStringLiteral(", ") + QLatin1String(page.name))) << skin << page.value;
+    }
+}
+
+void TstPageLook::literalPageColoursGetContrastingText()
+{
+    QFETCH(QString, skin);
+    QFETCH(ColorValue, page);
+    const PageLook::PageColors colors = PageLook::ColorsFor(page, Colors::Yellow, skinNamed(skin).palette);
+    QCOMPARE(colors.background, ResolveColor(page, QPalette()));
+    verifyLegible(colors);
+}
+
+void TstPageLook::searchHitsStayReadable()
+{
+    for (const Skin &skin : shipped().skins()) {
+        for (ColorValue hit : {Colors::Yellow, ColorValue(0x800000), ColorValue(0xFF00000D)}) {
+            const PageLook::PageColors colors = PageLook::ColorsFor(Colors::WindowBackground, hit, skin.palette);
+            QVERIFY2(Contrast(colors.highlightText, ResolveColor(hit, skin.palette)) >= 4.5, qPrintable(skin.name));
+        }
+    }
+}
+
+void TstPageLook::designedFacesDrawWithInstalledOnes()
+{
+    PageLook::InstallFontSubstitutes();
+    for (const QString &family : {QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"),
+                                  QStringLiteral("Times New Roman")}) {
+        const QString rendered = PageLook::RenderedFamily(family);
+        QVERIFY2(QFontDatabase::hasFamily(rendered), qPrintable(family + QStringLiteral(" → ") + rendered));
+        QVERIFY(QFontDatabase::writingSystems(rendered).contains(QFontDatabase::Vietnamese));
+        QCOMPARE(QFontInfo(QFont(family)).family(), rendered);
+    }
+    QCOMPARE(PageLook::RenderedFamily(QStringLiteral("Segoe UI")), QStringLiteral("Noto Sans"));
+    QCOMPARE(PageLook::RenderedFamily(QStringLiteral("Times New Roman")), QStringLiteral("Noto Serif"));
+}
+
+void TstPageLook::pageDrawsTheDesignedFaceWithItsStandIn_data()
+{
+    QTest::addColumn<QString>("fontName");
+    QTest::newRow("designed font") << QStringLiteral("Segoe UI");
+    // A stored name is text from a file: it stays inside its CSS string.
+    QTest::newRow("name that tries to end the rule")
+        << QStringLiteral("Evil\"; } body { display: none; } x { font-family: \"");
+}
+
+// Widths of the same words show which face the page really used.
+void TstPageLook::pageDrawsTheDesignedFaceWithItsStandIn()
+{
+    QFETCH(QString, fontName);
+    HtmlView view;
+    view.resize(800, 400);
+    view.setHostStyleSheet(PageLook::ReadingStyleSheet(Colors::WindowBackground, Colors::Yellow, fontName));
+    const QString words = QStringLiteral("Tỳ khưu saṃghādisesa ñāṇa Verañjā");
+    view.loadFromString(QStringLiteral("<html><body><font face=\"Segoe UI\"><span id=\"designed\">%1</span></font><br>"
+                                       "<span id=\"sans\" style=\"font-family: 'Noto Sans'\">%1</span><br>"
+                                       "<span id=\"serif\" style=\"font-family: 'Noto Serif'\">%1</span><br>"
+                                       "<font face=\"Times New Roman\"><span id=\"roman\">%1</span></font></body></html>")
+                            .arg(words)
+                            .toUtf8());
+    QVERIFY(view.waitForDocument());
+    const auto width = [&view](const char *id) {
+        return view.htmlPage()
+            ->evaluate(QStringLiteral("document.getElementById('%1').getBoundingClientRect().width").arg(QLatin1String(id)))
+            .toDouble();
+    };
+    QVERIFY(width("sans") > 0);
+    QCOMPARE(width("designed"), width("sans"));
+    QVERIFY(width("serif") != width("sans"));
+    QCOMPARE(width("roman"), width("serif"));
+    QCOMPARE(view.htmlPage()->evaluate(QStringLiteral("getComputedStyle(document.body).display")).toString(),
+             QStringLiteral("block"));
+}
+
+int main(int argc, char **argv)
+{
+    HtmlView::prepareEngine();
+    QApplication app(argc, argv);
+    TstPageLook test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_pagelook.moc"
