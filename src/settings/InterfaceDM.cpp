@@ -1,9 +1,12 @@
 #include "InterfaceDM.h"
 
+#include "LanguageManager.h"
 #include "PageLook.h"
+#include "QtDialogTexts.h"
 #include "app/Globals.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QStyleFactory>
 #include <QToolTip>
@@ -50,6 +53,8 @@ TInterfaceDM::TInterfaceDM(QObject *parent)
 {
     setObjectName(QStringLiteral("InterfaceDM"));
     PageLook::InstallFontSubstitutes();
+    // The interface starts in Vietnamese, and so do the questions asked before the main window.
+    QtDialogTexts::instance().apply(LanguageManager::Vietnamese, QCoreApplication::applicationDirPath());
     QToolTip::setFont(Hints.font);
 }
 

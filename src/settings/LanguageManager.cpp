@@ -46,14 +46,26 @@ const QHash<int, QString> &LocaleTags()
 
 } // namespace
 
-QString LanguageName(int langId)
+QLocale LocaleOf(int langId)
 {
     const QString tag = LocaleTags().value(langId);
-    const QLocale locale(tag);
-    if (tag.isEmpty() || locale.language() == QLocale::C)
+    return tag.isEmpty() ? QLocale::c() : QLocale(tag);
+}
+
+QString LanguageName(int langId)
+{
+    const QLocale locale = LocaleOf(langId);
+    if (locale.language() == QLocale::C)
         return QString::number(langId);
-    return QStringLiteral("%1 (%2)").arg(QLocale::languageToString(locale.language()),
-                                         QLocale::territoryToString(locale.territory()));
+    const QLocale usual(locale.language());
+    // CLDR names the usual English after its country; the reader looks for "English".
+    QString name = locale.language() == QLocale::English ? QStringLiteral("English") : usual.nativeLanguageName();
+    if (name.isEmpty())
+        name = QLocale::languageToString(locale.language());
+    name[0] = name.at(0).toUpper();
+    if (locale.territory() != usual.territory())
+        name += QStringLiteral(" (%1)").arg(locale.nativeTerritoryName());
+    return name;
 }
 
 LanguageManager &LanguageManager::instance()

@@ -2,6 +2,7 @@
 
 #include "LanguageFile.h"
 
+#include <QLocale>
 #include <QString>
 #include <QVector>
 
@@ -68,6 +69,10 @@ private:
     QVector<LanguageController *> m_controllers;
 };
 
-// The system's name of a numeric language identifier, such as "English (United
-// States)" for 1033; the identifier in decimal when it is not known.
+// The locale of a numeric (Windows) language identifier; the C locale when unknown.
+QLocale LocaleOf(int langId);
+
+// The name of a numeric language identifier in its own language, as a reader
+// of it looks for it: "Tiếng Việt" for 1066, "English" for 1033, "English
+// (United Kingdom)" for 2057; the identifier in decimal when it is not known.
 QString LanguageName(int langId);

@@ -1,6 +1,7 @@
 #include "LanguageSwitcher.h"
 
 #include "LanguageManager.h"
+#include "QtDialogTexts.h"
 #include "SettingsStore.h"
 #include "app/Globals.h"
 #include "shared/ErrorReport.h"
@@ -32,6 +33,7 @@ LanguageSwitcher::LanguageSwitcher(QWidget *owner, std::function<void(int)> show
 
 void LanguageSwitcher::Start(const QString &folder)
 {
+    m_folder = folder;
     m_languages.setDefaultLanguageId(LanguageManager::Vietnamese);
     m_languages.scanForLanguages(folder);
     FillLanguageList();
@@ -45,6 +47,16 @@ void LanguageSwitcher::FillLanguageList()
     for (int index = 0; index < m_languages.languageCount(); ++index)
         bcbLanguage->addItem(m_languages.languageName(index));
     bcbLanguage->setCurrentIndex(-1);
+    fitWidthToNames();
+}
+
+void LanguageSwitcher::fitWidthToNames()
+{
+    // The designed width, or wider when a name would be cut off.
+    int widest = 0;
+    for (int index = 0; index < bcbLanguage->count(); ++index)
+        widest = qMax(widest, bcbLanguage->fontMetrics().horizontalAdvance(bcbLanguage->itemText(index)));
+    bcbLanguage->setFixedWidth(qMax(ListWidth, widest + NameMargin));
 }
 
 void LanguageSwitcher::SelectInterfaceLang()
@@ -68,6 +80,7 @@ void LanguageSwitcher::bcbLanguageChange()
         return;
     }
     m_selected = entry;
+    QtDialogTexts::instance().apply(m_languages.languageId(entry), m_folder);
     if (bcbLanguage->currentIndex() != entry) {
         // The list shows the language in force, also when nothing was selected.
         const QSignalBlocker blocker(bcbLanguage);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -19,6 +20,8 @@ class LanguageSwitcher : public QObject
 public:
     static constexpr int ListWidth = 150;
     static constexpr int RowHeight = 21;
+    // Room beside a name for the box's frame and arrow.
+    static constexpr int NameMargin = 40;
 
     // showTitleColumn gets the new interface number (the tree's part of the switch).
     LanguageSwitcher(QWidget *owner, std::function<void(int)> showTitleColumn);
@@ -36,9 +39,11 @@ public:
 private:
     void FillLanguageList();
     void SelectInterfaceLang();
+    void fitWidthToNames();
 
     LanguageManager &m_languages;
     std::function<void(int)> m_showTitleColumn;
     QWidgetAction *m_item = nullptr;
+    QString m_folder;
     int m_selected = 0;
 };

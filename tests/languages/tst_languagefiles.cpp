@@ -125,7 +125,7 @@ private slots:
         for (int i = 1; i < languages.languageCount(); ++i)
             registered << languages.languageId(i);
         QCOMPARE(registered, listed);
-        QCOMPARE(languages.languageName(0), QStringLiteral("Vietnamese (Vietnam)"));
+        QCOMPARE(languages.languageName(0), QStringLiteral("Tiếng Việt"));
 
         // A second scan replaces the first.
         QTemporaryDir empty;
@@ -137,9 +137,11 @@ private slots:
     {
         QTest::addColumn<int>("langId");
         QTest::addColumn<QString>("name");
-        QTest::newRow("English") << 1033 << "English (United States)";
-        QTest::newRow("Vietnamese") << 1066 << "Vietnamese (Vietnam)";
-        QTest::newRow("German") << 1031 << "German (Germany)";
+        QTest::newRow("English") << 1033 << "English";
+        QTest::newRow("Vietnamese") << 1066 << "Tiếng Việt";
+        QTest::newRow("German") << 1031 << "Deutsch";
+        QTest::newRow("Swiss German") << 2055 << "Deutsch (Schweiz)";
+        QTest::newRow("French") << 1036 << "Français";
         QTest::newRow("British English") << 2057 << "English (United Kingdom)";
         QTest::newRow("unknown") << 4242 << "4242";
     }

@@ -204,7 +204,8 @@ private slots:
         QVERIFY(main.findChild<QMenu *>("bsiLanguages")->actions().contains(item));
         QCOMPARE(languageList().width(), 150);
         QCOMPARE(languageList().count(), 2);
-        QCOMPARE(languageList().itemText(1), QStringLiteral("English (United States)"));
+        QCOMPARE(languageList().itemText(0), QStringLiteral("Tiếng Việt"));
+        QCOMPARE(languageList().itemText(1), QStringLiteral("English"));
         QCOMPARE(languageList().currentIndex(), 0);
 
         languageList().setCurrentIndex(1);
