@@ -11,7 +11,6 @@ int main(int argc, char *argv[])
     TerminationSignals::blockInEveryThread();
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);
-    KelmoraApplication::setApplicationDisplayName(QStringLiteral("Kelmora 1.0"));
     const TerminationSignals termination;
     SingleInstance instance;
     switch (instance.start()) {

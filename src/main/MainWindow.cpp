@@ -15,6 +15,7 @@
 #include "data/DataSource.h"
 #include "fb/FbError.h"
 #include "about/AboutWindow.h"
+#include "settings/IconTheme.h"
 #include "settings/InterfaceDM.h"
 #include "settings/LanguageController.h"
 #include "settings/LanguageSwitcher.h"
@@ -43,7 +44,6 @@
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QSplitter>
-#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QSystemTrayIcon>
 #include <QToolBar>
@@ -80,11 +80,6 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), TreeRowHeight};
     }
 };
-
-QIcon themeIcon(const char *name, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
-}
 
 QWidget *gap(int width)
 {
@@ -247,22 +242,25 @@ void TfrmMain::createActions()
     acZoomIn->setToolTip(QStringLiteral("Hiển thị với phông chữ lớn hơn"));
     acZoomOut->setToolTip(QStringLiteral("Hiển thị với phông chữ nhỏ hơn"));
 
-    acOrganization->setIcon(themeIcon("bookmark-new", QStyle::SP_DialogApplyButton));
-    acDictionary->setIcon(themeIcon("accessories-dictionary", QStyle::SP_FileDialogContentsView));
-    acSearchSutas->setIcon(themeIcon("system-search", QStyle::SP_FileDialogDetailedView));
-    acOption->setIcon(themeIcon("preferences-system", QStyle::SP_ComputerIcon));
-    acHelp->setIcon(themeIcon("help-contents", QStyle::SP_DialogHelpButton));
-    acFindDialog->setIcon(themeIcon("edit-find", QStyle::SP_FileDialogContentsView));
-    acCopy->setIcon(themeIcon("edit-copy", QStyle::SP_FileLinkIcon));
-    acSelectAll->setIcon(themeIcon("edit-select-all", QStyle::SP_FileDialogListView));
-    acPrint->setIcon(themeIcon("document-print", QStyle::SP_DriveFDIcon));
-    acPrintPreview->setIcon(themeIcon("document-print-preview", QStyle::SP_FileDialogInfoView));
-    acSave->setIcon(themeIcon("document-save-as", QStyle::SP_DialogSaveButton));
-    acSavePdf->setIcon(themeIcon("application-pdf", QStyle::SP_FileIcon));
-    acZoomIn->setIcon(themeIcon("zoom-in", QStyle::SP_ArrowUp));
-    acZoomOut->setIcon(themeIcon("zoom-out", QStyle::SP_ArrowDown));
-    acExpandTree->setIcon(themeIcon("list-add", QStyle::SP_ArrowDown));
-    acCollapseTree->setIcon(themeIcon("list-remove", QStyle::SP_ArrowUp));
+    const struct
+    {
+        QAction *command;
+        const char *icon;
+    } icons[] = {
+        {acOrganization, "bookmarks"},       {acDictionary, "accessories-dictionary"},
+        {acSearchSutas, "system-search"},    {acOption, "configure"},
+        {acOptionFormat, "configure"},       {acHelp, "help-contents"},
+        {acAbout, "help-about"},             {acExit, "application-exit"},
+        {acFindDialog, "edit-find"},         {acCopy, "edit-copy"},
+        {acSelectAll, "edit-select-all"},    {acPrint, "document-print"},
+        {acPrintPreview, "document-print-preview"}, {acSave, "document-save-as"},
+        {acSavePdf, "application-pdf"},
+        {acZoomIn, "format-font-size-more"}, {acZoomOut, "format-font-size-less"},
+        {acFocusHighlight, "bookmark-new"},  {acGetWord, "accessories-dictionary"},
+        {acExpandTree, "expand-all"},        {acCollapseTree, "collapse-all"},
+    };
+    for (const auto &entry : icons)
+        entry.command->setIcon(QIcon::fromTheme(QString::fromLatin1(entry.icon)));
 
     connect(acExit, &QAction::triggered, this, &TfrmMain::exitProgram);
     connect(acOption, &QAction::triggered, this, &TfrmMain::showOptions);
@@ -435,7 +433,7 @@ QWidget *TfrmMain::createReadingPane()
     btnMargin = new QToolButton(bar);
     btnMargin->setObjectName(QStringLiteral("btnMargin"));
     btnMargin->setToolTip(QStringLiteral("Độ rộng lề"));
-    btnMargin->setIcon(themeIcon("format-indent-more", QStyle::SP_ToolBarHorizontalExtensionButton));
+    btnMargin->setIcon(QIcon::fromTheme(QStringLiteral("format-indent-more")));
     btnMargin->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnMargin->setPopupMode(QToolButton::MenuButtonPopup);
     btnMargin->setMenu(ppMargin);
@@ -541,7 +539,7 @@ void TfrmMain::createTray()
     ppTray->addSeparator();
     ppTray->addAction(acExit);
 
-    tiMain = new QSystemTrayIcon(themeIcon("accessories-text-editor", QStyle::SP_FileDialogDetailedView), this);
+    tiMain = new QSystemTrayIcon(IconTheme::ProgramIcon(), this);
     tiMain->setObjectName(QStringLiteral("tiMain"));
     tiMain->setToolTip(QStringLiteral("Dravonel"));
     tiMain->setContextMenu(ppTray);

@@ -203,6 +203,11 @@ void TfrmFocusHighlight::createActions()
     acPost = ToolAction(QStringLiteral("&Lưu"), QStringLiteral("Post"), "acPost", this);
     acCancel = ToolAction(QStringLiteral("&Không lưu"), QStringLiteral("Cancel"), "acCancel", this);
     acDelete = ToolAction(QStringLiteral("&Xóa"), QStringLiteral("Delete"), "acDelete", this);
+    acCopy->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
+    acSelectAll->setIcon(QIcon::fromTheme(QStringLiteral("edit-select-all")));
+    acPost->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
+    acCancel->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+    acDelete->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
     // The record commands act on the marks wherever the keyboard focus is.
     for (QAction *action : {acPost, acCancel, acDelete})
         action->setShortcutContext(Qt::WindowShortcut);

@@ -58,7 +58,7 @@ TfrmSearchSutas::~TfrmSearchSutas() = default;
 
 void TfrmSearchSutas::createControls()
 {
-    acSearch = new QAction(QIcon::fromTheme(QStringLiteral("edit-find"),
+    acSearch = new QAction(QIcon::fromTheme(QStringLiteral("system-search"),
                                             style()->standardIcon(QStyle::SP_FileDialogContentsView)),
                            QString(), this);
     acSearch->setObjectName(QStringLiteral("acSearch"));

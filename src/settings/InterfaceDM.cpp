@@ -1,5 +1,6 @@
 #include "InterfaceDM.h"
 
+#include "IconTheme.h"
 #include "LanguageManager.h"
 #include "PageLook.h"
 #include "QtDialogTexts.h"
@@ -53,6 +54,7 @@ TInterfaceDM::TInterfaceDM(QObject *parent)
 {
     setObjectName(QStringLiteral("InterfaceDM"));
     PageLook::InstallFontSubstitutes();
+    IconTheme::Install();
     // The interface starts in Vietnamese, and so do the questions asked before the main window.
     QtDialogTexts::instance().apply(LanguageManager::Vietnamese, QCoreApplication::applicationDirPath());
     QToolTip::setFont(Hints.font);
@@ -83,6 +85,7 @@ void TInterfaceDM::ApplyUserSkin()
         m_fusionStyle = true;
     }
     QApplication::setPalette(m_userSkin->palette);
+    IconTheme::FollowPalette(m_userSkin->palette);
     qApp->setStyleSheet(m_userSkin->styleSheet + QLatin1Char('\n') + Hints.styleSheet);
 }
 

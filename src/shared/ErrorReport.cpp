@@ -1,5 +1,6 @@
 #include "ErrorReport.h"
 
+#include "Messages.h"
 #include "WindowInUse.h"
 
 #include <QApplication>
@@ -12,5 +13,5 @@ void ShowErrorReport(const QString &text, QWidget *over)
         qWarning("%s", qPrintable(text));
         return;
     }
-    QMessageBox::critical(over ? over->window() : WindowInUse(), QApplication::applicationDisplayName(), text);
+    QMessageBox::critical(over ? over->window() : WindowInUse(), ApplicationTitle(), text);
 }

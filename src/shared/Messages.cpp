@@ -2,12 +2,15 @@
 
 #include "WindowInUse.h"
 
-#include <QApplication>
 #include <QMessageBox>
+
+QString ApplicationTitle()
+{
+    return QStringLiteral("Kelmora 1.0");
+}
 
 void ShowPlainMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    WindowInUse());
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, WindowInUse());
     box.exec();
 }
