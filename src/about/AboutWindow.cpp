@@ -5,6 +5,7 @@
 #include "settings/LanguageController.h"
 #include "shared/Functions.h"
 #include "shared/HtmlView.h"
+#include "shared/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -12,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -100,8 +100,7 @@ TfrmGioithieu::TfrmGioithieu(QWidget *parent) : QDialog(parent)
     font.setPointSize(8);
     setFont(font);
     setFixedSize(444, 528);
-    if (const QScreen *shown = screen())
-        move(shown->availableGeometry().center() - rect().center());
+    CentreOnOwner(*this);
 
     createLabels();
     createContent();

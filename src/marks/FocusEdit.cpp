@@ -11,6 +11,7 @@
 #include "main/MainWindow.h"
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
+#include "shared/WindowPlacement.h"
 #include "shared/HtmlView.h"
 #include "shared/UserFiles.h"
 
@@ -151,6 +152,7 @@ void TfrmFocusEdit::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    CentreOnOwner(*this);
     FormShow();
 }
 

@@ -363,6 +363,15 @@ void TfrmFocusHighlight::showEvent(QShowEvent *event)
     FormShow();
 }
 
+void TfrmFocusHighlight::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_shown) {
+        applyCaptions();
+        gtvFocus->viewport()->update();
+    }
+}
+
 void TfrmFocusHighlight::FormShow()
 {
     StyleComponents(this);

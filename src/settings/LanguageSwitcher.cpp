@@ -7,6 +7,7 @@
 #include "shared/ErrorReport.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QWidgetAction>
@@ -87,6 +88,9 @@ void LanguageSwitcher::bcbLanguageChange()
         bcbLanguage->setCurrentIndex(entry);
     }
     gInterfaceLang = entry;
+    // Open windows set their texts composed in code again, in the new language.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QCoreApplication::postEvent(window, new QEvent(QEvent::LanguageChange));
     if (m_showTitleColumn)
         m_showTitleColumn(entry);
     WriteInterfaceLang(entry);

@@ -2,10 +2,12 @@
 
 #include "InterfaceDM.h"
 #include "LanguageController.h"
+#include "PageLook.h"
 #include "SettingsRecord.h"
 #include "StyleComponent.h"
 #include "app/Globals.h"
 #include "shared/Functions.h"
+#include "shared/WindowPlacement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -95,6 +96,18 @@ QFormLayout *captionedForm(QWidget *page)
 
 } // namespace
 
+QString FontUsedNote(const QString &family, int interfaceLang)
+{
+    const QString rendered = PageLook::RenderedFamily(family);
+    if (family.isEmpty() || rendered.compare(family, Qt::CaseInsensitive) == 0)
+        return {};
+    if (interfaceLang == 0)
+        return QStringLiteral("Hiển thị bằng phông %1").arg(rendered);
+    if (interfaceLang == 1)
+        return QStringLiteral("Shown in %1").arg(rendered);
+    return {};
+}
+
 ColorBox::ColorBox(QWidget *parent) : QComboBox(parent)
 {
     setIconSize(SwatchSize);
@@ -142,7 +155,9 @@ void ColorBox::onActivated(int index)
         m_selected = index;
         return;
     }
-    const QColor picked = QColorDialog::getColor(QColor(ColorToHtml(colorValue())), this);
+    // The "…" entry is current now: the picker starts at the colour chosen before it.
+    const ColorValue chosen = itemData(m_selected).value<ColorValue>();
+    const QColor picked = QColorDialog::getColor(QColor(ColorToHtml(chosen)), this);
     if (picked.isValid())
         setColorValue(colorValueOf(picked));
     else
@@ -203,8 +218,14 @@ QWidget *TfrmOptions::createFormatTab()
     lciFontName = captionLabel("lciFontName", QStringLiteral("Phông chữ"));
     lciBgColor = captionLabel("lciBgColor", QStringLiteral("Màu nền văn bản"));
     lciSeachHighlightColor = captionLabel("lciSeachHighlightColor", QStringLiteral("Màu kết quả tìm kiếm"));
+    lbFontUsed = new QLabel;
+    lbFontUsed->setObjectName(QStringLiteral("lbFontUsed"));
+    lbFontUsed->setForegroundRole(QPalette::PlaceholderText);
+    LanguageController::markLayoutCaption(lbFontUsed);
+    connect(cbFontName, &QComboBox::currentTextChanged, this, &TfrmOptions::showFontUsed);
     QFormLayout *form = captionedForm(tsFormat);
     form->addRow(lciFontName, cbFontName);
+    form->addRow(QString(), lbFontUsed);
     form->addRow(lciBgColor, ccbBgColor);
     form->addRow(lciSeachHighlightColor, ccbSeachHighlightColor);
     return tsFormat;
@@ -357,11 +378,16 @@ void TfrmOptions::setLayoutCaptions(int interfaceLang)
     cbStartWin->setText(captions->startWin);
 }
 
+void TfrmOptions::showFontUsed()
+{
+    lbFontUsed->setText(FontUsedNote(cbFontName->currentText(), gInterfaceLang));
+}
+
 void TfrmOptions::showEvent(QShowEvent *event)
 {
     setLayoutCaptions(gInterfaceLang);
-    if (const QScreen *shown = screen())
-        move(shown->availableGeometry().center() - rect().center());
+    showFontUsed();
+    CentreOnOwner(*this);
     QDialog::showEvent(event);
 }
 

@@ -41,6 +41,11 @@ private:
 // The modal options dialog: reading font, background and highlight colours on
 // the first tab; start-up choice, start with the desktop (and the verse pop-up,
 // kept but never shown) on the second. Reads and writes the options key itself.
+// The line under the font box naming the installed face that draws a font
+// name that is not installed ("Segoe UI" is drawn with Noto Sans); empty when
+// the name is installed itself or the interface language has no wording.
+QString FontUsedNote(const QString &family, int interfaceLang);
+
 class TfrmOptions : public QDialog
 {
     Q_OBJECT
@@ -74,6 +79,8 @@ public:
 
     // The captions of the layout items, set by the interface language when shown.
     QLabel *lciFontName = nullptr;
+    // Which installed face draws the chosen name, when it is not installed itself.
+    QLabel *lbFontUsed = nullptr;
     QLabel *lciBgColor = nullptr;
     QLabel *lciSeachHighlightColor = nullptr;
     QLabel *lciOpenSutta = nullptr;
@@ -91,6 +98,7 @@ private:
     // What the controls show where the stored values cannot be read.
     void showRunningSettings();
     void setLayoutCaptions(int interfaceLang);
+    void showFontUsed();
     void acOKExecute();
     void acDefaultExecute();
     void writeStartWin();

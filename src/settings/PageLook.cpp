@@ -7,6 +7,8 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 #include <algorithm>
 #include <cmath>
@@ -126,8 +128,10 @@ QString fontStack(const QString &family)
     QStringList stack{cssString(family)};
     const DesignedFace *face = designedFace(family);
     const QStringList &standIns = face ? face->standIns : SansStandIns;
-    for (const QString &standIn : standIns)
-        stack.append(cssString(standIn));
+    for (const QString &standIn : standIns) {
+        if (standIn.compare(family, Qt::CaseInsensitive) != 0)
+            stack.append(cssString(standIn));
+    }
     stack.append(QLatin1String(face ? face->generic : "sans-serif"));
     return stack.join(QStringLiteral(", "));
 }
@@ -193,6 +197,13 @@ void InstallFontSubstitutes()
         if (!QFontDatabase::hasFamily(face.family))
             QFont::insertSubstitutions(face.family, face.standIns);
     }
+    // Pages without the reading pane's font stacks (dictionary, marks, about)
+    // fall back to these for a face that is not installed.
+    QWebEngineSettings *pages = QWebEngineProfile::defaultProfile()->settings();
+    const QString sans = RenderedFamily(QStringLiteral("Segoe UI"));
+    pages->setFontFamily(QWebEngineSettings::StandardFont, sans);
+    pages->setFontFamily(QWebEngineSettings::SansSerifFont, sans);
+    pages->setFontFamily(QWebEngineSettings::SerifFont, RenderedFamily(QStringLiteral("Times New Roman")));
 }
 
 QString StyleSheet(const PageColors &colors, const QString &fontName)

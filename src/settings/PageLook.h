@@ -42,7 +42,8 @@ PageColors ColorsFor(ColorValue background, ColorValue highlight, const QPalette
 QString RenderedFamily(const QString &family);
 
 // Maps the designed faces the program and the stored texts name to installed
-// ones covering Vietnamese and Pali, for widgets; run once at start-up.
+// ones covering Vietnamese and Pali, for widgets and as the web pages' default
+// faces; run once at start-up, after the application object exists.
 void InstallFontSubstitutes();
 
 // The style sheet that follows the host style sheet of the reading pane:

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QFile>
 #include <QFocusEvent>
 #include <QFontComboBox>
@@ -95,6 +96,10 @@ private slots:
     void captionsFollowTheInterfaceLanguage_data();
     void captionsFollowTheInterfaceLanguage();
     void popupGroupIsNeverShown();
+    void customColourPickerStartsAtTheCurrentColour();
+    void openedCentredOnItsOwner();
+    void fontNoteNamesTheFaceThatIsReallyUsed_data();
+    void fontNoteNamesTheFaceThatIsReallyUsed();
 
 private:
     std::unique_ptr<TestRegistry> m_registry;
@@ -316,6 +321,59 @@ void TstOptionsDialog::popupGroupIsNeverShown()
     QVERIFY(!dialog.cbPopupActive->isVisible());
     QVERIFY(!dialog.sePopupTime->isVisible());
     QCOMPARE(dialog.size(), QSize(394, 372));
+}
+
+void TstOptionsDialog::customColourPickerStartsAtTheCurrentColour()
+{
+    ColorBox box;
+    box.setColorValue(0x00123456);
+    QColor startedAt;
+    QTimer::singleShot(0, [&startedAt] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *picker = qobject_cast<QColorDialog *>(window)) {
+                startedAt = picker->currentColor();
+                picker->reject();
+            }
+        }
+    });
+    const int custom = box.count() - 1;
+    box.setCurrentIndex(custom);
+    emit box.activated(custom);
+    QCOMPARE(startedAt, QColor(0x56, 0x34, 0x12));
+    // Cancelled: the box shows the colour it had.
+    QCOMPARE(box.colorValue(), ColorValue(0x00123456));
+}
+
+void TstOptionsDialog::openedCentredOnItsOwner()
+{
+    QWidget owner;
+    owner.setGeometry(40, 30, 900, 700);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    TfrmOptions dialog(m_settings, &owner);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY2((dialog.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(dialog.x()).arg(dialog.y())));
+}
+
+void TstOptionsDialog::fontNoteNamesTheFaceThatIsReallyUsed_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("interfaceLang");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("designed font, Vietnamese") << "Segoe UI" << 0 << "Hiển thị bằng phông Noto Sans";
+    QTest::newRow("designed font, English") << "Segoe UI" << 1 << "Shown in Noto Sans";
+    QTest::newRow("third language") << "Segoe UI" << 2 << "";
+    QTest::newRow("installed font") << "Noto Serif" << 0 << "";
+}
+
+void TstOptionsDialog::fontNoteNamesTheFaceThatIsReallyUsed()
+{
+    QFETCH(QString, family);
+    QFETCH(int, interfaceLang);
+    QFETCH(QString, note);
+    QCOMPARE(FontUsedNote(family, interfaceLang), note);
 }
 
 int main(int argc, char **argv)

@@ -234,7 +234,8 @@ private slots:
         QCOMPARE(evaluate("document.querySelectorAll('body > blockquote > blockquote').length").toInt(), 1);
         QCOMPARE(evaluate("document.querySelectorAll('font[face=\"DejaVu Sans\"]').length").toInt(), 1);
         QCOMPARE(evaluate("document.querySelectorAll('p[style*=\"200%\"]').length").toInt(), 2);
-        QCOMPARE(main.ebContent->hostStyleSheet(), ReadingPage::HostStyleSheet("#ffffff"));
+        // The designed sheet first; the skin's page colours and font stacks follow it.
+        QVERIFY(main.ebContent->hostStyleSheet().startsWith(ReadingPage::HostStyleSheet("#ffffff")));
         QCOMPARE(evaluate("getComputedStyle(document.body).backgroundColor").toString(),
                  QStringLiteral("rgb(255, 255, 255)"));
         // A link to the web leaves the page where it is.
@@ -324,7 +325,7 @@ private slots:
         main.ApplyOptions();
         QCOMPARE(main.CurrentTreeIdVic(), 3);
         QCOMPARE(evaluate("document.querySelectorAll('font[face=\"DejaVu Serif\"]').length").toInt(), 1);
-        QCOMPARE(main.ebContent->hostStyleSheet(), ReadingPage::HostStyleSheet("#563412"));
+        QVERIFY(main.ebContent->hostStyleSheet().startsWith(ReadingPage::HostStyleSheet("#563412")));
     }
 
     void findTextIsHighlightedAfterEveryLoad()
