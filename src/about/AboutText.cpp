@@ -34,7 +34,7 @@ a:visited { color: #800080; }
 <li>Từ điển Việt–Pháp: Free Vietnamese Dictionary Project (Hồ Ngọc Đức và cộng sự), © 1997–2003, và Open Vietnamese Dictionary Project; giấy phép GNU GPL phiên bản 2 trở lên.</li>
 <li>Từ điển Pāli–Việt: HT. Bửu Chơn, <i>Tự điển Pāli-Việt giản lược</i> (1976); Ngài Tịnh Sự, <i>Thuật ngữ Vi Diệu Pháp</i>; Tỳ khưu Giác Nguyên, <i>Thuật ngữ Luật tạng Pāli</i> (2006). Nguồn budsas.net, bản StarDict của KhoaBT (2010), qua Pāḷi Tipiṭaka Projector; phát hành để phổ biến miễn phí.</li>
 <li>Từ điển Việt–Pāli: lập từ các từ điển Pāli–Việt nói trên (các nghĩa tiếng Việt được xếp thành mục từ); cùng điều kiện phổ biến miễn phí.</li>
-<li>Từ điển Pāḷi–Anh và Anh–Pāḷi: phần giải nghĩa Pāḷi–Anh của Digital Pāḷi Dictionary (DPD) do Ngài Bodhirasa và nhóm DPD biên soạn, digitalpalidictionary.github.io, giấy phép CC BY-NC 4.0; bản rút gọn của dự án SC-Voice MS-DPD (npm @sc-voice/ms-dpd 2.54.0, @sc-voice/ms-dpd-en 2.53.0).</li>
+<li>Từ điển Pāḷi–Anh và Anh–Pāḷi: phần giải nghĩa Pāḷi–Anh của Digital Pāḷi Dictionary (DPD) do Ngài Bodhirasa và nhóm DPD biên soạn, giấy phép CC BY-NC 4.0, theo bản rút gọn của dự án SC-Voice MS-DPD; lời ghi công theo giấy phép: “Pāḷi–English definitions: Digital Pāḷi Dictionary (DPD) by Ven. Bodhirasa and the DPD team, digitalpalidictionary.github.io, licensed CC BY-NC 4.0; condensed by the SC-Voice MS-DPD project (npm @sc-voice/ms-dpd 2.54.0, @sc-voice/ms-dpd-en 2.53.0).”</li>
 </ul>
 <p>Biểu tượng: bộ biểu tượng Breeze của KDE, giấy phép GNU LGPL phiên bản 3 trở lên; biểu tượng của chương trình và biểu tượng từ điển được vẽ riêng cho Kelmora. Phông chữ: Noto Sans và Noto Serif, giấy phép SIL Open Font License 1.1.</p>
 <p>Chương trình được phát hành miễn phí, để phổ biến không vì mục đích thương mại.</p>

@@ -100,6 +100,7 @@ QWidget *stretch()
 TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
+    PageLook::InstallPageFonts();
     setWindowTitle(QStringLiteral("Kelmora 1.1"));
     QFont windowFont(QStringLiteral("Segoe UI"));
     windowFont.setPixelSize(13);

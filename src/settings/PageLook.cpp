@@ -197,6 +197,10 @@ void InstallFontSubstitutes()
         if (!QFontDatabase::hasFamily(face.family))
             QFont::insertSubstitutions(face.family, face.standIns);
     }
+}
+
+void InstallPageFonts()
+{
     // Pages without the reading pane's font stacks (dictionary, marks, about)
     // fall back to these for a face that is not installed.
     QWebEngineSettings *pages = QWebEngineProfile::defaultProfile()->settings();

@@ -42,9 +42,11 @@ PageColors ColorsFor(ColorValue background, ColorValue highlight, const QPalette
 QString RenderedFamily(const QString &family);
 
 // Maps the designed faces the program and the stored texts name to installed
-// ones covering Vietnamese and Pali, for widgets and as the web pages' default
-// faces; run once at start-up, after the application object exists.
+// ones covering Vietnamese and Pali, for widgets; run once at start-up.
 void InstallFontSubstitutes();
+// The same installed faces as the web pages' default ones, for the pages that
+// name a face that is not installed; run before the first page is made.
+void InstallPageFonts();
 
 // The style sheet that follows the host style sheet of the reading pane:
 // text, link, heading and note colours, search hits, and font stacks for the
