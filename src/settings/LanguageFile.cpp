@@ -76,7 +76,8 @@ QString decoded(const QByteArray &content, const QString &source)
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(content);
     if (decoder.hasError())
-        throw LanguageFileError(QStringLiteral("The language file \"%1\" is not UTF-8 text.").arg(source));
+        throw LanguageFileError({QStringLiteral("Tập tin ngôn ngữ \"%1\" không phải văn bản UTF-8.").arg(source),
+                                 QStringLiteral("The language file \"%1\" is not UTF-8 text.").arg(source)});
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
@@ -87,13 +88,22 @@ QByteArray readAll(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw LanguageFileError(
-            QStringLiteral("Cannot open the language file \"%1\": %2.").arg(path, file.errorString()));
+            {QStringLiteral("Không mở được tập tin ngôn ngữ \"%1\": %2.").arg(path, file.errorString()),
+             QStringLiteral("Cannot open the language file \"%1\": %2.").arg(path, file.errorString())});
     return file.readAll();
 }
 
 } // namespace
 
-LanguageFileError::LanguageFileError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+LanguageFileError::LanguageFileError(Wording wording)
+    : std::runtime_error(wording.english.toStdString()), m_wording(std::move(wording))
+{
+}
+
+QString LanguageFileError::text() const
+{
+    return m_wording.inInterfaceLanguage();
+}
 
 const QString *LanguageFile::find(const QString &window, const QString &key) const
 {
@@ -106,9 +116,10 @@ const QString *LanguageFile::find(const QString &window, const QString &key) con
 
 LanguageFile LanguageFile::parse(const QByteArray &content, const QString &source)
 {
-    const auto damaged = [&source](int lineNumber, const QString &reason) {
+    const auto damaged = [&source](int lineNumber, const Wording &reason) {
         return LanguageFileError(
-            QStringLiteral("The language file \"%1\" is damaged: line %2: %3.").arg(source).arg(lineNumber).arg(reason));
+            {QStringLiteral("Tập tin ngôn ngữ \"%1\" bị hỏng: dòng %2: %3.").arg(source).arg(lineNumber).arg(reason.vietnamese),
+             QStringLiteral("The language file \"%1\" is damaged: line %2: %3.").arg(source).arg(lineNumber).arg(reason.english)});
     };
 
     LanguageFile file;
@@ -124,30 +135,34 @@ LanguageFile LanguageFile::parse(const QByteArray &content, const QString &sourc
             continue;
         if (trimmed.startsWith(u'[')) {
             if (!trimmed.endsWith(u']'))
-                throw damaged(lineNumber, QStringLiteral("the window name has no closing bracket"));
+                throw damaged(lineNumber, {QStringLiteral("tên cửa sổ thiếu dấu đóng ngoặc"),
+                                           QStringLiteral("the window name has no closing bracket")});
             const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed().toString();
             if (name.isEmpty())
-                throw damaged(lineNumber, QStringLiteral("the window name is empty"));
+                throw damaged(lineNumber, {QStringLiteral("tên cửa sổ để trống"), QStringLiteral("the window name is empty")});
             section = &file.sections[name];
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0)
-            throw damaged(lineNumber, QStringLiteral("no \"=\" between key and text"));
+            throw damaged(lineNumber, {QStringLiteral("thiếu dấu \"=\" giữa khóa và văn bản"),
+                                       QStringLiteral("no \"=\" between key and text")});
         const QString key = line.left(equals).trimmed().toString();
         if (key.isEmpty())
-            throw damaged(lineNumber, QStringLiteral("the key is empty"));
+            throw damaged(lineNumber, {QStringLiteral("khóa để trống"), QStringLiteral("the key is empty")});
         const QStringView value = line.mid(equals + 1);
         if (section) {
             section->insert(key, unescaped(value));
             continue;
         }
         if (key.compare(LangIdKey, Qt::CaseInsensitive) != 0)
-            throw damaged(lineNumber, QStringLiteral("\"%1\" stands before the first window").arg(key));
+            throw damaged(lineNumber, {QStringLiteral("\"%1\" đứng trước cửa sổ đầu tiên").arg(key),
+                                       QStringLiteral("\"%1\" stands before the first window").arg(key)});
         bool ok = false;
         file.langId = value.trimmed().toInt(&ok);
         if (!ok || file.langId < 0)
-            throw damaged(lineNumber, QStringLiteral("LANGID is not a language identifier"));
+            throw damaged(lineNumber, {QStringLiteral("LANGID không phải mã ngôn ngữ"),
+                                       QStringLiteral("LANGID is not a language identifier")});
     }
     return file;
 }
@@ -197,5 +212,6 @@ void LanguageFile::write(const QString &path) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(serialize()) < 0 || !file.commit())
         throw LanguageFileError(
-            QStringLiteral("Cannot write the language file \"%1\": %2.").arg(path, file.errorString()));
+            {QStringLiteral("Không ghi được tập tin ngôn ngữ \"%1\": %2.").arg(path, file.errorString()),
+             QStringLiteral("Cannot write the language file \"%1\": %2.").arg(path, file.errorString())});
 }

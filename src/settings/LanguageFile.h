@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Wording.h"
+
 #include <QMap>
 #include <QString>
 
@@ -9,11 +11,12 @@
 class LanguageFileError : public std::runtime_error
 {
 public:
-    explicit LanguageFileError(const QString &text);
-    const QString &text() const { return m_text; }
+    explicit LanguageFileError(Wording wording);
+    // In the interface language; what() is English.
+    QString text() const;
 
 private:
-    QString m_text;
+    Wording m_wording;
 };
 
 // The translations of one interface language: per window (its object name),

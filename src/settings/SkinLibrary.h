@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Wording.h"
+
 #include <QList>
 #include <QPalette>
 #include <QString>
@@ -18,15 +20,16 @@ struct Skin
 };
 
 // A skin library file that cannot be opened or does not follow the format;
-// the text names the file and, for a damaged file, the line.
+// the text names the file and, for a damaged file, the line. what() is English.
 class SkinLibraryError : public std::runtime_error
 {
 public:
-    explicit SkinLibraryError(const QString &text);
-    QString text() const { return m_text; }
+    explicit SkinLibraryError(Wording wording);
+    // In the interface language.
+    QString text() const;
 
 private:
-    QString m_text;
+    Wording m_wording;
 };
 
 // The skin library file (AllSkins.skinres): UTF-8 text, line by line.

@@ -1,4 +1,5 @@
 #include "Contrast.h"
+#include "app/Globals.h"
 #include "settings/SkinLibrary.h"
 
 #include <QApplication>
@@ -142,8 +143,12 @@ void TstSkinLibrary::damagedLibraryIsRefusedWithItsLine()
         SkinLibrary::parse(text, QStringLiteral("AllSkins.skinres"));
         QFAIL("a damaged library was accepted");
     } catch (const SkinLibraryError &error) {
-        QVERIFY2(error.text().contains(QStringLiteral("\"AllSkins.skinres\" is damaged")), qPrintable(error.text()));
-        QVERIFY2(error.text().contains(reason), qPrintable(error.text()));
+        const QString english = QString::fromUtf8(error.what());
+        QVERIFY2(english.contains(QStringLiteral("\"AllSkins.skinres\" is damaged")), qPrintable(english));
+        QVERIFY2(english.contains(reason), qPrintable(english));
+        // Shown in the interface language, Vietnamese here.
+        QVERIFY2(error.text().startsWith(QStringLiteral("Thư viện giao diện \"AllSkins.skinres\" bị hỏng: dòng ")),
+                 qPrintable(error.text()));
     }
 }
 
@@ -155,8 +160,11 @@ void TstSkinLibrary::missingFileIsAnError()
         ListSkinNames(path);
         QFAIL("a missing library was read");
     } catch (const SkinLibraryError &error) {
-        QVERIFY2(error.text().startsWith(QStringLiteral("Cannot open the skin library")), qPrintable(error.text()));
+        QVERIFY2(error.text().startsWith(QStringLiteral("Không mở được thư viện giao diện")), qPrintable(error.text()));
         QVERIFY(error.text().contains(path));
+        gInterfaceLang = 1;
+        QVERIFY2(error.text().startsWith(QStringLiteral("Cannot open the skin library")), qPrintable(error.text()));
+        gInterfaceLang = 0;
     }
 }
 

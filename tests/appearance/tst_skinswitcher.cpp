@@ -246,10 +246,10 @@ void TstSkinSwitcher::unusableLibraryIsReportedOnceAndKeepsTheDefaultLook_data()
 {
     QTest::addColumn<QByteArray>("content");  // empty: no file
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << QByteArray() << QStringLiteral("Cannot open the skin library");
+    QTest::newRow("missing") << QByteArray() << QStringLiteral("Không mở được thư viện giao diện");
     QTest::newRow("damaged") << QByteArray("KelmoraSkins 1\n[Broken]\nWindow = nonsense\n")
-                             << QStringLiteral("is damaged: line 3");
-    QTest::newRow("not a library") << QByteArray("\x89PNG\r\n") << QStringLiteral("is damaged: line 1");
+                             << QStringLiteral("bị hỏng: dòng 3");
+    QTest::newRow("not a library") << QByteArray("\x89PNG\r\n") << QStringLiteral("bị hỏng: dòng 1");
 }
 
 void TstSkinSwitcher::unusableLibraryIsReportedOnceAndKeepsTheDefaultLook()

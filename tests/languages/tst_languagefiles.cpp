@@ -82,7 +82,10 @@ private slots:
             LanguageFile::parse(content, "Broken.lng");
             QFAIL("a damaged file was read");
         } catch (const LanguageFileError &error) {
-            QVERIFY2(error.text().contains("Broken.lng") && error.text().contains(reason), qPrintable(error.text()));
+            const QString english = QString::fromUtf8(error.what());
+            QVERIFY2(english.contains("Broken.lng") && english.contains(reason), qPrintable(english));
+            // Shown in the interface language, Vietnamese here.
+            QVERIFY2(error.text().startsWith("Tập tin ngôn ngữ \"Broken.lng\""), qPrintable(error.text()));
         }
     }
 

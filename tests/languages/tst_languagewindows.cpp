@@ -260,7 +260,7 @@ private slots:
             ModalCatcher report;
             languageList().setCurrentIndex(1);
             QTRY_COMPARE(report.texts().size(), 1);
-            QVERIFY2(report.texts().first().contains("line 4"), qPrintable(report.texts().first()));
+            QVERIFY2(report.texts().first().contains("dòng 4"), qPrintable(report.texts().first()));
         }
         QCOMPARE(languageList().currentIndex(), 0);
         QCOMPARE(gInterfaceLang, 0);
