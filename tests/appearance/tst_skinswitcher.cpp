@@ -1,5 +1,6 @@
 #include "ModalCatcher.h"
 #include "TestRegistry.h"
+#include "Contrast.h"
 #include "app/Globals.h"
 #include "settings/InterfaceDM.h"
 #include "settings/SettingsStore.h"
@@ -8,6 +9,8 @@
 #include "settings/StyleComponent.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QSignalSpy>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
@@ -104,6 +107,7 @@ private slots:
     void unusableLibraryIsReportedOnceAndKeepsTheDefaultLook();
     void switchingRestylesEveryOpenWindow();
     void listIsTheDesignedDropDown();
+    void iconsStandOutOnEverySkin();
 
     void baseFontCoversVietnamese();
     void styleComponentByKind_data();
@@ -166,6 +170,35 @@ void TstSkinSwitcher::copyShippedLibrary()
 void TstSkinSwitcher::start()
 {
     m_switcher->Start();
+}
+
+// The glyphs of the icon theme a skin picks, on the bars' colour of that skin;
+// a switch also tells the pages built from the palette to build again.
+void TstSkinSwitcher::iconsStandOutOnEverySkin()
+{
+    copyShippedLibrary();
+    start();
+    QSignalSpy changed(m_switcher, &SkinSwitcher::skinChanged);
+    for (int index = 0; index < m_switcher->bcbInterface->count(); ++index) {
+        m_switcher->bcbInterface->setCurrentIndex(index);
+        QCOMPARE(changed.count(), index + 1);
+        const QString skin = m_switcher->bcbInterface->currentText();
+        for (const char *name : {"document-print", "accessories-dictionary", "format-indent-more"}) {
+            const QImage glyph = QIcon::fromTheme(QLatin1String(name)).pixmap(22, 22).toImage();
+            QVERIFY2(!glyph.isNull(), name);
+            QColor ink(0, 0, 0, 0);
+            for (int y = 0; y < glyph.height(); ++y) {
+                for (int x = 0; x < glyph.width(); ++x) {
+                    const QColor pixel = glyph.pixelColor(x, y);
+                    if (pixel.alpha() > ink.alpha())
+                        ink = pixel;
+                }
+            }
+            ink.setAlpha(255);
+            const double ratio = Contrast(ink, QApplication::palette().color(QPalette::Button));
+            QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 on %2: %3 (%4 in %5)").arg(QLatin1String(name), skin).arg(ratio).arg(ink.name(), QIcon::themeName())));
+        }
+    }
 }
 
 void TstSkinSwitcher::startSelectsTheStoredSkin_data()
