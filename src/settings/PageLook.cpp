@@ -218,7 +218,7 @@ QString StyleSheet(const PageColors &colors, const QString &fontName)
                         "a:visited { color: %4; }\n"
                         "font[color=\"#800000\" i] { color: %5; }\n"
                         "font[color=\"#808080\" i] { color: %6; }\n"
-                        "[data-kelmora-highlight] { color: %7; }\n")
+                        "[data-kelmora-highlight][style*=\"background\"] { color: %7; }\n")
                         .arg(css(colors.text), fontStack(fontName), css(colors.link), css(colors.visitedLink),
                              css(colors.heading), css(colors.note), css(colors.highlightText));
     for (const DesignedFace &face : DesignedFaces)

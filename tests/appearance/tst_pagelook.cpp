@@ -6,6 +6,7 @@
 #include "shared/HtmlView.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QtTest>
@@ -69,6 +70,7 @@ private slots:
     void designedFacesDrawWithInstalledOnes();
     void pageDrawsTheDesignedFaceWithItsStandIn_data();
     void pageDrawsTheDesignedFaceWithItsStandIn();
+    void searchHitOnADarkPageShowsDarkText();
 };
 
 void TstPageLook::everySkinReadsWellOnItsSystemPageColours_data()
@@ -181,6 +183,29 @@ void TstPageLook::pageDrawsTheDesignedFaceWithItsStandIn()
     QCOMPARE(width("roman"), width("serif"));
     QCOMPARE(view.htmlPage()->evaluate(QStringLiteral("getComputedStyle(document.body).display")).toString(),
              QStringLiteral("block"));
+}
+
+// Light text of a dark skin on the yellow of a search hit would vanish.
+void TstPageLook::searchHitOnADarkPageShowsDarkText()
+{
+    const QPalette designed = QGuiApplication::palette();
+    QGuiApplication::setPalette(skinNamed(QStringLiteral("Night")).palette);
+    HtmlView view;
+    view.resize(800, 400);
+    view.setHostStyleSheet(PageLook::ReadingStyleSheet(Colors::WindowBackground, Colors::Yellow, QStringLiteral("Segoe UI")));
+    view.loadFromString(QByteArrayLiteral("<html><body><p id=\"p\">tena samayena buddho bhagavā</p></body></html>"));
+    QVERIFY(view.waitForDocument());
+    QVERIFY(view.searchAndHighlight(QStringLiteral("buddho"), QStringLiteral("#ffff00")) > 0);
+    const auto colour = [&view](const QString &selector) {
+        return view.htmlPage()
+            ->evaluate(QStringLiteral("getComputedStyle(document.querySelector('%1')).color").arg(selector))
+            .toString();
+    };
+    QCOMPARE(colour(QStringLiteral("[data-kelmora-highlight]")), QStringLiteral("rgb(0, 0, 0)"));
+    const QColor text = skinNamed(QStringLiteral("Night")).palette.color(QPalette::Text);
+    QCOMPARE(colour(QStringLiteral("#p")),
+             QStringLiteral("rgb(%1, %2, %3)").arg(text.red()).arg(text.green()).arg(text.blue()));
+    QGuiApplication::setPalette(designed);
 }
 
 int main(int argc, char **argv)
