@@ -46,10 +46,22 @@ add_custom_target(program_folder ALL
     DEPENDS ${program_dir}/libfbclient.so.2 ${program_dir}/VINAYA.FDB ${program_dir}/PALIDICT.FDB kelmora-builddb
     COMMENT "Laying out ${program_dir}")
 
+# The guide's pictures are taken from the program's windows on the laid-out folder.
 set(user_guide_source ${CMAKE_SOURCE_DIR}/resources/userguide/KelmoraUserGuide.html)
+set(guide_pictures_dir ${CMAKE_BINARY_DIR}/userguide)
+set(guide_pictures)
+foreach(picture main-vietnamese main-pali main-bilingual dictionary search marks mark-editor options)
+    list(APPEND guide_pictures ${guide_pictures_dir}/${picture}.png)
+endforeach()
+add_custom_command(OUTPUT ${guide_pictures}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:kelmora-guideshots> ${program_dir} ${guide_pictures_dir}
+    DEPENDS kelmora-guideshots program_folder program_resources ${program_dir}/VINAYA.FDB ${program_dir}/PALIDICT.FDB
+    COMMENT "Taking the user guide's pictures")
 add_custom_command(OUTPUT ${program_dir}/KelmoraUserGuide.pdf
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             $<TARGET_FILE:kelmora-userguide> ${user_guide_source} ${program_dir}/KelmoraUserGuide.pdf
-    DEPENDS ${user_guide_source} kelmora-userguide
+            ${guide_pictures_dir}
+    DEPENDS ${user_guide_source} kelmora-userguide ${guide_pictures}
     COMMENT "Rendering the user guide")
 add_custom_target(user_guide ALL DEPENDS ${program_dir}/KelmoraUserGuide.pdf)

@@ -1,0 +1,142 @@
+// kelmora-guideshots PROGRAM_DIR OUT_DIR
+// Pictures of the program's windows for the user guide, taken from the
+// program itself on the built program folder, with settings of its own.
+#include "app/Globals.h"
+#include "app/KelmoraApplication.h"
+#include "app/Session.h"
+#include "canon/VinayaDM.h"
+#include "main/MainWindow.h"
+#include "marks/FocusEdit.h"
+#include "settings/Autostart.h"
+#include "settings/OptionsDialog.h"
+#include "settings/RegistryStore.h"
+#include "shared/HtmlView.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+// The unit the pictures show: the first chapter, with notes in its Pali text.
+constexpr int ShownUnit = 1101;
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+class Shooter
+{
+public:
+    explicit Shooter(QString folder) : m_folder(std::move(folder)) {}
+
+    void take(QWidget *window, const QString &name)
+    {
+        if (!window) {
+            QTextStream(stderr) << "kelmora-guideshots: no window for " << name << '\n';
+            m_failed = true;
+            return;
+        }
+        settle(700);
+        if (!window->grab().save(QDir(m_folder).filePath(name + QStringLiteral(".png")))) {
+            QTextStream(stderr) << "kelmora-guideshots: cannot write " << name << ".png\n";
+            m_failed = true;
+        }
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    QString m_folder;
+    bool m_failed = false;
+};
+
+// As the reader does it: the content-language button, then the unit.
+void showUnit(const char *button)
+{
+    if (auto *pressed = frmMain->findChild<QAbstractButton *>(QLatin1String(button)))
+        pressed->click();
+    frmMain->LocateVinaya(ShownUnit);
+    frmMain->ebContent->waitForDocument();
+}
+
+// A modal window is pictured while it waits, then closed unchanged.
+void takeModal(Shooter &shooter, const QString &name, const std::function<void()> &open)
+{
+    QTimer::singleShot(300, [&shooter, name] {
+        QWidget *modal = QApplication::activeModalWidget();
+        shooter.take(modal, name);
+        if (modal)
+            modal->close();
+    });
+    open();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    HtmlView::prepareEngine();
+    KelmoraApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (argc != 3) {
+        err << "usage: kelmora-guideshots PROGRAM_DIR OUT_DIR\n";
+        return 2;
+    }
+    const QString programDir = QString::fromLocal8Bit(argv[1]);
+    const QString outDir = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(outDir);
+    // The reader's own settings and autostart entry are never touched.
+    QTemporaryDir registry;
+    RegistryStore::setFilePath(RegistryRoot::CurrentUser, registry.filePath(QStringLiteral("HKCU.reg")));
+    RegistryStore::setFilePath(RegistryRoot::LocalMachine, registry.filePath(QStringLiteral("HKLM.reg")));
+    Autostart::setFilePath(registry.filePath(QStringLiteral("Kelmora.desktop")));
+
+    Session session;
+    if (!session.start(programDir + QStringLiteral("/Kelmora")))
+        return 1;
+    frmMain->setWindowState(Qt::WindowNoState);
+    frmMain->resize(1008, 730);
+    settle(500);
+
+    Shooter shooter(outDir);
+    showUnit("btnContentViet");
+    shooter.take(frmMain, QStringLiteral("main-vietnamese"));
+    showUnit("btnContentPali");
+    shooter.take(frmMain, QStringLiteral("main-pali"));
+    showUnit("btnContentPaliViet");
+    shooter.take(frmMain, QStringLiteral("main-bilingual"));
+
+    showUnit("btnContentPali");
+    frmMain->LookupWord(QStringLiteral("bhikkhu"));
+    shooter.take(frmMain->windows().find(ModelessWindows::Dictionary), QStringLiteral("dictionary"));
+
+    QWidget *search = frmMain->windows().showOrRestore(ModelessWindows::SearchSutas);
+    if (search) {
+        if (auto *text = search->findChild<QLineEdit *>(QStringLiteral("edSearchText")))
+            text->setText(QStringLiteral("Verañjā"));
+        if (auto *run = search->findChild<QAction *>(QStringLiteral("acSearch")))
+            run->trigger();
+    }
+    shooter.take(search, QStringLiteral("search"));
+
+    shooter.take(frmMain->windows().showOrRestore(ModelessWindows::FocusHighlight), QStringLiteral("marks"));
+
+    showUnit("btnContentViet");
+    frmMain->ebContent->selectAll();
+    settle(300);
+    takeModal(shooter, QStringLiteral("mark-editor"), [] { RunMarkCommand(*frmMain); });
+    takeModal(shooter, QStringLiteral("options"), [] {
+        TfrmOptions options(*frmVinayaDM, frmMain);
+        options.exec();
+    });
+    return shooter.failed() ? 1 : 0;
+}
