@@ -56,7 +56,7 @@ endforeach()
 add_custom_command(OUTPUT ${guide_pictures}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             $<TARGET_FILE:kelmora-guideshots> ${program_dir} ${guide_pictures_dir}
-    DEPENDS kelmora-guideshots program_folder program_resources ${program_dir}/VINAYA.FDB ${program_dir}/PALIDICT.FDB
+    DEPENDS kelmora-guideshots program_folder program_resources
     COMMENT "Taking the user guide's pictures")
 add_custom_command(OUTPUT ${program_dir}/KelmoraUserGuide.pdf
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen

@@ -1,6 +1,7 @@
 // kelmora-guideshots PROGRAM_DIR OUT_DIR
 // Pictures of the program's windows for the user guide, taken from the
-// program itself on the built program folder, with settings of its own.
+// program itself on a scratch copy of the built program folder, with settings
+// and an empty marks database of its own: the reader's files are never touched.
 #include "app/Globals.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -10,12 +11,16 @@
 #include "settings/Autostart.h"
 #include "settings/OptionsDialog.h"
 #include "settings/RegistryStore.h"
+#include "UserDbBuilder.h"
+#include "fb/FbClient.h"
 #include "shared/HtmlView.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -25,6 +30,29 @@ namespace {
 
 // The unit the pictures show: the first chapter, with notes in its Pali text.
 constexpr int ShownUnit = 1101;
+
+const QStringList CopiedFiles = {QStringLiteral("VINAYA.FDB"), QStringLiteral("PALIDICT.FDB"),
+                                 QStringLiteral("connection.conf"), QStringLiteral("AllSkins.skinres"),
+                                 QStringLiteral("English.lng"), QStringLiteral("qt_vi.qm")};
+
+// Empty when the scratch folder is ready, else what went wrong.
+QString layOutScratchFolder(const QDir &program, const QDir &scratch)
+{
+    const QString client = QString::fromLatin1(fb::FbClient::LibraryFileName);
+    if (!QFile::link(QFileInfo(program.filePath(client)).canonicalFilePath(), scratch.filePath(client)))
+        return QStringLiteral("cannot link ") + client;
+    for (const QString &name : CopiedFiles) {
+        if (!QFile::copy(program.filePath(name), scratch.filePath(name)))
+            return QStringLiteral("cannot copy ") + program.filePath(name);
+    }
+    try {
+        UserDbBuilder::build(fb::FbClient::load(scratch.path() + QLatin1Char('/')),
+                             scratch.filePath(QStringLiteral("VAZADOROREVA.FDB")));
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
 
 void settle(int ms)
 {
@@ -100,8 +128,13 @@ int main(int argc, char *argv[])
     RegistryStore::setFilePath(RegistryRoot::LocalMachine, registry.filePath(QStringLiteral("HKLM.reg")));
     Autostart::setFilePath(registry.filePath(QStringLiteral("Kelmora.desktop")));
 
+    QTemporaryDir scratch;
+    if (const QString problem = layOutScratchFolder(QDir(programDir), QDir(scratch.path())); !problem.isEmpty()) {
+        err << "kelmora-guideshots: " << problem << '\n';
+        return 1;
+    }
     Session session;
-    if (!session.start(programDir + QStringLiteral("/Kelmora")))
+    if (!session.start(scratch.filePath(QStringLiteral("Kelmora"))))
         return 1;
     frmMain->setWindowState(Qt::WindowNoState);
     frmMain->resize(1008, 730);
