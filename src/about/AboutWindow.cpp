@@ -2,18 +2,17 @@
 
 #include "AboutText.h"
 #include "main/ProjectLinks.h"
+#include "settings/IconTheme.h"
 #include "settings/LanguageController.h"
 #include "shared/Functions.h"
 #include "shared/HtmlView.h"
 #include "shared/WindowPlacement.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -80,14 +79,6 @@ void setTextColor(QLabel *label, const QColor &designed, QPalette::ColorRole fal
     label->setStyleSheet(QStringLiteral("color: %1;").arg(legibleColor(designed, label->palette(), fallback)));
 }
 
-QIcon programIcon()
-{
-    const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull())
-        return icon;
-    return QIcon::fromTheme(QStringLiteral("accessories-text-editor"),
-                            QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-}
 
 } // namespace
 
@@ -137,7 +128,7 @@ void TfrmGioithieu::createLabels()
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(27, 76, 32, 32);
-    Image1->setPixmap(programIcon().pixmap(32, 32));
+    Image1->setPixmap(IconTheme::ProgramIcon().pixmap(32, 32));
 
     QFont link = pixelFont(QStringLiteral("Segoe UI"), 12);
     link.setUnderline(true);

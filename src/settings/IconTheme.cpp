@@ -5,7 +5,11 @@
 // Resources compiled into a static library register only when asked by name.
 static void initIconResources()
 {
-    Q_INIT_RESOURCE(kelmora_icons);
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(kelmora_icons);
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 
 namespace IconTheme {
@@ -33,6 +37,7 @@ void FollowPalette(const QPalette &palette)
 
 QIcon ProgramIcon()
 {
+    initIconResources();
     return QIcon(QStringLiteral(":/icons/kelmora.svg"));
 }
 

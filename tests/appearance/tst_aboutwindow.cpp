@@ -1,5 +1,6 @@
 #include "about/AboutText.h"
 #include "about/AboutWindow.h"
+#include "settings/IconTheme.h"
 #include "main/ProjectLinks.h"
 #include "shared/HtmlPage.h"
 #include "shared/HtmlView.h"
@@ -95,6 +96,9 @@ void TstAboutWindow::showsItsTexts()
     QVERIFY(m_about->lbNotice->text().contains(QStringLiteral("Brekkan")));
     QCOMPARE(m_about->lbProjectNews->text(), QStringLiteral("Thông tin thêm..."));
     QCOMPARE(m_about->btnClose->text(), QStringLiteral("Đó&ng"));
+    // The program's own icon, not a stand-in.
+    QCOMPARE(m_about->Image1->pixmap().toImage(), IconTheme::ProgramIcon().pixmap(32, 32).toImage());
+    QVERIFY(!m_about->Image1->pixmap().isNull());
     QCOMPARE(m_about->wbAbout->parentWidget(), m_about->pnAboutContent);
     QCOMPARE(m_about->pnAboutContent->geometry(), QRect(27, 128, 390, 342));
     QVERIFY(m_about->mmAbout->isHidden());
