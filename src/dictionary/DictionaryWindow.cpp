@@ -283,6 +283,15 @@ void TfrmDictionary::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+void TfrmDictionary::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || vIsInit || !DirectionCode::isSelectable(vTypeDict))
+        return;
+    if (const QString caption = DirectionCaption(vTypeDict, gInterfaceLang); !caption.isEmpty())
+        bsiDicts->setText(caption);
+}
+
 QString TfrmDictionary::DirectionCaption(int code, int interfaceLang)
 {
     const DirectionCaptions captions = ::DirectionCaption(code, interfaceLang, gMultiDictionary);

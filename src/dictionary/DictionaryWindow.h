@@ -80,6 +80,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // A switch of the interface language while the window is open.
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -207,9 +207,18 @@ private slots:
         QCOMPARE(languageList().itemText(0), QStringLiteral("Tiếng Việt"));
         QCOMPARE(languageList().itemText(1), QStringLiteral("English"));
         QCOMPARE(languageList().currentIndex(), 0);
+        // An open marks browser sets its captions composed in code at the switch.
+        QWidget *marks = m_windows.at(3).get();
+        marks->show();
+        const auto marksTitleCaption = [marks] {
+            QCoreApplication::sendPostedEvents();
+            return marks->findChild<QLabel *>("lbTitle")->text();
+        };
+        QCOMPARE(marksTitleCaption(), QStringLiteral("Tiêu đề"));
 
         languageList().setCurrentIndex(1);
         QCOMPARE(gInterfaceLang, 1);
+        QCOMPARE(marksTitleCaption(), QStringLiteral("Title"));
         QCOMPARE(storedInterfaceLang(), 1);
         QVERIFY(tree().isColumnHidden(VietnameseTitleColumn));
         QVERIFY(!tree().isColumnHidden(PaliTitleColumn));
@@ -233,6 +242,7 @@ private slots:
         for (QWidget *window : windows)
             QCOMPARE(controllerOf(window).currentTexts(), controllerOf(window).designedTexts());
         QCOMPARE(mainAction("acExit"), QStringLiteral("Thoát"));
+        QCOMPARE(marksTitleCaption(), QStringLiteral("Tiêu đề"));
     }
 
     void windowCreatedAfterTheSwitchComesUpInEnglish()
