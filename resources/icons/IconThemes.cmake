@@ -4,10 +4,13 @@
 set(KELMORA_BREEZE_DIR /usr/share/icons CACHE PATH "Folder holding the breeze and breeze-dark icon themes")
 
 set(breeze_icons
-    application-exit bookmark-new bookmarks collapse-all configure dialog-cancel document-print
-    document-print-preview document-save document-save-as edit-clear edit-copy edit-delete edit-find
-    edit-select-all expand-all format-font-size-less format-font-size-more format-indent-more go-first
-    go-jump go-last go-next go-previous help-about help-contents system-search view-refresh)
+    actions/application-exit actions/bookmark-new actions/bookmarks actions/collapse-all actions/configure
+    actions/dialog-cancel actions/document-print actions/document-print-preview actions/document-save
+    actions/document-save-as actions/edit-clear actions/edit-copy actions/edit-delete actions/edit-find
+    actions/edit-select-all actions/expand-all actions/format-font-size-less actions/format-font-size-more
+    actions/format-indent-more actions/go-first actions/go-jump actions/go-last actions/go-next actions/go-previous
+    actions/help-about actions/help-contents actions/system-search actions/view-refresh
+    mimetypes/application-pdf)
 # Drawn in #232629 like Breeze's light theme; the dark theme's copy is recoloured.
 set(own_icons accessories-dictionary)
 set(icon_sizes 16 22)
@@ -20,15 +23,19 @@ function(kelmora_icon_theme theme breeze glyph_color)
     set(directories)
     set(sections)
     foreach(size IN LISTS icon_sizes)
-        list(APPEND directories actions/${size})
-        string(APPEND sections "\n[actions/${size}]\nSize=${size}\nType=Scalable\n")
-        foreach(name IN LISTS breeze_icons)
-            set(source ${KELMORA_BREEZE_DIR}/${breeze}/actions/${size}/${name}.svg)
+        foreach(context actions mimetypes)
+            list(APPEND directories ${context}/${size})
+            string(APPEND sections "\n[${context}/${size}]\nSize=${size}\nType=Scalable\n")
+        endforeach()
+        foreach(icon IN LISTS breeze_icons)
+            get_filename_component(context ${icon} DIRECTORY)
+            get_filename_component(name ${icon} NAME)
+            set(source ${KELMORA_BREEZE_DIR}/${breeze}/${context}/${size}/${name}.svg)
             if(NOT EXISTS ${source})
                 message(FATAL_ERROR "${source} is missing: scripts/install-deps.sh installs breeze-icon-theme")
             endif()
-            configure_file(${source} ${theme_root}/${theme}/actions/${size}/${name}.svg COPYONLY)
-            list(APPEND files ${theme}/actions/${size}/${name}.svg)
+            configure_file(${source} ${theme_root}/${theme}/${context}/${size}/${name}.svg COPYONLY)
+            list(APPEND files ${theme}/${context}/${size}/${name}.svg)
         endforeach()
         foreach(name IN LISTS own_icons)
             file(READ ${CMAKE_CURRENT_SOURCE_DIR}/icons/${name}.svg drawn)
