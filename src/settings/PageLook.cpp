@@ -136,6 +136,23 @@ QString fontStack(const QString &family)
     return stack.join(QStringLiteral(", "));
 }
 
+// Paper is white, and a printer leaves the page colour out unless asked: the
+// light text of a dark page turns dark there, and so does its page.
+QString printRules(const PageColors &colors)
+{
+    const QColor paper(Qt::white);
+    if (ContrastRatio(colors.text, paper) >= BodyContrast)
+        return {};
+    return QStringLiteral("@media print {\n"
+                          "body { color: #000000; background-color: #ffffff !important; }\n"
+                          "a:link { color: %1; }\n"
+                          "a:visited { color: %2; }\n"
+                          "font[color=\"#800000\" i] { color: #800000; }\n"
+                          "font[color=\"#808080\" i] { color: #808080; }\n"
+                          "}\n")
+        .arg(css(WithContrast(colors.link, paper, BodyContrast)), css(WithContrast(colors.visitedLink, paper, BodyContrast)));
+}
+
 QString fontRule(const QString &family)
 {
     return QStringLiteral("font[face=%1 i] { font-family: %2; }\n").arg(cssString(family), fontStack(family));
@@ -225,7 +242,7 @@ QString StyleSheet(const PageColors &colors, const QString &fontName)
         sheet += fontRule(face.family);
     if (!designedFace(fontName))
         sheet += fontRule(fontName);
-    return sheet;
+    return sheet + printRules(colors);
 }
 
 QString ReadingStyleSheet(ColorValue background, ColorValue highlight, const QString &fontName)

@@ -50,7 +50,8 @@ void InstallPageFonts();
 
 // The style sheet that follows the host style sheet of the reading pane:
 // text, link, heading and note colours, search hits, and font stacks for the
-// faces the texts name (fontName is the reader's font).
+// faces the texts name (fontName is the reader's font). A dark page prints
+// dark on white.
 QString StyleSheet(const PageColors &colors, const QString &fontName);
 
 // StyleSheet for the application's palette.

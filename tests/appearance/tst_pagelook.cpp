@@ -3,9 +3,13 @@
 #include "settings/SkinLibrary.h"
 #include "shared/Functions.h"
 #include "shared/HtmlPage.h"
+#include "main/ReadingPage.h"
 #include "shared/HtmlView.h"
+#include "shared/print/PageStamp.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPdfDocument>
 #include <QGuiApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -71,6 +75,7 @@ private slots:
     void pageDrawsTheDesignedFaceWithItsStandIn_data();
     void pageDrawsTheDesignedFaceWithItsStandIn();
     void searchHitOnADarkPageShowsDarkText();
+    void darkPagePrintsDarkTextOnWhite();
 };
 
 void TstPageLook::everySkinReadsWellOnItsSystemPageColours_data()
@@ -205,6 +210,40 @@ void TstPageLook::searchHitOnADarkPageShowsDarkText()
     const QColor text = skinNamed(QStringLiteral("Night")).palette.color(QPalette::Text);
     QCOMPARE(colour(QStringLiteral("#p")),
              QStringLiteral("rgb(%1, %2, %3)").arg(text.red()).arg(text.green()).arg(text.blue()));
+    QGuiApplication::setPalette(designed);
+}
+
+// A printer leaves the page colour out: the light text of a dark skin would be
+// nearly white on white paper.
+void TstPageLook::darkPagePrintsDarkTextOnWhite()
+{
+    const QPalette designed = QGuiApplication::palette();
+    QGuiApplication::setPalette(skinNamed(QStringLiteral("Night")).palette);
+    HtmlView view;
+    view.resize(800, 600);
+    view.setHostStyleSheet(ReadingPage::HostStyleSheet(ColorToHtml(Colors::WindowBackground))
+                           + PageLook::ReadingStyleSheet(Colors::WindowBackground, Colors::Yellow, QStringLiteral("Segoe UI")));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.loadFromString(QByteArrayLiteral("<font face=\"Segoe UI\"><p style=\"font-size:200%\"><b>UPOSATHA</b> "
+                                          "tena samayena buddho bhagavā</p></font>"));
+    QVERIFY(view.waitForDocument());
+    QBuffer pdf;
+    pdf.setData(view.documentPdf(QStringLiteral("x"), false).pdf);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QPdfDocument document;
+    document.load(&pdf);
+    const QImage page = document.render(0, QSize(420, 594));
+    QVERIFY(!page.isNull());
+    QColor darkest(Qt::white);
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor pixel = page.pixelColor(x, y);
+            if (RelativeLuminance(pixel) < RelativeLuminance(darkest))
+                darkest = pixel;
+        }
+    }
+    QVERIFY2(Contrast(darkest, QColor(Qt::white)) >= 4.5, qPrintable(darkest.name()));
     QGuiApplication::setPalette(designed);
 }
 
