@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QGuiApplication>
 #include <QFontDatabase>
@@ -233,10 +234,15 @@ void TstPageLook::darkPagePrintsDarkTextOnWhite()
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QPdfDocument document;
     document.load(&pdf);
-    const QImage page = document.render(0, QSize(420, 594));
-    QVERIFY(!page.isNull());
+    const QImage rendered = document.render(0, QSize(420, 594));
+    QVERIFY(!rendered.isNull());
+    // The rendering leaves the paper transparent.
+    QImage page(rendered.size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter(&page).drawImage(0, 0, rendered);
+    // The text, below the title and page number the printing stamps in the margin.
     QColor darkest(Qt::white);
-    for (int y = 0; y < page.height(); ++y) {
+    for (int y = page.height() / 20; y < page.height() / 2; ++y) {
         for (int x = 0; x < page.width(); ++x) {
             const QColor pixel = page.pixelColor(x, y);
             if (RelativeLuminance(pixel) < RelativeLuminance(darkest))
