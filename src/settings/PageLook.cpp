@@ -235,7 +235,9 @@ QString StyleSheet(const PageColors &colors, const QString &fontName)
                         "a:visited { color: %4; }\n"
                         "font[color=\"#800000\" i] { color: %5; }\n"
                         "font[color=\"#808080\" i] { color: %6; }\n"
-                        "[data-kelmora-highlight][style*=\"background\"] { color: %7; }\n")
+                        "[data-kelmora-highlight][style*=\"background\"] { color: %7; }\n"
+                        // The current hit of a find is always orange.
+                        "[data-kelmora-highlight][data-kelmora-current] { color: #000000; }\n")
                         .arg(css(colors.text), fontStack(fontName), css(colors.link), css(colors.visitedLink),
                              css(colors.heading), css(colors.note), css(colors.highlightText));
     for (const DesignedFace &face : DesignedFaces)
