@@ -23,10 +23,9 @@ class TestStartup : public QObject
     TestRegistry m_registry;
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setApplicationDisplayName("Kelmora 1.0");
-    }
+    // The message boxes carry the application title themselves: Qt's display
+    // name stays unset, or Qt would append it to every window's caption.
+    void initTestCase() { QVERIFY(!QApplication::applicationDisplayName().contains("Kelmora")); }
 
     void failsWithTheVietnameseMessage_data()
     {
