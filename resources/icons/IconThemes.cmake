@@ -53,8 +53,9 @@ endfunction()
 
 kelmora_icon_theme(Kelmora breeze "#232629")
 kelmora_icon_theme(Kelmora-dark breeze-dark "#eff0f1")
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/icons/kelmora.svg ${theme_root}/kelmora.svg COPYONLY)
-list(APPEND qrc_files kelmora.svg)
+# The program's own icon, the one the desktop entry names.
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/icons/org.brekkan.Kelmora.svg ${theme_root}/org.brekkan.Kelmora.svg COPYONLY)
+list(APPEND qrc_files org.brekkan.Kelmora.svg)
 
 list(TRANSFORM qrc_files PREPEND "        <file>")
 list(TRANSFORM qrc_files APPEND "</file>")

@@ -38,7 +38,7 @@ void FollowPalette(const QPalette &palette)
 QIcon ProgramIcon()
 {
     initIconResources();
-    return QIcon(QStringLiteral(":/icons/kelmora.svg"));
+    return QIcon(QStringLiteral(":/icons/org.brekkan.Kelmora.svg"));
 }
 
 } // namespace IconTheme
