@@ -9,7 +9,8 @@ set(breeze_icons
     actions/document-save-as actions/edit-clear actions/edit-copy actions/edit-delete actions/edit-find
     actions/edit-select-all actions/expand-all actions/format-font-size-less actions/format-font-size-more
     actions/format-indent-more actions/go-first actions/go-jump actions/go-last actions/go-next actions/go-previous
-    actions/help-about actions/help-contents actions/system-search actions/view-refresh
+    actions/go-down actions/go-up actions/help-about actions/help-contents actions/system-search
+    actions/view-refresh actions/window-close
     mimetypes/application-pdf)
 # Drawn in #232629 like Breeze's light theme; the dark theme's copy is recoloured.
 set(own_icons accessories-dictionary)

@@ -67,11 +67,13 @@ void TfrmSearchSutas::createControls()
                           QString(), this);
     acClear->setObjectName(QStringLiteral("acClear"));
     // F3 and Shift+F3 also step through the hits while the reader is in the main window.
-    acPriorHit = new QAction(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Lần trước"), this);
+    acPriorHit = new QAction(QIcon::fromTheme(QStringLiteral("go-up"), style()->standardIcon(QStyle::SP_ArrowUp)),
+                             QStringLiteral("Lần trước"), this);
     acPriorHit->setObjectName(QStringLiteral("acPriorHit"));
     acPriorHit->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
     acPriorHit->setShortcutContext(Qt::ApplicationShortcut);
-    acNextHit = new QAction(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Lần sau"), this);
+    acNextHit = new QAction(QIcon::fromTheme(QStringLiteral("go-down"), style()->standardIcon(QStyle::SP_ArrowDown)),
+                            QStringLiteral("Lần sau"), this);
     acNextHit->setObjectName(QStringLiteral("acNextHit"));
     acNextHit->setShortcut(QKeySequence(Qt::Key_F3));
     acNextHit->setShortcutContext(Qt::ApplicationShortcut);

@@ -1,6 +1,7 @@
 #include "DamagedSettingsNotice.h"
 
 #include "app/Globals.h"
+#include "shared/Messages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +23,7 @@ void ShowDamagedSettingsNotice(QWidget *window)
     const std::optional<DamagedFileNotice> notice = RegistryStore::takeDamagedFileNotice();
     if (!notice)
         return;
-    auto *box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
+    auto *box = new QMessageBox(QMessageBox::Information, ApplicationTitle(),
                                 DamagedSettingsText(gInterfaceLang, *notice), QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("msgDamagedSettings"));
     // Where the original is, for whoever wants to mend it; the line itself stays short.

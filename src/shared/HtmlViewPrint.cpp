@@ -2,6 +2,7 @@
 #include "HtmlView.h"
 
 #include "HtmlPage.h"
+#include "Messages.h"
 #include "WaitCursor.h"
 #include "app/Globals.h"
 #include "print/HtmlDocument.h"
@@ -69,7 +70,7 @@ QString jsStringLiteral(const char *text)
 
 void reportOnTop(QWidget *over, const QString &text)
 {
-    QMessageBox::warning(over ? over->window() : nullptr, QApplication::applicationDisplayName(), text);
+    QMessageBox::warning(over ? over->window() : nullptr, ApplicationTitle(), text);
 }
 
 } // namespace
