@@ -3,7 +3,6 @@
 #include "app/Globals.h"
 #include "shared/Messages.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 
