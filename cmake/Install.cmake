@@ -59,7 +59,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so the library scan cannot see them: the database client
-# and its embedded engine, the web engine's helper process and the fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2, firebird3.0-server-core, libqt6webenginecore6-bin, fonts-noto-core")
+# and its embedded engine, the web engine's helper process, the icons' image
+# plugin and the fonts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2, firebird3.0-server-core, libqt6webenginecore6-bin, libqt6svg6, fonts-noto-core")
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 include(CPack)

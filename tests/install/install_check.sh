@@ -19,7 +19,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 (cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(ls "$work"/pkg/kelmora_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libfbclient2 firebird3.0-server-core libqt6webenginecore6-bin libqt6webenginewidgets6 fonts-noto-core; do
+for needed in libfbclient2 firebird3.0-server-core libqt6webenginecore6-bin libqt6webenginewidgets6 libqt6pdf6 libqt6svg6 fonts-noto-core; do
     grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
