@@ -1,22 +1,35 @@
-// Prints the reading core's timings against a program folder (default: the build's).
+// The reading core as the reader waits for it, on the built program folder and
+// the real canon, every figure taken to the first frame painted with the new
+// content: start-up on the largest unit in the bilingual layout (measured in a
+// fresh process of its own), tree Down onto median and largest units, blank
+// frames seen during those switches, and the memory of all of the program's
+// processes after a unit, the dictionary and a search.
 #include "app/Globals.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
-#include "fb/FbQuery.h"
 #include "canon/VinayaDM.h"
+#include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
-#include "settings/RegistryStore.h"
+#include "search/SearchSutas.h"
 #include "settings/Autostart.h"
+#include "settings/RegistryStore.h"
+#include "settings/SettingsStore.h"
 #include "shared/HtmlView.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QFile>
+#include <QTreeView>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -24,37 +37,22 @@
 
 namespace {
 
-QElapsedTimer processClock;
+// Set for the child process that measures start-up: the registry folder it uses.
+const char StartChildVariable[] = "KELMORA_BENCH_START_REGISTRY";
+constexpr int SwitchUnits = 20;
+constexpr int LargestRuns = 3;
+constexpr int PaintWaitMs = 10000;
 
-// Milliseconds until the reading pane reports its next document complete.
-qint64 untilDocumentComplete(const std::function<void()> &action)
+QString programFile()
 {
-    QEventLoop loop;
-    const auto connection = QObject::connect(frmMain->ebContent, &HtmlView::documentComplete, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    loop.exec();
-    QObject::disconnect(connection);
-    return timer.elapsed();
+    return QStringLiteral(KELMORA_PROGRAM_DIR "/Kelmora");
 }
 
-struct UnitSize
+void useRegistry(const QString &folder)
 {
-    int id;
-    int bytes;
-};
-
-QVector<UnitSize> bilingualSizes()
-{
-    fb::FbQuery query(*frmVinayaDM->trVinaya,
-                      "select ID_VIC, octet_length(CONTENT_VIC_PAL_VIE) SIZE_BYTES from VINAYA_CONTENT");
-    QVector<UnitSize> sizes;
-    for (const auto &row : query.fetchAll())
-        sizes.append({row.at(0).toInt(), row.at(1).toInt()});
-    std::sort(sizes.begin(), sizes.end(), [](const UnitSize &a, const UnitSize &b) { return a.bytes < b.bytes; });
-    return sizes;
+    RegistryStore::setFilePath(RegistryRoot::CurrentUser, folder + "/HKCU.reg");
+    RegistryStore::setFilePath(RegistryRoot::LocalMachine, folder + "/HKLM.reg");
+    Autostart::setFilePath(folder + "/Kelmora.desktop");
 }
 
 // Milliseconds from the process's creation (exec) to now, at clock-tick resolution.
@@ -71,70 +69,247 @@ qint64 sinceProcessStart()
     return qint64((double(now.tv_sec) + now.tv_nsec / 1e9 - startSeconds) * 1000);
 }
 
-qint64 median(QVector<qint64> values)
+// Waits for the reading pane's next document complete, which comes once the
+// new content is painted; calls `sample` on every turn of the loop meanwhile.
+double untilPainted(const std::function<void()> &action, const std::function<void()> &sample = {})
+{
+    QEventLoop loop;
+    bool painted = false;
+    const auto connection = QObject::connect(frmMain->ebContent, &HtmlView::documentComplete, &loop, [&] {
+        painted = true;
+        loop.quit();
+    });
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(PaintWaitMs);
+    QTimer sampler;
+    if (sample) {
+        QObject::connect(&sampler, &QTimer::timeout, &loop, sample);
+        sampler.start(0);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    if (!painted)
+        loop.exec();
+    QObject::disconnect(connection);
+    return painted ? timer.nsecsElapsed() / 1e6 : -1;
+}
+
+struct UnitSize
+{
+    int id;
+    qint64 bytes;
+};
+
+// Units with a bilingual text, smallest first.
+QVector<UnitSize> bilingualSizes(fb::FbTransaction &transaction)
+{
+    fb::FbQuery query(transaction, "select ID_VIC, octet_length(CONTENT_VIC_PAL_VIE) from VINAYA_CONTENT "
+                                   "where CONTENT_VIC_PAL_VIE is not null");
+    QVector<UnitSize> sizes;
+    for (const auto &row : query.fetchAll())
+        sizes.append({row.at(0).toInt(), row.at(1).toLongLong()});
+    std::sort(sizes.begin(), sizes.end(), [](const UnitSize &a, const UnitSize &b) { return a.bytes < b.bytes; });
+    return sizes;
+}
+
+double median(QVector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
+
+QTreeView *tree()
+{
+    return frmMain->findChild<QTreeView *>("tlTreeSutas");
+}
+
+// Puts the tree on the row shown above the unit and waits for that page, so
+// that a Down lands on the unit.
+bool standAbove(int idVic)
+{
+    if (!frmMain->LocateVinaya(idVic))
+        return false;
+    const QModelIndex above = tree()->indexAbove(tree()->currentIndex());
+    if (!above.isValid())
+        return false;
+    untilPainted([&] { tree()->setCurrentIndex(above); });
+    QTest::qWait(30);
+    return true;
+}
+
+double downOnto(int idVic, const std::function<void()> &sample = {})
+{
+    if (!standAbove(idVic))
+        return -1;
+    return untilPainted([] { QTest::keyClick(tree(), Qt::Key_Down); }, sample);
+}
+
+// A frame that shows the page's background and nothing else.
+bool isBlank(const QImage &frame)
+{
+    if (frame.isNull())
+        return false;
+    const QRgb first = frame.pixel(0, 0);
+    const int stepX = std::max(1, frame.width() / 64);
+    const int stepY = std::max(1, frame.height() / 64);
+    for (int y = 0; y < frame.height(); y += stepY)
+        for (int x = 0; x < frame.width(); x += stepX)
+            if (frame.pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+// Resident memory of this process and of every process below it, in MiB.
+double treeRssMb()
+{
+    QHash<int, int> parentOf;
+    QHash<int, qint64> rssKb;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool ok = false;
+        const int pid = entry.toInt(&ok);
+        if (!ok)
+            continue;
+        QFile status("/proc/" + entry + "/status");
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("PPid:"))
+                parentOf[pid] = line.mid(5).trimmed().toInt();
+            else if (line.startsWith("VmRSS:"))
+                rssKb[pid] = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    const int self = int(getpid());
+    qint64 total = 0;
+    int processes = 0;
+    for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
+        int pid = it.key();
+        while (pid > 1 && pid != self)
+            pid = parentOf.value(pid, 0);
+        if (pid == self) {
+            total += rssKb.value(it.key());
+            ++processes;
+        }
+    }
+    std::printf("processes of the program: %d\n", processes);
+    return total / 1024.0;
+}
+
+int measureStartInChild(int argc, char *argv[], const QString &registry)
+{
+    HtmlView::prepareEngine();
+    KelmoraApplication app(argc, argv);
+    KelmoraApplication::setApplicationDisplayName("Kelmora 1.0");
+    useRegistry(registry);
+    Session session;
+    if (!session.start(programFile()))
+        return 1;
+    bool painted = frmMain->ebContent->isDocumentComplete();
+    QEventLoop loop;
+    QObject::connect(frmMain->ebContent, &HtmlView::documentComplete, &loop, [&] {
+        painted = true;
+        loop.quit();
+    });
+    QTimer::singleShot(PaintWaitMs, &loop, &QEventLoop::quit);
+    if (!painted)
+        loop.exec();
+    std::printf("%lld\n", painted ? sinceProcessStart() : -1LL);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    processClock.start();
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsEmpty(StartChildVariable))
+        return measureStartInChild(argc, argv, qEnvironmentVariable(StartChildVariable));
+
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);
     KelmoraApplication::setApplicationDisplayName("Kelmora 1.0");
-    const QString programDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KELMORA_PROGRAM_DIR);
     QTemporaryDir registry;
-    RegistryStore::setFilePath(RegistryRoot::CurrentUser, registry.filePath("HKCU.reg"));
-    RegistryStore::setFilePath(RegistryRoot::LocalMachine, registry.filePath("HKLM.reg"));
-    Autostart::setFilePath(registry.filePath("Kelmora.desktop"));
+    useRegistry(registry.path());
+
+    // The last unit read is the largest one, in the bilingual layout.
+    QVector<UnitSize> sizes;
+    {
+        TfrmVinayaDM dm;
+        frmVinayaDM = &dm;
+        if (!dm.open(programFile()))
+            return 1;
+        sizes = bilingualSizes(*dm.trVinaya);
+        frmVinayaDM = nullptr;
+    }
+    if (sizes.size() < SwitchUnits + 1)
+        return 1;
+    const UnitSize largest = sizes.last();
+    WriteOptionsIgnoringFailure({{SettingName::OpenSutta, RegistryValue::fromInteger(1)},
+                                 {SettingName::LastVinaya, RegistryValue::fromInteger(largest.id)},
+                                 {SettingName::LanguageSutta, RegistryValue::fromInteger(10)}});
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(StartChildVariable, registry.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    child.waitForFinished(60000);
+    const QList<QByteArray> childLines = child.readAllStandardOutput().trimmed().split('\n');
+    const qint64 startPainted = childLines.last().trimmed().toLongLong();
 
     Session session;
-    qint64 coldStart = 0;
-    {
-        QEventLoop loop;
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        if (!session.start(programDir + "/Kelmora"))
-            return 1;
-        QObject::connect(frmMain->ebContent, &HtmlView::documentComplete, &loop, &QEventLoop::quit);
-        if (!frmMain->ebContent->isDocumentComplete())
-            loop.exec();
-        coldStart = processClock.elapsed();
-    }
-    std::printf("cold start to first unit rendered: %lld ms from main, %lld ms from exec\n", coldStart,
-                sinceProcessStart());
+    if (!session.start(programFile()))
+        return 1;
+    untilPainted([] {});
+    QTest::qWait(200);
 
-    for (int lang : {1, 0, 10}) {
-        frmMain->SetContentLanguage(lang);
-        const QVector<UnitSize> sizes = bilingualSizes();
-        QVector<qint64> medianRuns;
-        const int medianUnit = sizes.at(sizes.size() / 2).id;
-        const int otherUnit = sizes.at(sizes.size() / 2 + 1).id;
-        for (int i = 0; i < 5; ++i) {
-            medianRuns.append(untilDocumentComplete([&] { frmMain->LocateVinaya(i % 2 ? otherUnit : medianUnit); }));
-        }
-        QVector<qint64> largestRuns;
-        for (int i = 0; i < 3; ++i) {
-            frmMain->LocateVinaya(medianUnit);
-            QTest::qWait(50);
-            largestRuns.append(untilDocumentComplete([&] { frmMain->LocateVinaya(sizes.last().id); }));
-        }
-        std::printf("content %2d: row change to document complete: median unit %lld ms, largest unit (%d) %lld ms\n",
-                    lang, median(medianRuns), sizes.last().id, median(largestRuns));
-    }
+    // The units nearest the median size, each reached by Down from the row above it.
+    QVector<double> medianRuns;
+    const int firstMedian = int(sizes.size()) / 2 - SwitchUnits / 2;
+    for (int i = 0; i < SwitchUnits; ++i)
+        medianRuns.append(downOnto(sizes.at(firstMedian + i).id));
+    QVector<double> largestRuns;
+    for (int i = 0; i < LargestRuns; ++i)
+        largestRuns.append(downOnto(largest.id));
 
-    auto *filter = frmMain->findChild<QLineEdit *>("edFilter");
-    QVector<qint64> filterRuns;
-    for (const QString text : {"p", "pā", "pār", "pārā", "pārāj", "x", "th", "thứ"}) {
-        filter->setText(text);
-        QElapsedTimer timer;
-        timer.start();
-        QTest::keyRelease(filter, Qt::Key_A);
-        filterRuns.append(timer.elapsed());
+    // The same switches again, looking at every frame the pane shows meanwhile.
+    int blankFrames = 0;
+    int frames = 0;
+    bool lastBlank = false;
+    const auto sample = [&] {
+        const bool blank = isBlank(frmMain->ebContent->grab().toImage());
+        ++frames;
+        if (blank && !lastBlank)
+            ++blankFrames;
+        lastBlank = blank;
+    };
+    for (int i = 0; i < SwitchUnits; ++i)
+        downOnto(sizes.at(firstMedian + i).id, sample);
+    downOnto(largest.id, sample);
+
+    // A unit is shown; now the dictionary and a search.
+    frmMain->LookupWord(QStringLiteral("dhamma"));
+    QTest::qWait(500);
+    if (auto *search = qobject_cast<TfrmSearchSutas *>(frmMain->windows().showOrRestore(ModelessWindows::SearchSutas))) {
+        search->edSearchText->setText(QStringLiteral("Thế Tôn"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(search->edSearchText, &enter);
     }
-    std::printf("filter rebuild after a key release: median %lld ms, max %lld ms\n", median(filterRuns),
-                *std::max_element(filterRuns.begin(), filterRuns.end()));
+    QTest::qWait(1000);
+    const double rss = treeRssMb();
+
+    std::printf("median unit %lld bytes, largest unit %d: %lld bytes; %d frames looked at\n",
+                sizes.at(sizes.size() / 2).bytes, largest.id, largest.bytes, frames);
+    std::printf("start_painted_ms=%lld\n", startPainted);
+    std::printf("switch_painted_median_ms=%.0f\n", median(medianRuns));
+    std::printf("switch_painted_largest_ms=%.0f\n", median(largestRuns));
+    std::printf("blank_frames=%d\n", blankFrames);
+    std::printf("total_rss_mb=%.0f\n", rss);
+    std::fflush(stdout);
     return 0;
 }

@@ -482,6 +482,8 @@ QWidget *TfrmMain::createReadingPane()
 
     ebContent = new HtmlView(pane);
     ebContent->setObjectName(QStringLiteral("ebContent"));
+    // The page units are shown in loads while the rest of the window is built.
+    ebContent->prepareInPlace();
     connect(ebContent, &HtmlView::beforeNavigate, this, &TfrmMain::onBeforeNavigate);
     connect(ebContent, &HtmlView::documentComplete, this, &TfrmMain::onDocumentComplete);
     // A page given as a string cannot be fetched again: a refresh keeps it.
@@ -764,7 +766,7 @@ void TfrmMain::ViewSutta(int aLang)
             qryTreeSutas->value(QStringLiteral("NAME_VIC_ENG")).toString(), gInterfaceLang));
     }
     FIsStartPage = true;
-    ebContent->loadFromString(page);
+    ebContent->showInPlace(page);
     FIsStartPage = false;
 }
 

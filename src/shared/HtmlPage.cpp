@@ -3,6 +3,8 @@
 #include "HtmlSchemeHandler.h"
 
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -11,6 +13,49 @@
 #include <QWebEngineSettings>
 
 #include <memory>
+
+namespace {
+
+// The document in-place contents are shown in: no doctype, so contents render
+// in the same mode as when they were loaded as pages of their own.
+const QByteArray HolderPage = QByteArrayLiteral("<html><head><meta charset=\"utf-8\"></head><body></body></html>");
+
+// A page that is never painted (a window minimized meanwhile) still completes.
+constexpr int PaintFallbackMs = 1000;
+
+const QString PaintedToken = QStringLiteral("kelmora-painted:");
+
+// Parsed apart and put in place in one step: the frame before shows the old
+// content, the next one the new. The second animation frame after the change
+// comes once the first frame with it has been produced (timers do not run with
+// the page's scripts off, frame callbacks do); a page off screen paints
+// nothing, so it reports at once.
+const char SwapScript[] = R"JS(
+(function (html, css, token) {
+    var root = document.adoptNode(new DOMParser().parseFromString(html, 'text/html').documentElement);
+    if (css) {
+        var style = document.createElement('style');
+        style.textContent = css;
+        root.insertBefore(style, root.firstChild);
+    }
+    document.replaceChild(root, document.documentElement);
+    window.scrollTo(0, 0);
+    var report = function () { console.log(token); };
+    if (document.visibilityState !== 'visible')
+        report();
+    else
+        requestAnimationFrame(function () { requestAnimationFrame(report); });
+    return true;
+})(%1, %2, %3)
+)JS";
+
+QString jsLiteral(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+} // namespace
 
 HtmlPage::HtmlPage(QObject *parent)
     : QWebEnginePage(parent)
@@ -22,6 +67,9 @@ HtmlPage::HtmlPage(QObject *parent)
     // No second windows: a link meant for one is asked about like any other.
     connect(this, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest &request) { load(request.requestedUrl()); });
+    m_paintFallback.setSingleShot(true);
+    m_paintFallback.setInterval(PaintFallbackMs);
+    connect(&m_paintFallback, &QTimer::timeout, this, [this] { reportPainted(m_awaitingPaint); });
 }
 
 HtmlPage::~HtmlPage()
@@ -36,6 +84,89 @@ void HtmlPage::loadHtml(const QByteArray &utf8Html)
     startOwnLoad(m_servedPage);
 }
 
+void HtmlPage::prepareInPlace()
+{
+    if (m_holder != Holder::None)
+        return;
+    const bool pending = m_pendingInPlace.has_value();
+    const QByteArray content = m_pendingInPlace.value_or(QByteArray());
+    loadHtml(HolderPage);
+    m_holder = Holder::Loading;
+    if (pending)
+        m_pendingInPlace = content;
+}
+
+void HtmlPage::showInPlace(const QByteArray &utf8Html, const QString &hostStyleSheet)
+{
+    m_pendingInPlace = utf8Html;
+    m_pendingStyleSheet = hostStyleSheet;
+    if (m_state != LoadState::Loading)
+        m_stateBeforeLoad = m_state;
+    setState(LoadState::Loading);
+    if (m_holder == Holder::Ready)
+        swapInPlace();
+    else
+        prepareInPlace();
+}
+
+void HtmlPage::swapInPlace()
+{
+    const QByteArray content = *m_pendingInPlace;
+    m_pendingInPlace.reset();
+    const quint64 swap = ++m_swap;
+    const QString script = QString::fromLatin1(SwapScript)
+                               .arg(jsLiteral(QString::fromUtf8(content)), jsLiteral(m_pendingStyleSheet),
+                                    jsLiteral(PaintedToken + QString::number(swap)));
+    // The engine answers pending scripts while it is being destroyed, after
+    // this part of the page is gone.
+    const std::weak_ptr<const bool> alive = m_alive;
+    runJavaScript(script, QWebEngineScript::ApplicationWorld, [this, alive, swap, content](const QVariant &done) {
+        if (alive.expired() || swap != m_swap)
+            return;
+        if (done.toBool())
+            onSwapped(swap);
+        else
+            // The document refused the content: show it the ordinary way.
+            loadHtml(content);
+    });
+}
+
+void HtmlPage::onSwapped(quint64 swap)
+{
+    setState(LoadState::Complete);
+    m_awaitingPaint = swap;
+    // The paint report and the script's answer travel apart; either may come first.
+    if (m_paintedSwap == swap)
+        reportPainted(swap);
+    else
+        m_paintFallback.start();
+}
+
+void HtmlPage::reportPainted(quint64 swap)
+{
+    if (swap == 0 || swap != m_swap || m_state != LoadState::Complete)
+        return;
+    m_awaitingPaint = 0;
+    m_paintFallback.stop();
+    emit documentComplete();
+}
+
+void HtmlPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                        int lineNumber, const QString &sourceID)
+{
+    if (!message.startsWith(PaintedToken)) {
+        QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
+        return;
+    }
+    bool ok = false;
+    const quint64 swap = message.mid(PaintedToken.size()).toULongLong(&ok);
+    if (!ok || swap != m_swap)
+        return;
+    m_paintedSwap = swap;
+    if (m_awaitingPaint == swap)
+        reportPainted(swap);
+}
+
 void HtmlPage::loadFile(const QString &path)
 {
     releaseServedPage();
@@ -44,13 +175,19 @@ void HtmlPage::loadFile(const QString &path)
 
 void HtmlPage::startOwnLoad(const QUrl &url)
 {
+    // A page of its own replaces the holding document; a swap still under way is void.
+    m_holder = Holder::None;
+    m_pendingInPlace.reset();
+    ++m_swap;
+    m_awaitingPaint = 0;
+    m_paintFallback.stop();
     m_ownUrl = url;
     m_ownLoadAwaitingAccept = true;
     m_ownLoadAwaitingStart = true;
     m_loadingUrl = url;
     if (m_state != LoadState::Loading)
         m_stateBeforeLoad = m_state;
-    m_state = LoadState::Loading;
+    setState(LoadState::Loading);
     load(url);
 }
 
@@ -69,31 +206,67 @@ void HtmlPage::onLoadingChanged(const QWebEngineLoadingInfo &info)
             if (info.url() != m_ownUrl)
                 return;
             m_ownLoadAwaitingStart = false;
+        } else if (m_holder != Holder::None) {
+            // Something else is taking the place of the holding document.
+            m_holder = Holder::None;
+            m_pendingInPlace.reset();
+            ++m_swap;
         }
         if (m_state != LoadState::Loading)
             m_stateBeforeLoad = m_state;
         m_loadingUrl = info.url();
-        m_state = LoadState::Loading;
+        setState(LoadState::Loading);
         return;
     }
     // Only the latest load counts: one replaced by a newer load ends late.
     if (info.url() != m_loadingUrl)
         return;
+    if (m_holder == Holder::Loading) {
+        onHolderLoaded(info.status());
+        return;
+    }
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadSucceededStatus:
-        m_state = LoadState::Complete;
+        setState(LoadState::Complete);
         emit documentComplete();
         break;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
         // Refused or abandoned: the page shown before is still there.
-        m_state = m_stateBeforeLoad;
+        setState(m_stateBeforeLoad);
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
-        m_state = LoadState::Failed;
+        setState(LoadState::Failed);
         break;
     case QWebEngineLoadingInfo::LoadStartedStatus:
         break;
     }
+}
+
+void HtmlPage::onHolderLoaded(QWebEngineLoadingInfo::LoadStatus status)
+{
+    const std::optional<QByteArray> pending = m_pendingInPlace;
+    if (status != QWebEngineLoadingInfo::LoadSucceededStatus) {
+        // Without a holding document the content is loaded the ordinary way.
+        m_holder = Holder::None;
+        if (pending)
+            loadHtml(*pending);
+        else
+            setState(status == QWebEngineLoadingInfo::LoadFailedStatus ? LoadState::Failed : m_stateBeforeLoad);
+        return;
+    }
+    m_holder = Holder::Ready;
+    if (pending)
+        swapInPlace();
+    else
+        setState(LoadState::Complete);
+}
+
+void HtmlPage::setState(LoadState state)
+{
+    const bool settled = m_state == LoadState::Loading && state != LoadState::Loading;
+    m_state = state;
+    if (settled)
+        emit loadSettled();
 }
 
 bool HtmlPage::waitForDocument(int timeoutMs)
@@ -102,10 +275,7 @@ bool HtmlPage::waitForDocument(int timeoutMs)
         return isDocumentComplete();
     QEventLoop loop;
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    connect(this, &QWebEnginePage::loadingChanged, &loop, [this, &loop] {
-        if (m_state != LoadState::Loading)
-            loop.quit();
-    });
+    connect(this, &HtmlPage::loadSettled, &loop, &QEventLoop::quit);
     loop.exec();
     return isDocumentComplete();
 }

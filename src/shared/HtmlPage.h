@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QVariant>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
+#include <memory>
+#include <optional>
+
 class HtmlSchemeHandler;
-class QWebEngineLoadingInfo;
 
 // The engine page behind every HTML view (and the off-screen document): loads
 // pages given as bytes, reports navigation to its owner before it happens,
@@ -26,6 +30,14 @@ public:
 
     void loadHtml(const QByteArray &utf8Html);
     void loadFile(const QString &path);
+    // Shows the page in the document already there instead of navigating to
+    // it: the old content stays on screen until the new one replaces it in one
+    // step, so no blank frame is painted. The host style sheet goes in front of
+    // it as with a load. Document complete comes once the new content has been
+    // painted (at once while the page is not on screen). The first call loads
+    // the holding document; prepareInPlace() does that ahead of time.
+    void showInPlace(const QByteArray &utf8Html, const QString &hostStyleSheet);
+    void prepareInPlace();
 
     // True once the current document has finished loading; waits at most timeoutMs.
     bool waitForDocument(int timeoutMs = DefaultWaitMs);
@@ -38,6 +50,8 @@ public:
     void triggerAction(WebAction action, bool checked = false) override;
 
 signals:
+    // The load state left Loading (finished, failed or given up).
+    void loadSettled();
     // Asked for every navigation except the page's own loads; set cancel to refuse it.
     void beforeNavigate(const QUrl &url, bool &cancel);
     void documentComplete();
@@ -46,6 +60,8 @@ signals:
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
+                                  const QString &sourceID) override;
 
 private:
     enum class LoadState { Empty, Loading, Complete, Failed };
@@ -53,6 +69,22 @@ private:
     void startOwnLoad(const QUrl &url);
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void releaseServedPage();
+    void setState(LoadState state);
+    void swapInPlace();
+    void onHolderLoaded(QWebEngineLoadingInfo::LoadStatus status);
+    void onSwapped(quint64 swap);
+    void reportPainted(quint64 swap);
+
+    // The document that in-place contents replace each other in.
+    enum class Holder { None, Loading, Ready };
+    Holder m_holder = Holder::None;
+    std::optional<QByteArray> m_pendingInPlace;
+    QString m_pendingStyleSheet;
+    quint64 m_swap = 0;
+    quint64 m_awaitingPaint = 0;
+    quint64 m_paintedSwap = 0;
+    QTimer m_paintFallback;
+    const std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 
     LoadState m_state = LoadState::Empty;
     LoadState m_stateBeforeLoad = LoadState::Empty;

@@ -288,6 +288,18 @@ void HtmlView::loadFromString(const QByteArray &utf8Html)
     m_page->loadHtml(utf8Html);
 }
 
+void HtmlView::showInPlace(const QByteArray &utf8Html)
+{
+    m_source = utf8Html;
+    m_sourceFile.clear();
+    m_page->showInPlace(utf8Html, m_hostStyleSheet);
+}
+
+void HtmlView::prepareInPlace()
+{
+    m_page->prepareInPlace();
+}
+
 void HtmlView::loadFromFile(const QString &path)
 {
     m_source.clear();

@@ -40,6 +40,11 @@ public:
     const QString &hostStyleSheet() const { return m_hostStyleSheet; }
 
     void loadFromString(const QByteArray &utf8Html);
+    // Like loadFromString, but the content replaces the shown one inside the
+    // same document: no navigation, no blank frame (HtmlPage::showInPlace).
+    void showInPlace(const QByteArray &utf8Html);
+    // Loads the document in-place contents go into, ahead of the first one.
+    void prepareInPlace();
     void loadFromFile(const QString &path);
     bool waitForDocument();
     bool isDocumentComplete() const;
