@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
+#include "app/WebEngineProcesses.h"
 #include "canon/VinayaDM.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
@@ -192,6 +193,12 @@ double treeRssMb()
         if (pid == self) {
             total += rssKb.value(it.key());
             ++processes;
+            QFile command("/proc/" + QString::number(it.key()) + "/cmdline");
+            command.open(QIODevice::ReadOnly);
+            const QByteArray arguments = command.readAll().replace('\0', ' ');
+            const qsizetype type = arguments.indexOf("--type=");
+            std::printf("  %6lld MiB  %s\n", rssKb.value(it.key()) / 1024,
+                        type < 0 ? "main" : arguments.mid(type, arguments.indexOf(' ', type) - type).constData());
         }
     }
     std::printf("processes of the program: %d\n", processes);
@@ -201,6 +208,7 @@ double treeRssMb()
 int measureStartInChild(int argc, char *argv[], const QString &registry)
 {
     HtmlView::prepareEngine();
+    WebEngineProcesses::UseOneRenderer();
     KelmoraApplication app(argc, argv);
     KelmoraApplication::setApplicationDisplayName("Kelmora 1.0");
     useRegistry(registry);
@@ -230,6 +238,7 @@ int main(int argc, char *argv[])
         return measureStartInChild(argc, argv, qEnvironmentVariable(StartChildVariable));
 
     HtmlView::prepareEngine();
+    WebEngineProcesses::UseOneRenderer();
     KelmoraApplication app(argc, argv);
     KelmoraApplication::setApplicationDisplayName("Kelmora 1.0");
     QTemporaryDir registry;

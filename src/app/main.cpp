@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
+#include "WebEngineProcesses.h"
 #include "shared/HtmlView.h"
 #include "shared/Messages.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     TerminationSignals::blockInEveryThread();
     HtmlView::prepareEngine();
+    WebEngineProcesses::UseOneRenderer();
     KelmoraApplication app(argc, argv);
     const TerminationSignals termination;
     SingleInstance instance;

@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QSystemTrayIcon>
@@ -610,10 +611,20 @@ void TfrmMain::LoadVinayaTree()
 
 void TfrmMain::LoadContentData()
 {
-    qryVinayaContent->close();
-    LoadVinayaTree();
-    // A unit that cannot be read leaves the tree usable for the others.
-    readCanon([this] { qryVinayaContent->open(); });
+    // A rebuild that leaves the same row current keeps the page as it is.
+    bool opened = false;
+    {
+        const QScopedValueRollback<bool> quiet(m_rebuildingTree, true);
+        qryVinayaContent->close();
+        LoadVinayaTree();
+        // A unit that cannot be read leaves the tree usable for the others.
+        readCanon([this, &opened] {
+            qryVinayaContent->open();
+            opened = true;
+        });
+    }
+    if (opened && m_shownTreeRow != ShownTreeRow{CurrentTreeIdVic(), qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt()})
+        onUnitChanged();
 }
 
 void TfrmMain::readCanon(const std::function<void()> &read)
@@ -633,6 +644,7 @@ void TfrmMain::showUnreadableCanon(const std::exception &error)
     FIsStartPage = true;
     ebContent->loadFromString(ReadingPage::EmptyPage(fault.reason(gInterfaceLang).toHtmlEscaped()));
     FIsStartPage = false;
+    m_shownTreeRow.reset();
     syncTreeToCurrentRow();
     if (m_canonFaultShown)
         return;
@@ -721,15 +733,24 @@ void TfrmMain::onFilterKeyReleased(int key)
     case Qt::Key_Enter:
         break;
     case Qt::Key_Down:
-        readCanon([this] { qryTreeSutas->next(); });
+        readCanon([this] { moveTreeTo(tlTreeSutas->indexBelow(tlTreeSutas->currentIndex())); });
         break;
     case Qt::Key_Up:
-        readCanon([this] { qryTreeSutas->prior(); });
+        readCanon([this] { moveTreeTo(tlTreeSutas->indexAbove(tlTreeSutas->currentIndex())); });
         break;
     default:
         readCanon([this] { LoadContentData(); });
         break;
     }
+}
+
+// The rows in the order the tree shows them, not the query's (all headings first).
+void TfrmMain::moveTreeTo(const QModelIndex &row)
+{
+    if (!row.isValid())
+        return;
+    tlTreeSutas->setCurrentIndex(row);
+    tlTreeSutas->scrollTo(row);
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
@@ -741,6 +762,8 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmMain::onUnitChanged()
 {
+    if (m_rebuildingTree)
+        return;
     WaitCursor wait;
     ViewSutta(frmVinayaDM->vLanguageSutta);
 }
@@ -768,6 +791,7 @@ void TfrmMain::ViewSutta(int aLang)
     FIsStartPage = true;
     ebContent->showInPlace(page);
     FIsStartPage = false;
+    m_shownTreeRow = ShownTreeRow{CurrentTreeIdVic(), qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt()};
 }
 
 void TfrmMain::SetContentLanguage(int aLang)

@@ -18,6 +18,7 @@ class QActionGroup;
 class QButtonGroup;
 class QLineEdit;
 class QMenu;
+class QModelIndex;
 class QSystemTrayIcon;
 class QToolButton;
 class LanguageController;
@@ -123,6 +124,7 @@ private:
     void onBeforeNavigate(const QUrl &url, bool &cancel);
     void onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bool ctrlHeld);
     void onFilterKeyReleased(int key);
+    void moveTreeTo(const QModelIndex &row);
     void onTrayActivated(int reason);
     void openWindow(const QString &name);
     void exitProgram();
@@ -137,6 +139,16 @@ private:
     bool FIsStartPage = false;
     bool m_canonFaultShown = false;
     UnavailableCommands *m_unavailable = nullptr;
+    // The tree row and unit the page shows, so that a tree rebuild which
+    // leaves them current does not show the same page again.
+    struct ShownTreeRow
+    {
+        int treeIdVic = 0;
+        int unitIdVic = 0;
+        bool operator==(const ShownTreeRow &) const = default;
+    };
+    std::optional<ShownTreeRow> m_shownTreeRow;
+    bool m_rebuildingTree = false;
 
     data::DataSetTreeModel *m_treeModel = nullptr;
     QTreeView *tlTreeSutas = nullptr;

@@ -56,6 +56,7 @@ private slots:
     void stringPageShowsExactlyItsText();
     void quickSuccessionShowsTheLastPage();
     void megabytePageLoads();
+    void inPlaceContentReplacesWithoutNavigation();
     void ownLoadsPassWhateverTheOwnerSays();
     void missingFileEndsTheWait();
     void hostStyleSheetAppliesToLaterPages();
@@ -136,6 +137,42 @@ void TstHtmlView::quickSuccessionShowsTheLastPage()
     QTest::qWait(200);
     QVERIFY(m_view->isDocumentComplete());
     QCOMPARE(complete.count(), 1);
+}
+
+void TstHtmlView::inPlaceContentReplacesWithoutNavigation()
+{
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    m_view->setHostStyleSheet(QStringLiteral("body {background-color: #123456}"));
+    m_view->showInPlace(page(paragraphs(200)));
+    QVERIFY(m_view->waitForDocument());
+    QSignalSpy complete(m_view.get(), &HtmlView::documentComplete);
+    QTRY_COMPARE(complete.count(), 1);
+    js(QStringLiteral("window.scrollTo(0, 2000)"));
+
+    QSignalSpy navigations(m_view->htmlPage(), &QWebEnginePage::loadStarted);
+    m_view->setHostStyleSheet(QStringLiteral("body {background-color: #654321}"));
+    for (const char *unit : {"one", "two", "three"})
+        m_view->showInPlace(page(QStringLiteral("<p>%1</p>").arg(QString::fromLatin1(unit))));
+    QVERIFY(m_view->waitForDocument());
+    QCOMPARE(js(QStringLiteral("document.body.innerText")).toString(), QStringLiteral("three"));
+    // Painted once, for the last content; a page of its own style, at the top.
+    QTRY_COMPARE(complete.count(), 2);
+    QTest::qWait(100);
+    QCOMPARE(complete.count(), 2);
+    QCOMPARE(navigations.count(), 0);
+    QCOMPARE(js(QStringLiteral("document.querySelectorAll('style').length")).toInt(), 1);
+    QCOMPARE(js(QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString(),
+             QStringLiteral("rgb(101, 67, 33)"));
+    QCOMPARE(js(QStringLiteral("window.scrollY")).toInt(), 0);
+    QCOMPARE(js(QStringLiteral("document.compatMode")).toString(), QStringLiteral("BackCompat"));
+
+    // An ordinary load in between, and in place again after it.
+    m_view->loadFromString(page(QStringLiteral("own page")));
+    QVERIFY(m_view->waitForDocument());
+    m_view->showInPlace(page(QStringLiteral("<p>four</p>")));
+    QVERIFY(m_view->waitForDocument());
+    QCOMPARE(js(QStringLiteral("document.body.innerText")).toString(), QStringLiteral("four"));
 }
 
 void TstHtmlView::megabytePageLoads()

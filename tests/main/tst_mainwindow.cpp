@@ -197,31 +197,110 @@ private slots:
         QCOMPARE(main.qryTreeSutas->currentRow(), 0);
     }
 
-    void upAndDownMoveWithoutReload()
+    // ID_VIC of every row from top to bottom as the tree draws them.
+    QList<int> visibleOrder() const
+    {
+        auto *tree = child<QTreeView>("tlTreeSutas");
+        QList<QPair<int, int>> rows; // (top, ID_VIC)
+        QList<QModelIndex> pending{QModelIndex()};
+        const int idColumn = 0;
+        int shownColumn = 0;
+        while (tree->isColumnHidden(shownColumn))
+            ++shownColumn;
+        while (!pending.isEmpty()) {
+            const QModelIndex parent = pending.takeLast();
+            for (int row = 0; row < tree->model()->rowCount(parent); ++row) {
+                const QModelIndex index = tree->model()->index(row, idColumn, parent);
+                rows.append({tree->visualRect(tree->model()->index(row, shownColumn, parent)).top(), index.data().toInt()});
+                pending.append(index);
+            }
+        }
+        std::sort(rows.begin(), rows.end());
+        QList<int> ids;
+        for (const auto &row : rows)
+            ids << row.second;
+        return ids;
+    }
+
+    void upAndDownFollowTheShownRowsWithoutReload()
+    {
+        TfrmMain &main = openMain();
+        main.ViewSuttaName(0);
+        auto *filter = child<QLineEdit>("edFilter");
+        auto *tree = child<QTreeView>("tlTreeSutas");
+        filter->setText("Dutiya");
+        QTest::keyClick(filter, Qt::Key_End);
+        const QList<int> shown = visibleOrder();
+        QVERIFY(shown.contains(3));
+        QVERIFY(shown.indexOf(3) < shown.size() - 1); // the query lists it last, the tree does not
+
+        QSignalSpy reloads(main.qryTreeSutas, &data::DataSet::reset);
+        for (int i = 0; i < shown.size(); ++i)
+            QTest::keyClick(filter, Qt::Key_Up);
+        QCOMPARE(main.CurrentTreeIdVic(), shown.first());
+        QList<int> visited{main.CurrentTreeIdVic()};
+        for (int i = 0; i < shown.size(); ++i) {
+            QTest::keyClick(filter, Qt::Key_Down);
+            visited << main.CurrentTreeIdVic();
+        }
+        QCOMPARE(visited, shown + QList<int>{shown.last()}); // the last Down stays
+        QCOMPARE(reloads.count(), 0);
+        // The current row is the bold one, in the tree too, and its unit is shown.
+        QVERIFY(tree->currentIndex().data(Qt::FontRole).value<QFont>().bold());
+        QTest::keyClick(filter, Qt::Key_Up);
+        QCOMPARE(main.CurrentTreeIdVic(), shown.at(shown.size() - 2));
+        for (int i = 0; i < shown.size(); ++i)
+            QTest::keyClick(filter, Qt::Key_Up);
+        QCOMPARE(main.CurrentTreeIdVic(), shown.first());
+        QTest::keyClick(filter, Qt::Key_Return);
+        QCOMPARE(reloads.count(), 0);
+
+        main.LocateVinaya(3);
+        QVERIFY(bodyText().contains("Rājagaha"));
+        QCOMPARE(main.qryVinayaContent->value("ID_VIC").toInt(), 3);
+    }
+
+    void filterKeysRebuildWithoutShowingTheSamePageAgain()
     {
         TfrmMain &main = openMain();
         auto *filter = child<QLineEdit>("edFilter");
-        auto *tree = child<QTreeView>("tlTreeSutas");
+        filter->setText("t");
+        QTest::keyClick(filter, Qt::Key_T);
+        main.ebContent->waitForDocument();
+        QTest::qWait(100);
         QSignalSpy reloads(main.qryTreeSutas, &data::DataSet::reset);
+        QSignalSpy navigations(main.ebContent->htmlPage(), &QWebEnginePage::loadStarted);
+        QSignalSpy shown(main.ebContent, &HtmlView::documentComplete);
+        filter->setText("th");
+        QTest::keyClick(filter, Qt::Key_H);
+        QTest::qWait(300);
+        QVERIFY(reloads.count() > 0);
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(navigations.count(), 0);
+    }
+
+    void unitSwitchReplacesThePageInPlace()
+    {
+        TfrmMain &main = openMain();
         main.LocateVinaya(2);
-        const int row = main.qryTreeSutas->currentRow();
-        QTest::keyClick(filter, Qt::Key_Down);
-        QCOMPARE(main.qryTreeSutas->currentRow(), row + 1);
-        QCOMPARE(main.qryVinayaContent->value("ID_VIC"), main.qryTreeSutas->value("ID_VIC").toInt() < 1000
-                                                             ? main.qryTreeSutas->value("ID_VIC")
-                                                             : QVariant());
-        // The current row is the bold one, in the tree too.
-        QVERIFY(tree->currentIndex().data(Qt::FontRole).value<QFont>().bold());
-        QCOMPARE(tree->currentIndex().data().toString(), main.qryTreeSutas->value("NAME_VIC_VIE").toString());
-        QTest::keyClick(filter, Qt::Key_Up);
-        QTest::keyClick(filter, Qt::Key_Return);
-        QCOMPARE(main.qryTreeSutas->currentRow(), row);
-        QCOMPARE(main.CurrentTreeIdVic(), 2);
-        QCOMPARE(reloads.count(), 0);
-        // At the start Up stays.
-        main.qryTreeSutas->first();
-        QTest::keyClick(filter, Qt::Key_Up);
-        QCOMPARE(main.qryTreeSutas->currentRow(), 0);
+        QSignalSpy shown(main.ebContent, &HtmlView::documentComplete);
+        QTRY_VERIFY(main.ebContent->isDocumentComplete());
+        QSignalSpy navigations(main.ebContent->htmlPage(), &QWebEnginePage::loadStarted);
+        shown.clear();
+        main.vFindSuttaStr = "rājagaha";
+        main.LocateVinaya(3);
+        QTRY_COMPARE(shown.count(), 1);
+        QCOMPARE(navigations.count(), 0);
+        QVERIFY(bodyText().contains("Rājagaha"));
+        // The host style sheet leads the document, and the highlight came after the paint.
+        QCOMPARE(evaluate("document.documentElement.firstElementChild.textContent").toString(),
+                 ReadingPage::HostStyleSheet("#ffffff"));
+        QCOMPARE(evaluate("document.querySelectorAll('style').length").toInt(), 1);
+        QTRY_COMPARE(evaluate("document.querySelectorAll('span[data-kelmora-highlight]').length").toInt(), 1);
+        main.LocateVinaya(1003);
+        QTRY_COMPARE(shown.count(), 2);
+        QCOMPARE(bodyText().trimmed(), QStringLiteral("Chương Verañja"));
+        QCOMPARE(navigations.count(), 0);
     }
 
     void viewSuttaComposesThePage()
