@@ -1,5 +1,5 @@
 -- Dictionary database: every direction's headwords and entries. Read only at
--- run time, and only through the three procedures at the end.
+-- run time, and only through the procedures at the end.
 
 -- One row per direction: the caption an added dictionary is titled with in a
 -- combined entry, and the source attribution returned beside every entry.
@@ -26,6 +26,7 @@ CREATE TABLE DICT_WORD (
 );
 
 CREATE INDEX IX_DICT_WORD_LIST ON DICT_WORD (DICT_TYPE, LIST_KEY, WORD_NAME);
+CREATE DESCENDING INDEX IX_DICT_WORD_LIST_DESC ON DICT_WORD (DICT_TYPE, LIST_KEY, WORD_NAME);
 CREATE INDEX IX_DICT_WORD_LOOKUP ON DICT_WORD (DICT_TYPE, LOOKUP_KEY);
 
 -- The inflected and sandhi forms of the Pali-English index, in the
@@ -86,6 +87,45 @@ BEGIN
             WHERE W.DICT_TYPE = :A_DICT AND W.LIST_KEY STARTING WITH :PREFIX
             PLAN (W ORDER IX_DICT_WORD_LIST INDEX (IX_DICT_WORD_LIST))
             ORDER BY W.DICT_TYPE, W.LIST_KEY, W.WORD_NAME
+            INTO :WORD_NAME, :DICT_TYPE
+        DO
+            SUSPEND;
+END^
+
+-- The headwords of one direction on either side of one of them, so that the
+-- list can open on a headword without reading every row before it: from the
+-- headword on in list order (A_BEFORE 0), or the rows before it, nearest first
+-- (A_BEFORE 1). Nothing when the headword is not in the direction.
+CREATE PROCEDURE SP_GET_LIST_WORDS_AROUND (
+    A_DICT    INTEGER,
+    A_WORD    VARCHAR(63) CHARACTER SET UNICODE_FSS,
+    A_BEFORE  SMALLINT)
+RETURNS (
+    WORD_NAME  VARCHAR(63) CHARACTER SET UNICODE_FSS,
+    DICT_TYPE  INTEGER)
+AS
+DECLARE KEY VARCHAR(189) CHARACTER SET UNICODE_FSS;
+BEGIN
+    SELECT W.LIST_KEY FROM DICT_WORD W WHERE W.DICT_TYPE = :A_DICT AND W.WORD_NAME = :A_WORD INTO :KEY;
+    IF (ROW_COUNT = 0) THEN
+        EXIT;
+    IF (A_BEFORE = 0) THEN
+        FOR SELECT W.WORD_NAME, W.DICT_TYPE
+            FROM DICT_WORD W
+            WHERE W.DICT_TYPE = :A_DICT AND W.LIST_KEY >= :KEY
+              AND (W.LIST_KEY > :KEY OR W.WORD_NAME >= :A_WORD)
+            PLAN (W ORDER IX_DICT_WORD_LIST INDEX (IX_DICT_WORD_LIST))
+            ORDER BY W.DICT_TYPE, W.LIST_KEY, W.WORD_NAME
+            INTO :WORD_NAME, :DICT_TYPE
+        DO
+            SUSPEND;
+    ELSE
+        FOR SELECT W.WORD_NAME, W.DICT_TYPE
+            FROM DICT_WORD W
+            WHERE W.DICT_TYPE = :A_DICT AND W.LIST_KEY <= :KEY
+              AND (W.LIST_KEY < :KEY OR W.WORD_NAME < :A_WORD)
+            PLAN (W ORDER IX_DICT_WORD_LIST_DESC INDEX (IX_DICT_WORD_LIST_DESC))
+            ORDER BY W.DICT_TYPE DESC, W.LIST_KEY DESC, W.WORD_NAME DESC
             INTO :WORD_NAME, :DICT_TYPE
         DO
             SUSPEND;

@@ -6,6 +6,7 @@
 #include "DictionaryBenchFolder.h"
 #include "DictionaryBuilder.h"
 #include "app/Globals.h"
+#include "app/WebEngineProcesses.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
 #include "dictionary/WordListModel.h"
@@ -15,6 +16,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QWebEnginePage>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -53,6 +57,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     HtmlView::prepareEngine();
+    WebEngineProcesses::UseOneRenderer();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     DictionaryBenchFolder::addOptions(parser);
@@ -101,16 +106,43 @@ int main(int argc, char *argv[])
         out << "slowest look-up to the entry shown: \"" << worstWord << "\" " << QString::number(worstShown, 'f', 1)
             << " ms\n";
 
-        // Opening on a remembered headword near the end reads the list up to it.
-        for (const char *remembered : {"cat", "zoo"}) {
-            gDictionaryType = 1;
-            gLastWord = QString::fromUtf8(remembered);
+        // Opening the window on the remembered word, the last headword of each
+        // direction: to the list positioned and the entry handed over, and to
+        // the entry painted.
+        double worstPainted = 0;
+        for (int direction : {1, 2, 5, 6, 7, 8}) {
+            const auto whole = dm.openWordList(direction, QString(), QString());
+            QString last;
+            for (QVector<DictionaryWordRow> rows; !(rows = whole->fetch(4096)).isEmpty();)
+                last = rows.last().wordName;
+            if (last.isEmpty())
+                continue;
+            gDictionaryType = direction;
+            gLastWord = last;
             QElapsedTimer timer;
             timer.start();
-            TfrmDictionary reopened(dm);
-            out << "opening direction 1 on \"" << remembered << "\": " << QString::number(elapsedMs(timer), 'f', 1)
-                << " ms, " << reopened.qryWords->rowCount() << " rows read, on \"" << gLastWord << "\"\n";
+            auto *reopened = new TfrmDictionary(dm);
+            const double positioned = elapsedMs(timer);
+            QEventLoop loop;
+            bool painted = false;
+            QObject::connect(reopened->ebContentWord, &HtmlView::documentComplete, &loop, [&] {
+                painted = true;
+                loop.quit();
+            });
+            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+            QObject::connect(reopened->ebContentWord->page(), &QWebEnginePage::loadFinished, [&] { out << "   holder " << elapsedMs(timer) << "\n"; });
+            reopened->show();
+            out << "   shown " << elapsedMs(timer) << "\n";
+            if (!painted)
+                loop.exec();
+            const double shown = painted ? elapsedMs(timer) : -1;
+            out << "opening direction " << direction << " on its last headword \"" << last << "\": positioned "
+                << QString::number(positioned, 'f', 1) << " ms, painted " << QString::number(shown, 'f', 1) << " ms, "
+                << reopened->qryWords->rowCount() << " rows read, on \"" << gLastWord << "\"\n";
+            worstPainted = std::max(worstPainted, painted ? shown : 1e9);
+            delete reopened;
         }
+        out << "dict_open_remembered_ms=" << QString::number(worstPainted, 'f', 0) << '\n';
     } catch (const fb::FbError &e) {
         out << "database error: " << e.text() << '\n';
         return 1;

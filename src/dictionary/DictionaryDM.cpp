@@ -202,6 +202,31 @@ try {
     throw readFailure(error);
 }
 
+std::unique_ptr<DictionaryWordList> TfrmDictionaryDM::openWordListFrom(int dictType, const QString &wordName)
+{
+    return openWordListAround(dictType, wordName, false);
+}
+
+std::unique_ptr<DictionaryWordList> TfrmDictionaryDM::openWordListBefore(int dictType, const QString &wordName)
+{
+    return openWordListAround(dictType, wordName, true);
+}
+
+std::unique_ptr<DictionaryWordList> TfrmDictionaryDM::openWordListAround(int dictType, const QString &wordName,
+                                                                         bool before)
+try {
+    requireUsable();
+    auto query = std::make_unique<fb::FbQuery>(*trDictionary, DictionaryStatements::WordListAround);
+    query->setParam(QStringLiteral("A_DICT"), dictType);
+    // A word too long to be a headword finds none.
+    query->setParam(QStringLiteral("A_WORD"), boundText(wordName));
+    query->setParam(QStringLiteral("A_BEFORE"), before ? 1 : 0);
+    query->execute();
+    return std::make_unique<DictionaryWordList>(std::move(query), *this);
+} catch (const fb::FbError &error) {
+    throw readFailure(error);
+}
+
 std::optional<DictionaryEntry> TfrmDictionaryDM::wordContent(int dictType, const QString &wordName, bool multiDict)
 try {
     requireUsable();

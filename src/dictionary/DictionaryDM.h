@@ -22,6 +22,9 @@ inline const QString WordList = QStringLiteral("SELECT\n    e.WORD_NAME,\n    e.
                                                "    SP_GET_LIST_WORDS(:A_DICT) e");
 inline const QString WordListWhere = QStringLiteral(
     " (e.WORD_NAME starting with :SEARCHTEXT) or  (e.WORD_NAME starting with :SEARCHTEXT_MIXER)");
+// The unfiltered list on either side of a headword (A_BEFORE 0: from it on; 1: before it, nearest first).
+inline const QString WordListAround = QStringLiteral("SELECT\n    e.WORD_NAME,\n    e.DICT_TYPE\nFROM\n"
+                                                     "    SP_GET_LIST_WORDS_AROUND(:A_DICT, :A_WORD, :A_BEFORE) e");
 inline const QString Entry = QStringLiteral("select E.WORD_CONTENT, E.WORD_CONTENT_2\n"
                                             "from SP_GET_WORD_CONTENT(:DICT_TYPE, :WORD_NAME, :MULTI_DICT) E  ");
 inline const QString CheckWord = QStringLiteral("select sp.result\nfrom sp_check_word(:TYPE_DICT, :A_WORD) sp");
@@ -94,6 +97,10 @@ public:
     // prefix filter.
     std::unique_ptr<DictionaryWordList> openWordList(int dictType, const QString &searchText,
                                                      const QString &searchTextMixer);
+    // The unfiltered list of a direction from a headword on, or the rows before
+    // it nearest first; both empty when the headword is not in the direction.
+    std::unique_ptr<DictionaryWordList> openWordListFrom(int dictType, const QString &wordName);
+    std::unique_ptr<DictionaryWordList> openWordListBefore(int dictType, const QString &wordName);
     // The first row of the entry statement, or nothing when there is no entry.
     std::optional<DictionaryEntry> wordContent(int dictType, const QString &wordName, bool multiDict);
     // Whether the word is a headword of the direction.
@@ -122,6 +129,7 @@ private:
     void DataModuleCreate(const QString &programFolder, const QString &password);
     void probe();
     void hintListPrefix(const QString &searchText);
+    std::unique_ptr<DictionaryWordList> openWordListAround(int dictType, const QString &wordName, bool before);
 
     QString m_path;
 };

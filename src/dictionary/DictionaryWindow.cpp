@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -209,6 +210,7 @@ void TfrmDictionary::createControls()
     gWords->setEmptyText(QStringLiteral("Không có từ nào !"));
     gWords->setModel(qryWords);
     connect(gWords->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmDictionary::listRowChanged);
+    connect(gWords->verticalScrollBar(), &QScrollBar::valueChanged, this, &TfrmDictionary::listScrolled);
 
     auto *pnListWords = new QWidget(this);
     pnListWords->setObjectName(QStringLiteral("pnListWords"));
@@ -320,17 +322,50 @@ void TfrmDictionary::RefreshWordList()
     {
         ListEventsSuspension suspended(*this);
         qryWords->close();
-        qryWords->open(m_dm.openWordList(vTypeDict, filter.searchText, filter.searchTextMixer));
-        int row = qryWords->rowCount() > 0 ? 0 : -1;
-        if (vIsInit && !gLastWord.isEmpty()) {
-            const int remembered = qryWords->locate(gLastWord);
-            if (remembered >= 0)
-                row = remembered;
+        const bool onRemembered = vIsInit && !gLastWord.isEmpty();
+        int row = -1;
+        if (onRemembered && filter.searchText.isEmpty())
+            row = openOnHeadword(gLastWord);
+        if (row < 0) {
+            qryWords->open(m_dm.openWordList(vTypeDict, filter.searchText, filter.searchTextMixer));
+            row = qryWords->rowCount() > 0 ? 0 : -1;
+            // A filtered list is short; the whole one never holds a word that has no row of its own.
+            if (onRemembered && !filter.searchText.isEmpty()) {
+                const int remembered = qryWords->locate(gLastWord);
+                if (remembered >= 0)
+                    row = remembered;
+            }
         }
         moveList(row);
     }
     openContents(gMultiDictionary);
     RenderEntry();
+}
+
+// The whole list opened on the headword, read from it both ways; -1 and
+// nothing open when the direction does not list exactly that word.
+int TfrmDictionary::openOnHeadword(const QString &word)
+{
+    const int row = qryWords->openAt(m_dm.openWordListFrom(vTypeDict, word), m_dm.openWordListBefore(vTypeDict, word));
+    // The engine's comparison ignores trailing blanks; the list's does not.
+    if (row >= 0 && qryWords->rowAt(row).wordName == word)
+        return row;
+    qryWords->close();
+    return -1;
+}
+
+void TfrmDictionary::listScrolled(int value)
+{
+    QScrollBar *bar = gWords->verticalScrollBar();
+    if (m_listEventsSuspended || value != bar->minimum() || !qryWords->canFetchBefore())
+        return;
+    reportingDatabaseErrors([&] {
+        const ListEventsSuspension suspended(*this);
+        const int added = qryWords->fetchBefore(WordListModel::FetchRows);
+        // The rows in view stay where they were.
+        const int step = gWords->verticalScrollMode() == QAbstractItemView::ScrollPerPixel ? WordListView::RowHeight : 1;
+        bar->setValue(value + added * step);
+    });
 }
 
 void TfrmDictionary::RenderEntry()
@@ -341,7 +376,7 @@ void TfrmDictionary::RenderEntry()
         gLastWord = row < 0 ? QString() : qryWords->rowAt(row).wordName;
         ebContentWord->setHostStyleSheet(DictionaryStyleTemplate);
         SaveHTMLFormatted();
-        ebContentWord->loadFromString(vHTMLString.toUtf8());
+        ebContentWord->showInPlace(vHTMLString.toUtf8());
     } catch (const std::exception &) {
         // The view keeps the entry it showed.
     }
@@ -523,13 +558,13 @@ void TfrmDictionary::searchBoxKey(SearchBoxKey key)
         target = qryWords->fetchUpTo(row + 1);
         break;
     case SearchBoxKey::PreviousRow:
-        target = std::max(row - 1, 0);
+        target = qryWords->fetchBackTo(row, 1);
         break;
     case SearchBoxKey::PageForward:
         target = qryWords->fetchUpTo(row + WordListPageRows);
         break;
     case SearchBoxKey::PageBack:
-        target = std::max(row - WordListPageRows, 0);
+        target = qryWords->fetchBackTo(row, WordListPageRows);
         break;
     default:
         break;

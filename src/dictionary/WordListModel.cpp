@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 WordListModel::WordListModel(QObject *parent) : QAbstractListModel(parent) {}
 
 WordListModel::~WordListModel() = default;
@@ -14,15 +16,37 @@ void WordListModel::open(std::unique_ptr<DictionaryWordList> list)
     QVector<DictionaryWordRow> first = list->fetch(FetchRows);
     beginResetModel();
     m_list = std::move(list);
+    m_before.reset();
     m_rows = std::move(first);
     m_open = true;
     endResetModel();
+}
+
+int WordListModel::openAt(std::unique_ptr<DictionaryWordList> from, std::unique_ptr<DictionaryWordList> before)
+{
+    QVector<DictionaryWordRow> after = from->fetch(FetchRows);
+    if (after.isEmpty()) {
+        close();
+        return -1;
+    }
+    QVector<DictionaryWordRow> rows = before->fetch(FetchRows);
+    std::reverse(rows.begin(), rows.end());
+    const int headword = static_cast<int>(rows.size());
+    rows.append(after);
+    beginResetModel();
+    m_list = std::move(from);
+    m_before = std::move(before);
+    m_rows = std::move(rows);
+    m_open = true;
+    endResetModel();
+    return headword;
 }
 
 void WordListModel::close()
 {
     beginResetModel();
     m_list.reset();
+    m_before.reset();
     m_rows.clear();
     m_open = false;
     endResetModel();
@@ -65,6 +89,28 @@ int WordListModel::fetchUpTo(int row)
     while (row >= m_rows.size() && m_list && !m_list->atEnd())
         readMore(std::max(FetchRows, row + 1 - static_cast<int>(m_rows.size())));
     return std::min(row, static_cast<int>(m_rows.size()) - 1);
+}
+
+int WordListModel::fetchBefore(int count)
+{
+    if (!canFetchBefore())
+        return 0;
+    QVector<DictionaryWordRow> more = m_before->fetch(count);
+    if (more.isEmpty())
+        return 0;
+    std::reverse(more.begin(), more.end());
+    const int added = static_cast<int>(more.size());
+    beginInsertRows(QModelIndex(), 0, added - 1);
+    m_rows = more + m_rows;
+    endInsertRows();
+    return added;
+}
+
+int WordListModel::fetchBackTo(int row, int back)
+{
+    while (row - back < 0 && canFetchBefore())
+        row += fetchBefore(std::max(FetchRows, back - row));
+    return std::max(row - back, 0);
 }
 
 int WordListModel::locate(const QString &wordName)

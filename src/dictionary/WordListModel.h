@@ -22,6 +22,12 @@ public:
     // Takes the opened statement and reads its first screenful. Throws
     // fb::FbError, leaving the list closed.
     void open(std::unique_ptr<DictionaryWordList> list);
+    // Opens the list on a headword: a screenful from it on and one before it,
+    // read from two statements on either side of it, so that a headword near
+    // the end of a direction is reached without reading the rows before it.
+    // The headword's row; -1, leaving the list closed, when `from` is empty.
+    // Throws fb::FbError, leaving the list closed.
+    int openAt(std::unique_ptr<DictionaryWordList> from, std::unique_ptr<DictionaryWordList> before);
     void close();
     bool isOpen() const { return m_open; }
 
@@ -33,6 +39,13 @@ public:
     // Reads on until `row` is there or the list ends; the nearest row there
     // is, -1 for an empty list. Throws fb::FbError.
     int fetchUpTo(int row);
+    // Whether rows before the first one read are still to come (a list opened on a headword).
+    bool canFetchBefore() const { return m_before && !m_before->atEnd(); }
+    // Reads up to `count` rows in front of the first; how many came. Throws fb::FbError.
+    int fetchBefore(int count);
+    // Reads rows in front until `back` rows precede `row` or the list's start is
+    // there; the row `back` before it in the new numbering, at least 0. Throws fb::FbError.
+    int fetchBackTo(int row, int back);
     // The row whose WORD_NAME equals the word exactly, reading on as far as
     // needed; -1 when there is none. Throws fb::FbError.
     int locate(const QString &wordName);
@@ -42,6 +55,8 @@ private:
     void readMore(int count);
 
     std::unique_ptr<DictionaryWordList> m_list;
+    // Nearest first: the rows before the headword the list was opened on.
+    std::unique_ptr<DictionaryWordList> m_before;
     QVector<DictionaryWordRow> m_rows;
     bool m_open = false;
 };

@@ -25,11 +25,29 @@ constexpr int PaintFallbackMs = 1000;
 
 const QString PaintedToken = QStringLiteral("kelmora-painted:");
 
+// Reports the paint of what the document shows now: a message posted from the
+// next animation frame arrives once that frame has been rendered (timers do not
+// run with the page's scripts off; frame callbacks and messages do). A page off
+// screen paints nothing, so it reports at once.
+const char PaintReportFunction[] = R"JS(
+function kelmoraReportPaint(token) {
+    var report = function () { console.log(token); };
+    if (document.visibilityState !== 'visible')
+        report();
+    else
+        requestAnimationFrame(function () {
+            var channel = new MessageChannel();
+            channel.port1.onmessage = report;
+            channel.port2.postMessage(0);
+        });
+    return true;
+}
+)JS";
+
+const char PaintReportScript[] = "kelmoraReportPaint(%1)";
+
 // Parsed apart and put in place in one step: the frame before shows the old
-// content, the next one the new. The second animation frame after the change
-// comes once the first frame with it has been produced (timers do not run with
-// the page's scripts off, frame callbacks do); a page off screen paints
-// nothing, so it reports at once.
+// content, the next one the new.
 const char SwapScript[] = R"JS(
 (function (html, css, token) {
     var root = document.adoptNode(new DOMParser().parseFromString(html, 'text/html').documentElement);
@@ -40,12 +58,7 @@ const char SwapScript[] = R"JS(
     }
     document.replaceChild(root, document.documentElement);
     window.scrollTo(0, 0);
-    var report = function () { console.log(token); };
-    if (document.visibilityState !== 'visible')
-        report();
-    else
-        requestAnimationFrame(function () { requestAnimationFrame(report); });
-    return true;
+    return kelmoraReportPaint(token);
 })(%1, %2, %3)
 )JS";
 
@@ -88,16 +101,20 @@ void HtmlPage::prepareInPlace()
 {
     if (m_holder != Holder::None)
         return;
-    const bool pending = m_pendingInPlace.has_value();
-    const QByteArray content = m_pendingInPlace.value_or(QByteArray());
     loadHtml(HolderPage);
     m_holder = Holder::Loading;
-    if (pending)
-        m_pendingInPlace = content;
+    m_holderShowsContent = false;
 }
 
 void HtmlPage::showInPlace(const QByteArray &utf8Html, const QString &hostStyleSheet)
 {
+    if (m_holder == Holder::None) {
+        // The first content is loaded as the document the next ones go into.
+        loadHtml(utf8Html);
+        m_holder = Holder::Loading;
+        m_holderShowsContent = true;
+        return;
+    }
     m_pendingInPlace = utf8Html;
     m_pendingStyleSheet = hostStyleSheet;
     if (m_state != LoadState::Loading)
@@ -105,33 +122,51 @@ void HtmlPage::showInPlace(const QByteArray &utf8Html, const QString &hostStyleS
     setState(LoadState::Loading);
     if (m_holder == Holder::Ready)
         swapInPlace();
-    else
-        prepareInPlace();
 }
 
 void HtmlPage::swapInPlace()
 {
     const QByteArray content = *m_pendingInPlace;
     m_pendingInPlace.reset();
-    const quint64 swap = ++m_swap;
-    const QString script = QString::fromLatin1(SwapScript)
-                               .arg(jsLiteral(QString::fromUtf8(content)), jsLiteral(m_pendingStyleSheet),
-                                    jsLiteral(PaintedToken + QString::number(swap)));
-    // The engine answers pending scripts while it is being destroyed, after
-    // this part of the page is gone.
-    const std::weak_ptr<const bool> alive = m_alive;
-    runJavaScript(script, QWebEngineScript::ApplicationWorld, [this, alive, swap, content](const QVariant &done) {
-        if (alive.expired() || swap != m_swap)
-            return;
-        if (done.toBool())
-            onSwapped(swap);
-        else
-            // The document refused the content: show it the ordinary way.
-            loadHtml(content);
+    const QString script = QString::fromLatin1(SwapScript).arg(
+        jsLiteral(QString::fromUtf8(content)), jsLiteral(m_pendingStyleSheet), jsLiteral(paintToken(m_swap + 1)));
+    runPaintScript(script, [this, content] {
+        // The document refused the content: show it the ordinary way.
+        loadHtml(content);
     });
 }
 
-void HtmlPage::onSwapped(quint64 swap)
+void HtmlPage::awaitPaint()
+{
+    runPaintScript(QString::fromLatin1(PaintReportScript).arg(jsLiteral(paintToken(m_swap + 1))),
+                   [this] { reportPainted(m_swap); });
+}
+
+QString HtmlPage::paintToken(quint64 swap)
+{
+    return PaintedToken + QString::number(swap);
+}
+
+void HtmlPage::runPaintScript(const QString &script, const std::function<void()> &onFailure)
+{
+    const quint64 swap = ++m_swap;
+    // The engine answers pending scripts while it is being destroyed, after
+    // this part of the page is gone.
+    const std::weak_ptr<const bool> alive = m_alive;
+    runJavaScript(QString::fromLatin1(PaintReportFunction) + script, QWebEngineScript::ApplicationWorld,
+                  [this, alive, swap, onFailure](const QVariant &done) {
+                      if (alive.expired() || swap != m_swap)
+                          return;
+                      if (done.toBool()) {
+                          onPaintScriptAnswered(swap);
+                          return;
+                      }
+                      setState(LoadState::Complete);
+                      onFailure();
+                  });
+}
+
+void HtmlPage::onPaintScriptAnswered(quint64 swap)
 {
     setState(LoadState::Complete);
     m_awaitingPaint = swap;
@@ -255,10 +290,13 @@ void HtmlPage::onHolderLoaded(QWebEngineLoadingInfo::LoadStatus status)
         return;
     }
     m_holder = Holder::Ready;
-    if (pending)
+    if (pending) {
         swapInPlace();
-    else
-        setState(LoadState::Complete);
+        return;
+    }
+    setState(LoadState::Complete);
+    if (m_holderShowsContent)
+        awaitPaint();
 }
 
 void HtmlPage::setState(LoadState state)

@@ -7,6 +7,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -71,13 +72,18 @@ private:
     void releaseServedPage();
     void setState(LoadState state);
     void swapInPlace();
+    void awaitPaint();
+    static QString paintToken(quint64 swap);
+    // Runs a script that ends by reporting the paint, under a new swap number.
+    void runPaintScript(const QString &script, const std::function<void()> &onFailure);
     void onHolderLoaded(QWebEngineLoadingInfo::LoadStatus status);
-    void onSwapped(quint64 swap);
+    void onPaintScriptAnswered(quint64 swap);
     void reportPainted(quint64 swap);
 
     // The document that in-place contents replace each other in.
     enum class Holder { None, Loading, Ready };
     Holder m_holder = Holder::None;
+    bool m_holderShowsContent = false;
     std::optional<QByteArray> m_pendingInPlace;
     QString m_pendingStyleSheet;
     quint64 m_swap = 0;

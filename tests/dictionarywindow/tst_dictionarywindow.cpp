@@ -198,6 +198,60 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
+    void opensOnTheRememberedWordReadingFewRows()
+    {
+        const auto whole = m_dm->openWordList(1, QString(), QString());
+        QStringList order;
+        for (const DictionaryWordRow &row : whole->fetch(EnglishVietnameseRows + 1))
+            order << row.wordName;
+        QCOMPARE(order.size(), EnglishVietnameseRows);
+
+        gLastWord = order.at(100);
+        TfrmDictionary *window = open(1);
+        QCOMPARE(currentWord(window), order.at(100));
+        QVERIFY(window->vHTMLString.contains(QStringLiteral("hàng thử")));
+        QVERIFY(window->qryWords->rowCount() <= 2 * WordListModel::FetchRows);
+        QVERIFY(window->qryWords->rowCount() < EnglishVietnameseRows);
+        QTest::keyClick(window->edSearchWord, Qt::Key_Up);
+        QCOMPARE(currentWord(window), order.at(99));
+        QCOMPARE(gLastWord, order.at(99));
+        // Paging back reads the rows before as they are needed, in list order.
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(window->edSearchWord, Qt::Key_PageUp);
+        QCOMPARE(currentWord(window), order.first());
+        QCOMPARE(window->gWords->currentIndex().row(), 0);
+        QCOMPARE(listed(window), order);
+
+        // The last word of the direction, and scrolling up to the top reads on backwards.
+        delete m_window;
+        gLastWord = order.last();
+        window = open(1);
+        QCOMPARE(currentWord(window), order.last());
+        const int before = window->qryWords->rowCount();
+        window->gWords->verticalScrollBar()->setValue(0);
+        QVERIFY(window->qryWords->rowCount() > before);
+        QCOMPARE(currentWord(window), order.last());
+        QTest::keyClick(window->edSearchWord, Qt::Key_Down);
+        QCOMPARE(currentWord(window), order.last());
+    }
+
+    void rememberedWordNotListedOpensOnTheFirstRow_data()
+    {
+        QTest::addColumn<QString>("remembered");
+        QTest::newRow("no such headword") << QStringLiteral("nosuchword");
+        QTest::newRow("trailing blank") << QStringLiteral("cat ");
+        QTest::newRow("other letter case") << QStringLiteral("Cat");
+    }
+    void rememberedWordNotListedOpensOnTheFirstRow()
+    {
+        QFETCH(QString, remembered);
+        gLastWord = remembered;
+        TfrmDictionary *window = open(1);
+        QCOMPARE(window->gWords->currentIndex().row(), 0);
+        QCOMPARE(currentWord(window), QStringLiteral("cat"));
+        QCOMPARE(window->qryWords->rowCount(), WordListModel::FetchRows);
+    }
+
     void movesTheListFromTheSearchBox()
     {
         TfrmDictionary *window = open(1);
