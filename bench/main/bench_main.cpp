@@ -257,8 +257,16 @@ int main(int argc, char *argv[])
     if (sizes.size() < SwitchUnits + 1)
         return 1;
     const UnitSize largest = sizes.last();
+    // The settings are read as one group: every value of it is written.
     WriteOptionsIgnoringFailure({{SettingName::OpenSutta, RegistryValue::fromInteger(1)},
                                  {SettingName::LastVinaya, RegistryValue::fromInteger(largest.id)},
+                                 {SettingName::PopupActive, RegistryValue::fromFlag(false)},
+                                 {SettingName::PopupTime, RegistryValue::fromInteger(30)},
+                                 {SettingName::InterfaceLang, RegistryValue::fromInteger(0)},
+                                 {SettingName::FontName, RegistryValue::fromString(QStringLiteral("Segoe UI"))},
+                                 {SettingName::BgColor, ColorRegistryValue(Colors::WindowBackground)},
+                                 {SettingName::SeachHighlightColor, ColorRegistryValue(Colors::Yellow)},
+                                 {SettingName::LastWord, RegistryValue::fromString(QStringLiteral("dhamma"))},
                                  {SettingName::LanguageSutta, RegistryValue::fromInteger(10)}});
 
     QProcess child;
@@ -276,6 +284,8 @@ int main(int argc, char *argv[])
         return 1;
     untilPainted([] {});
     QTest::qWait(200);
+    if (frmMain->CurrentTreeIdVic() != largest.id || frmVinayaDM->vLanguageSutta != 10)
+        std::printf("the start-up unit is not the largest bilingual unit\n");
 
     // The units nearest the median size, each reached by Down from the row above it.
     QVector<double> medianRuns;
