@@ -42,6 +42,7 @@ namespace {
 const char StartChildVariable[] = "KELMORA_BENCH_START_REGISTRY";
 constexpr int SwitchUnits = 20;
 constexpr int LargestRuns = 3;
+constexpr int StartRuns = 3;
 constexpr int PaintWaitMs = 10000;
 
 QString programFile()
@@ -269,15 +270,19 @@ int main(int argc, char *argv[])
                                  {SettingName::LastWord, RegistryValue::fromString(QStringLiteral("dhamma"))},
                                  {SettingName::LanguageSutta, RegistryValue::fromInteger(10)}});
 
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(StartChildVariable, registry.path());
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    child.waitForFinished(60000);
-    const QList<QByteArray> childLines = child.readAllStandardOutput().trimmed().split('\n');
-    const qint64 startPainted = childLines.last().trimmed().toLongLong();
+    // Each start in a fresh process, as the reader starts the program.
+    QVector<double> starts;
+    for (int i = 0; i < StartRuns; ++i) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(StartChildVariable, registry.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        child.waitForFinished(60000);
+        starts.append(child.readAllStandardOutput().trimmed().split('\n').last().trimmed().toDouble());
+    }
+    const double startPainted = median(starts);
 
     Session session;
     if (!session.start(programFile()))
@@ -324,7 +329,7 @@ int main(int argc, char *argv[])
 
     std::printf("median unit %lld bytes, largest unit %d: %lld bytes; %d frames looked at\n",
                 sizes.at(sizes.size() / 2).bytes, largest.id, largest.bytes, frames);
-    std::printf("start_painted_ms=%lld\n", startPainted);
+    std::printf("start_painted_ms=%.0f\n", startPainted);
     std::printf("switch_painted_median_ms=%.0f\n", median(medianRuns));
     std::printf("switch_painted_largest_ms=%.0f\n", median(largestRuns));
     std::printf("blank_frames=%d\n", blankFrames);

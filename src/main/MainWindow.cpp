@@ -483,7 +483,9 @@ QWidget *TfrmMain::createReadingPane()
 
     ebContent = new HtmlView(pane);
     ebContent->setObjectName(QStringLiteral("ebContent"));
-    // The page units are shown in loads while the rest of the window is built.
+    // The page units are shown in loads while the rest of the window is built,
+    // in the page colour the units will have.
+    ebContent->setHostStyleSheet(ReadingPage::HostStyleSheet(ColorToHtml(frmVinayaDM->vBgColor)));
     ebContent->prepareInPlace();
     connect(ebContent, &HtmlView::beforeNavigate, this, &TfrmMain::onBeforeNavigate);
     connect(ebContent, &HtmlView::documentComplete, this, &TfrmMain::onDocumentComplete);
