@@ -43,6 +43,7 @@ const char StartChildVariable[] = "KELMORA_BENCH_START_REGISTRY";
 constexpr int SwitchUnits = 20;
 constexpr int LargestRuns = 3;
 constexpr int StartRuns = 3;
+constexpr int AfterPaintWatchMs = 100;
 constexpr int PaintWaitMs = 10000;
 
 QString programFile()
@@ -208,15 +209,18 @@ double treeRssMb()
 
 int measureStartInChild(int argc, char *argv[], const QString &registry)
 {
+    const qint64 atMain = sinceProcessStart();
     HtmlView::prepareEngine();
     WebEngineProcesses::UseOneRenderer();
     KelmoraApplication app(argc, argv);
     KelmoraApplication::setApplicationDisplayName("Kelmora 1.0");
     useRegistry(registry);
+    const qint64 atApplication = sinceProcessStart();
     Session session;
     if (!session.start(programFile()))
         return 1;
-    bool painted = frmMain->ebContent->isDocumentComplete();
+    const qint64 atShown = sinceProcessStart();
+    bool painted = false;
     QEventLoop loop;
     QObject::connect(frmMain->ebContent, &HtmlView::documentComplete, &loop, [&] {
         painted = true;
@@ -225,7 +229,10 @@ int measureStartInChild(int argc, char *argv[], const QString &registry)
     QTimer::singleShot(PaintWaitMs, &loop, &QEventLoop::quit);
     if (!painted)
         loop.exec();
-    std::printf("%lld\n", painted ? sinceProcessStart() : -1LL);
+    const qint64 atPainted = painted ? sinceProcessStart() : -1;
+    std::printf("start from exec: main %lld ms, application %lld ms, window shown %lld ms, unit painted %lld ms\n",
+                atMain, atApplication, atShown, atPainted);
+    std::printf("%lld\n", atPainted);
     return 0;
 }
 
@@ -280,7 +287,9 @@ int main(int argc, char *argv[])
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {});
         child.waitForFinished(60000);
-        starts.append(child.readAllStandardOutput().trimmed().split('\n').last().trimmed().toDouble());
+        const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+        std::printf("%s\n", lines.first().constData());
+        starts.append(lines.last().trimmed().toDouble());
     }
     const double startPainted = median(starts);
 
@@ -312,9 +321,19 @@ int main(int argc, char *argv[])
             ++blankFrames;
         lastBlank = blank;
     };
+    // Frames keep coming for a moment after the paint is reported.
+    const auto switchAndWatch = [&](int idVic) {
+        downOnto(idVic, sample);
+        QElapsedTimer after;
+        after.start();
+        while (after.elapsed() < AfterPaintWatchMs) {
+            QCoreApplication::processEvents();
+            sample();
+        }
+    };
     for (int i = 0; i < SwitchUnits; ++i)
-        downOnto(sizes.at(firstMedian + i).id, sample);
-    downOnto(largest.id, sample);
+        switchAndWatch(sizes.at(firstMedian + i).id);
+    switchAndWatch(largest.id);
 
     // A unit is shown; now the dictionary and a search.
     frmMain->LookupWord(QStringLiteral("dhamma"));
