@@ -139,7 +139,7 @@ void HtmlPage::swapInPlace()
 void HtmlPage::awaitPaint()
 {
     runPaintScript(QString::fromLatin1(PaintReportScript).arg(jsLiteral(paintToken(m_swap + 1))),
-                   [this] { reportPainted(m_swap); });
+                   [this] { emit documentComplete(); });
 }
 
 QString HtmlPage::paintToken(quint64 swap)
@@ -168,7 +168,6 @@ void HtmlPage::runPaintScript(const QString &script, const std::function<void()>
 
 void HtmlPage::onPaintScriptAnswered(quint64 swap)
 {
-    setState(LoadState::Complete);
     m_awaitingPaint = swap;
     // The paint report and the script's answer travel apart; either may come first.
     if (m_paintedSwap == swap)
@@ -177,13 +176,26 @@ void HtmlPage::onPaintScriptAnswered(quint64 swap)
         m_paintFallback.start();
 }
 
+// The document counts as complete once it is painted, as a loaded page does
+// when its load finishes: whoever waits for it resumes after the owner's
+// document-complete handler has run.
 void HtmlPage::reportPainted(quint64 swap)
 {
-    if (swap == 0 || swap != m_swap || m_state != LoadState::Complete)
+    if (swap == 0 || swap != m_swap || swap != m_awaitingPaint)
         return;
     m_awaitingPaint = 0;
     m_paintFallback.stop();
-    emit documentComplete();
+    // Reported from inside the engine's own callbacks, where a handler that
+    // waits for the page (as the highlight does) would not get its answer.
+    QMetaObject::invokeMethod(
+        this,
+        [this, swap] {
+            if (swap != m_swap)
+                return;
+            setState(LoadState::Complete);
+            emit documentComplete();
+        },
+        Qt::QueuedConnection);
 }
 
 void HtmlPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
@@ -294,9 +306,10 @@ void HtmlPage::onHolderLoaded(QWebEngineLoadingInfo::LoadStatus status)
         swapInPlace();
         return;
     }
-    setState(LoadState::Complete);
     if (m_holderShowsContent)
         awaitPaint();
+    else
+        setState(LoadState::Complete);
 }
 
 void HtmlPage::setState(LoadState state)

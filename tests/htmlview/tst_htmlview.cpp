@@ -144,10 +144,11 @@ void TstHtmlView::inPlaceContentReplacesWithoutNavigation()
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     m_view->setHostStyleSheet(QStringLiteral("body {background-color: #123456}"));
-    m_view->showInPlace(page(paragraphs(200)));
-    QVERIFY(m_view->waitForDocument());
     QSignalSpy complete(m_view.get(), &HtmlView::documentComplete);
-    QTRY_COMPARE(complete.count(), 1);
+    m_view->showInPlace(page(paragraphs(200)));
+    // Complete means painted: the wait ends after the event.
+    QVERIFY(m_view->waitForDocument());
+    QCOMPARE(complete.count(), 1);
     js(QStringLiteral("window.scrollTo(0, 2000)"));
 
     QSignalSpy navigations(m_view->htmlPage(), &QWebEnginePage::loadStarted);
@@ -157,7 +158,7 @@ void TstHtmlView::inPlaceContentReplacesWithoutNavigation()
     QVERIFY(m_view->waitForDocument());
     QCOMPARE(js(QStringLiteral("document.body.innerText")).toString(), QStringLiteral("three"));
     // Painted once, for the last content; a page of its own style, at the top.
-    QTRY_COMPARE(complete.count(), 2);
+    QCOMPARE(complete.count(), 2);
     QTest::qWait(100);
     QCOMPARE(complete.count(), 2);
     QCOMPARE(navigations.count(), 0);
