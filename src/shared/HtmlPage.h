@@ -34,9 +34,10 @@ public:
     // Shows the page in the document already there instead of navigating to
     // it: the old content stays on screen until the new one replaces it in one
     // step, so no blank frame is painted. The host style sheet goes in front of
-    // it as with a load. Document complete comes once the new content has been
-    // painted (at once while the page is not on screen). The first call loads
-    // the holding document; prepareInPlace() does that ahead of time.
+    // it as with a load. The document is complete, and document complete comes,
+    // once the new content has been painted (at once while the page is not on
+    // screen). Without a holding document the first content is loaded as one;
+    // prepareInPlace() loads an empty one ahead of time.
     void showInPlace(const QByteArray &utf8Html, const QString &hostStyleSheet);
     void prepareInPlace();
 
