@@ -95,7 +95,7 @@ private:
     QString DirectionCaption(int code, int interfaceLang);
     void SwitchDirection(int code, const QString &text, const QString &caption);
     void RefreshWordList();
-    int openOnHeadword(const QString &word);
+    std::optional<int> openOnHeadword(const QString &word);
     void listScrolled(int value);
     void RenderEntry();
     void RunSearch();
