@@ -485,7 +485,7 @@ QWidget *TfrmMain::createReadingPane()
     ebContent->setObjectName(QStringLiteral("ebContent"));
     // The page units are shown in loads while the rest of the window is built,
     // in the page colour the units will have.
-    ebContent->setHostStyleSheet(ReadingPage::HostStyleSheet(ColorToHtml(frmVinayaDM->vBgColor)));
+    ebContent->setHostStyleSheet(pageStyleSheet());
     ebContent->prepareInPlace();
     connect(ebContent, &HtmlView::beforeNavigate, this, &TfrmMain::onBeforeNavigate);
     connect(ebContent, &HtmlView::documentComplete, this, &TfrmMain::onDocumentComplete);
@@ -770,11 +770,15 @@ void TfrmMain::onUnitChanged()
     ViewSutta(frmVinayaDM->vLanguageSutta);
 }
 
+QString TfrmMain::pageStyleSheet() const
+{
+    return ReadingPage::HostStyleSheet(ColorToHtml(frmVinayaDM->vBgColor))
+           + PageLook::ReadingStyleSheet(frmVinayaDM->vBgColor, frmVinayaDM->vHighlightColor, gFontName);
+}
+
 void TfrmMain::ViewSutta(int aLang)
 {
-    ebContent->setHostStyleSheet(
-        ReadingPage::HostStyleSheet(ColorToHtml(frmVinayaDM->vBgColor))
-        + PageLook::ReadingStyleSheet(frmVinayaDM->vBgColor, frmVinayaDM->vHighlightColor, gFontName));
+    ebContent->setHostStyleSheet(pageStyleSheet());
     const QString field = ReadingPage::ContentField(aLang);
     QByteArray stored;
     try {

@@ -125,6 +125,8 @@ private:
     void onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bool ctrlHeld);
     void onFilterKeyReleased(int key);
     void moveTreeTo(const QModelIndex &row);
+    // The reading pane's host style sheet: page colour and line height, then the skin's page look.
+    QString pageStyleSheet() const;
     void onTrayActivated(int reason);
     void openWindow(const QString &name);
     void exitProgram();

@@ -293,8 +293,9 @@ private slots:
         QCOMPARE(navigations.count(), 0);
         QVERIFY(bodyText().contains("Rājagaha"));
         // The host style sheet leads the document, and the highlight came after the paint.
+        QVERIFY(main.ebContent->hostStyleSheet().startsWith(ReadingPage::HostStyleSheet("#ffffff")));
         QCOMPARE(evaluate("document.documentElement.firstElementChild.textContent").toString(),
-                 ReadingPage::HostStyleSheet("#ffffff"));
+                 main.ebContent->hostStyleSheet());
         QCOMPARE(evaluate("document.querySelectorAll('style').length").toInt(), 1);
         QTRY_COMPARE(evaluate("document.querySelectorAll('span[data-kelmora-highlight]').length").toInt(), 1);
         main.LocateVinaya(1003);
