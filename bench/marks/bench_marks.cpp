@@ -163,6 +163,9 @@ int StoreFigures(int runs)
 
 int main(int argc, char **argv)
 {
+    // Headless unless a display is there to watch.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);
     QCommandLineParser parser;
