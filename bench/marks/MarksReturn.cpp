@@ -239,6 +239,18 @@ bool searchHighlightsAcrossTags()
 
 } // namespace
 
+bool MakeScratchUserDatabase(const QString &folder)
+{
+    QFile::link(QStringLiteral(KELMORA_FBCLIENT), folder + QLatin1String(fb::FbClient::LibraryFileName));
+    QFile settings(folder + QLatin1String(ConnectionSettings::FileName));
+    if (!settings.open(QIODevice::WriteOnly))
+        return false;
+    settings.write("[Connection]\nUser=SYSDBA\nPassword=masterkey\n");
+    settings.close();
+    UserDbBuilder::build(fb::FbClient::load(folder), folder + QLatin1String(TfrmClientsDM::DatabaseFileName));
+    return true;
+}
+
 int RunMarksReturn(const QString &programDir)
 {
     QTemporaryDir dir;
@@ -249,13 +261,8 @@ int RunMarksReturn(const QString &programDir)
     // The real canon beside a user database of our own: the reader's marks are never touched.
     for (const char *name : {"VINAYA.FDB", "AllSkins.skinres", "English.lng"})
         QFile::link(programDir + QLatin1Char('/') + QLatin1String(name), folder + QLatin1String(name));
-    QFile::link(QStringLiteral(KELMORA_FBCLIENT), folder + QLatin1String(fb::FbClient::LibraryFileName));
-    QFile settings(folder + QLatin1String(ConnectionSettings::FileName));
-    if (!settings.open(QIODevice::WriteOnly))
+    if (!MakeScratchUserDatabase(folder))
         return 1;
-    settings.write("[Connection]\nUser=SYSDBA\nPassword=masterkey\n");
-    settings.close();
-    UserDbBuilder::build(fb::FbClient::load(folder), folder + QLatin1String(TfrmClientsDM::DatabaseFileName));
 
     Session session;
     if (!session.start(folder + QLatin1String("Kelmora")) || !frmClientsDM->vIsOKClients) {

@@ -6,7 +6,6 @@
 //   bench_marks [--runs N] [PROGRAM_DIR]
 #include "BenchTiming.h"
 #include "MarksReturn.h"
-#include "UserDbBuilder.h"
 #include "app/Globals.h"
 #include "app/KelmoraApplication.h"
 #include "canon/ConnectionSettings.h"
@@ -95,13 +94,8 @@ int StoreFigures(int runs)
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
-    QFile::link(QStringLiteral(KELMORA_FBCLIENT), folder + QLatin1String(fb::FbClient::LibraryFileName));
-    QFile settings(folder + QLatin1String(ConnectionSettings::FileName));
-    if (!settings.open(QIODevice::WriteOnly))
+    if (!MakeScratchUserDatabase(folder))
         return 1;
-    settings.write("[Connection]\nUser=SYSDBA\nPassword=masterkey\n");
-    settings.close();
-    UserDbBuilder::build(fb::FbClient::load(folder), folder + QLatin1String(TfrmClientsDM::DatabaseFileName));
 
     TfrmClientsDM store(folder, ConnectionSettings::read(folder));
     if (!store.vIsOKClients) {
