@@ -4,6 +4,7 @@
 // fresh process of its own), tree Down onto median and largest units, blank
 // frames seen during those switches, and the memory of all of the program's
 // processes after a unit, the dictionary and a search.
+#include "Headless.h"
 #include "app/Globals.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -240,8 +241,7 @@ int measureStartInChild(int argc, char *argv[], const QString &registry)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessDisplayed();
     if (!qEnvironmentVariableIsEmpty(StartChildVariable))
         return measureStartInChild(argc, argv, qEnvironmentVariable(StartChildVariable));
 

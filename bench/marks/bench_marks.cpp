@@ -5,6 +5,7 @@
 // folder (or PROGRAM_DIR).
 //   bench_marks [--runs N] [PROGRAM_DIR]
 #include "BenchTiming.h"
+#include "Headless.h"
 #include "MarksReturn.h"
 #include "app/Globals.h"
 #include "app/KelmoraApplication.h"
@@ -157,9 +158,7 @@ int StoreFigures(int runs)
 
 int main(int argc, char **argv)
 {
-    // Headless unless a display is there to watch.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessDisplayed();
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);
     QCommandLineParser parser;

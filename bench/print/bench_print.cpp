@@ -1,5 +1,6 @@
 // Prints what the reader waits for and what the preview costs, opening the print
 // preview of the largest unit in the bilingual layout through the main window.
+#include "Headless.h"
 #include "app/Globals.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -123,10 +124,7 @@ QStringList pdfPageTexts(const QByteArray &pdf)
 
 int main(int argc, char *argv[])
 {
-    // Runs headless too, as after the test script.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessDisplayed();
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);
     const QString programDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KELMORA_PROGRAM_DIR);

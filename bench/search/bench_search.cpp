@@ -5,6 +5,7 @@
 // same texts exported as plain-text files, run side by side.
 //   bench_search [PROGRAM_DIR] [--runs N] [--shot FILE.png]
 #include "BenchTiming.h"
+#include "Headless.h"
 #include "app/Globals.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -160,8 +161,7 @@ int main(int argc, char *argv[])
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // Headless machines have no display to paint on.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessDisplayed();
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);
     KelmoraApplication::setApplicationDisplayName("Kelmora 1.0");
