@@ -323,15 +323,14 @@ void TfrmDictionary::RefreshWordList()
         ListEventsSuspension suspended(*this);
         qryWords->close();
         const bool onRemembered = vIsInit && !gLastWord.isEmpty();
-        std::optional<int> keyed;
+        int row = -1;
         if (onRemembered && filter.searchText.isEmpty())
-            keyed = openOnHeadword(gLastWord);
-        int row = keyed.value_or(-1);
+            row = openOnHeadword(gLastWord);
         if (row < 0) {
             qryWords->open(m_dm.openWordList(vTypeDict, filter.searchText, filter.searchTextMixer));
             row = qryWords->rowCount() > 0 ? 0 : -1;
-            // A filtered list is short, and the whole list holds no word the keyed look-up did not find.
-            if (onRemembered && !(keyed && *keyed < 0)) {
+            // A filtered list is short; the whole one never holds a word that has no row of its own.
+            if (onRemembered && !filter.searchText.isEmpty()) {
                 const int remembered = qryWords->locate(gLastWord);
                 if (remembered >= 0)
                     row = remembered;
@@ -343,18 +342,11 @@ void TfrmDictionary::RefreshWordList()
     RenderEntry();
 }
 
-// The whole list opened on the headword, read from it both ways: its row; -1
-// when the direction does not list exactly that word; nothing, with the list
-// closed, when the engine cannot read the list around that word.
-std::optional<int> TfrmDictionary::openOnHeadword(const QString &word)
+// The whole list opened on the headword, read from it both ways; -1 and
+// nothing open when the direction does not list exactly that word.
+int TfrmDictionary::openOnHeadword(const QString &word)
 {
-    int row = -1;
-    try {
-        row = qryWords->openAt(m_dm.openWordListFrom(vTypeDict, word), m_dm.openWordListBefore(vTypeDict, word));
-    } catch (const fb::FbError &) {
-        qryWords->close();
-        return std::nullopt;
-    }
+    const int row = qryWords->openAt(m_dm.openWordListFrom(vTypeDict, word), m_dm.openWordListBefore(vTypeDict, word));
     // The engine's comparison ignores trailing blanks; the list's does not.
     if (row >= 0 && qryWords->rowAt(row).wordName == word)
         return row;

@@ -95,7 +95,7 @@ private:
     QString DirectionCaption(int code, int interfaceLang);
     void SwitchDirection(int code, const QString &text, const QString &caption);
     void RefreshWordList();
-    std::optional<int> openOnHeadword(const QString &word);
+    int openOnHeadword(const QString &word);
     void listScrolled(int value);
     void RenderEntry();
     void RunSearch();

@@ -153,6 +153,30 @@ private slots:
         QCOMPARE(listed(2, QString()), (QStringList{"ánh", "Ánh sáng", "áo xanh ***", "nhà", "tăng"}));
     }
 
+    // The keyed reads on either side of a headword give the whole list split at it.
+    void listsAroundAHeadwordInListOrder_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::newRow("first, 63 characters") << Headword63;
+        QTest::newRow("200 characters") << Headword200;
+        QTest::newRow("case pair") << QStringLiteral("account");
+        QTest::newRow("last") << QStringLiteral("zymurgy");
+    }
+    void listsAroundAHeadwordInListOrder()
+    {
+        QFETCH(QString, word);
+        const QStringList all = listed(1, QString());
+        const qsizetype at = all.indexOf(word);
+        QVERIFY(at >= 0);
+        QStringList from, before;
+        for (const DictionaryWordRow &row : m_dm->openWordListFrom(1, word)->fetch(100))
+            from.append(row.wordName);
+        for (const DictionaryWordRow &row : m_dm->openWordListBefore(1, word)->fetch(100))
+            before.prepend(row.wordName);
+        QCOMPARE(from, all.mid(at));
+        QCOMPARE(before, all.first(at));
+    }
+
     void buildsSearchParametersFromTheTypedText_data()
     {
         QTest::addColumn<QString>("typed");
