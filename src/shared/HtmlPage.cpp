@@ -25,6 +25,12 @@ constexpr int PaintFallbackMs = 1000;
 
 const QString PaintedToken = QStringLiteral("kelmora-painted:");
 
+// Contents replaced in place leave their documents to the renderer's garbage
+// collector, which may keep hundreds of megabytes of them for a long time; a
+// pause after the last replacement is when a collection costs the reader nothing.
+constexpr int CollectAfterMs = 300;
+const char CollectScript[] = "typeof gc === 'function' && gc()";
+
 // Reports the paint of what the document shows now: a message posted from the
 // next animation frame arrives once that frame has been rendered (timers do not
 // run with the page's scripts off; frame callbacks and messages do). A page off
@@ -83,6 +89,10 @@ HtmlPage::HtmlPage(QObject *parent)
     m_paintFallback.setSingleShot(true);
     m_paintFallback.setInterval(PaintFallbackMs);
     connect(&m_paintFallback, &QTimer::timeout, this, [this] { reportPainted(m_awaitingPaint); });
+    m_collectGarbage.setSingleShot(true);
+    m_collectGarbage.setInterval(CollectAfterMs);
+    connect(&m_collectGarbage, &QTimer::timeout, this,
+            [this] { runJavaScript(QString::fromLatin1(CollectScript), QWebEngineScript::ApplicationWorld); });
 }
 
 HtmlPage::~HtmlPage()
@@ -193,6 +203,7 @@ void HtmlPage::reportPainted(quint64 swap)
             if (swap != m_swap)
                 return;
             setState(LoadState::Complete);
+            m_collectGarbage.start();
             emit documentComplete();
         },
         Qt::QueuedConnection);

@@ -91,6 +91,7 @@ private:
     quint64 m_awaitingPaint = 0;
     quint64 m_paintedSwap = 0;
     QTimer m_paintFallback;
+    QTimer m_collectGarbage;
     const std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 
     LoadState m_state = LoadState::Empty;
