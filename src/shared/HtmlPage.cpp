@@ -26,9 +26,13 @@ constexpr int PaintFallbackMs = 1000;
 const QString PaintedToken = QStringLiteral("kelmora-painted:");
 
 // Contents replaced in place leave their documents to the renderer's garbage
-// collector, which may keep hundreds of megabytes of them for a long time; a
-// pause after the last replacement is when a collection costs the reader nothing.
+// collector, which may keep hundreds of megabytes of them for a long time.
+// Once a few units' worth has been replaced, a pause after the last paint is
+// when a collection costs the reader nothing; small entries never wait for
+// one. One renderer serves every page, so the count is the program's.
 constexpr int CollectAfterMs = 300;
+constexpr qsizetype CollectAfterBytes = 2 * 1024 * 1024;
+qsizetype replacedSinceCollection = 0;
 const char CollectScript[] = "typeof gc === 'function' && gc()";
 
 // Reports the paint of what the document shows now: a message posted from the
@@ -91,8 +95,12 @@ HtmlPage::HtmlPage(QObject *parent)
     connect(&m_paintFallback, &QTimer::timeout, this, [this] { reportPainted(m_awaitingPaint); });
     m_collectGarbage.setSingleShot(true);
     m_collectGarbage.setInterval(CollectAfterMs);
-    connect(&m_collectGarbage, &QTimer::timeout, this,
-            [this] { runJavaScript(QString::fromLatin1(CollectScript), QWebEngineScript::ApplicationWorld); });
+    connect(&m_collectGarbage, &QTimer::timeout, this, [this] {
+        if (replacedSinceCollection < CollectAfterBytes)
+            return;
+        replacedSinceCollection = 0;
+        runJavaScript(QString::fromLatin1(CollectScript), QWebEngineScript::ApplicationWorld);
+    });
 }
 
 HtmlPage::~HtmlPage()
@@ -138,6 +146,7 @@ void HtmlPage::swapInPlace()
 {
     const QByteArray content = *m_pendingInPlace;
     m_pendingInPlace.reset();
+    replacedSinceCollection += content.size();
     const QString script = QString::fromLatin1(SwapScript).arg(
         jsLiteral(QString::fromUtf8(content)), jsLiteral(m_pendingStyleSheet), jsLiteral(paintToken(m_swap + 1)));
     runPaintScript(script, [this, content] {
@@ -203,7 +212,8 @@ void HtmlPage::reportPainted(quint64 swap)
             if (swap != m_swap)
                 return;
             setState(LoadState::Complete);
-            m_collectGarbage.start();
+            if (replacedSinceCollection >= CollectAfterBytes)
+                m_collectGarbage.start();
             emit documentComplete();
         },
         Qt::QueuedConnection);
