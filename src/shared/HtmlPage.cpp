@@ -10,6 +10,7 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 #include <memory>
@@ -54,7 +55,24 @@ function kelmoraReportPaint(token) {
 }
 )JS";
 
-const char PaintReportScript[] = "kelmoraReportPaint(%1)";
+// A loaded document reports its first paint itself, from its first frame
+// after parsing: the frame is not missed while the end of the load travels
+// here and a script travels back.
+const QString LoadPaintedToken = QStringLiteral("kelmora-load-painted:");
+const QString LoadPaintScriptName = QStringLiteral("kelmora-load-paint");
+const char LoadPaintScript[] = R"JS(
+(function () {
+    var report = function () { console.log('kelmora-load-painted:' + location.href); };
+    if (document.visibilityState !== 'visible')
+        report();
+    else
+        requestAnimationFrame(function () {
+            var channel = new MessageChannel();
+            channel.port1.onmessage = report;
+            channel.port2.postMessage(0);
+        });
+})()
+)JS";
 
 // Parsed apart and put in place in one step: the frame before shows the old
 // content, the next one the new.
@@ -90,6 +108,13 @@ HtmlPage::HtmlPage(QObject *parent)
     // No second windows: a link meant for one is asked about like any other.
     connect(this, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest &request) { load(request.requestedUrl()); });
+    QWebEngineScript loadPaint;
+    loadPaint.setName(LoadPaintScriptName);
+    loadPaint.setInjectionPoint(QWebEngineScript::DocumentReady);
+    loadPaint.setWorldId(QWebEngineScript::ApplicationWorld);
+    loadPaint.setRunsOnSubFrames(false);
+    loadPaint.setSourceCode(QString::fromLatin1(LoadPaintScript));
+    scripts().insert(loadPaint);
     m_paintFallback.setSingleShot(true);
     m_paintFallback.setInterval(PaintFallbackMs);
     connect(&m_paintFallback, &QTimer::timeout, this, [this] { reportPainted(m_awaitingPaint); });
@@ -131,6 +156,14 @@ void HtmlPage::showInPlace(const QByteArray &utf8Html, const QString &hostStyleS
         loadHtml(utf8Html);
         m_holder = Holder::Loading;
         m_holderShowsContent = true;
+        m_holderContent = utf8Html;
+        m_holderStyleSheet = hostStyleSheet;
+        return;
+    }
+    // The same content again while it is still loading: its load shows it.
+    if (m_holder == Holder::Loading && m_holderShowsContent && utf8Html == m_holderContent
+        && hostStyleSheet == m_holderStyleSheet) {
+        m_pendingInPlace.reset();
         return;
     }
     m_pendingInPlace = utf8Html;
@@ -155,10 +188,13 @@ void HtmlPage::swapInPlace()
     });
 }
 
-void HtmlPage::awaitPaint()
+void HtmlPage::awaitLoadPaint()
 {
-    runPaintScript(QString::fromLatin1(PaintReportScript).arg(jsLiteral(paintToken(m_swap + 1))),
-                   [this] { emit documentComplete(); });
+    m_awaitingPaint = ++m_swap;
+    if (m_paintedLoad == m_loadingUrl)
+        reportPainted(m_swap);
+    else
+        m_paintFallback.start();
 }
 
 QString HtmlPage::paintToken(quint64 swap)
@@ -222,6 +258,12 @@ void HtmlPage::reportPainted(quint64 swap)
 void HtmlPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                         int lineNumber, const QString &sourceID)
 {
+    if (message.startsWith(LoadPaintedToken)) {
+        m_paintedLoad = QUrl(message.mid(LoadPaintedToken.size()));
+        if (m_holder == Holder::Ready && m_holderShowsContent && m_paintedLoad == m_loadingUrl)
+            reportPainted(m_awaitingPaint);
+        return;
+    }
     if (!message.startsWith(PaintedToken)) {
         QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
         return;
@@ -328,7 +370,7 @@ void HtmlPage::onHolderLoaded(QWebEngineLoadingInfo::LoadStatus status)
         return;
     }
     if (m_holderShowsContent)
-        awaitPaint();
+        awaitLoadPaint();
     else
         setState(LoadState::Complete);
 }

@@ -73,7 +73,7 @@ private:
     void releaseServedPage();
     void setState(LoadState state);
     void swapInPlace();
-    void awaitPaint();
+    void awaitLoadPaint();
     static QString paintToken(quint64 swap);
     // Runs a script that ends by reporting the paint, under a new swap number.
     void runPaintScript(const QString &script, const std::function<void()> &onFailure);
@@ -85,11 +85,14 @@ private:
     enum class Holder { None, Loading, Ready };
     Holder m_holder = Holder::None;
     bool m_holderShowsContent = false;
+    QByteArray m_holderContent;
+    QString m_holderStyleSheet;
     std::optional<QByteArray> m_pendingInPlace;
     QString m_pendingStyleSheet;
     quint64 m_swap = 0;
     quint64 m_awaitingPaint = 0;
     quint64 m_paintedSwap = 0;
+    QUrl m_paintedLoad;
     QTimer m_paintFallback;
     QTimer m_collectGarbage;
     const std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);

@@ -57,6 +57,8 @@ private slots:
     void quickSuccessionShowsTheLastPage();
     void megabytePageLoads();
     void inPlaceContentReplacesWithoutNavigation();
+    void inPlaceWhileTheFirstLoadsEndsOnTheLast_data();
+    void inPlaceWhileTheFirstLoadsEndsOnTheLast();
     void ownLoadsPassWhateverTheOwnerSays();
     void missingFileEndsTheWait();
     void hostStyleSheetAppliesToLaterPages();
@@ -174,6 +176,28 @@ void TstHtmlView::inPlaceContentReplacesWithoutNavigation()
     m_view->showInPlace(page(QStringLiteral("<p>four</p>")));
     QVERIFY(m_view->waitForDocument());
     QCOMPARE(js(QStringLiteral("document.body.innerText")).toString(), QStringLiteral("four"));
+}
+
+void TstHtmlView::inPlaceWhileTheFirstLoadsEndsOnTheLast_data()
+{
+    QTest::addColumn<QStringList>("contents");
+    QTest::newRow("same again") << QStringList{"one", "one"};
+    QTest::newRow("another") << QStringList{"one", "two"};
+    QTest::newRow("another, then the first again") << QStringList{"one", "two", "one"};
+}
+
+void TstHtmlView::inPlaceWhileTheFirstLoadsEndsOnTheLast()
+{
+    QFETCH(QStringList, contents);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QSignalSpy complete(m_view.get(), &HtmlView::documentComplete);
+    for (const QString &content : contents)
+        m_view->showInPlace(page(QStringLiteral("<p>%1</p>").arg(content)));
+    QVERIFY(m_view->waitForDocument());
+    QCOMPARE(js(QStringLiteral("document.body.innerText")).toString(), contents.last());
+    QTest::qWait(100);
+    QCOMPARE(complete.count(), 1);
 }
 
 void TstHtmlView::megabytePageLoads()
