@@ -17,7 +17,6 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QWebEnginePage>
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -130,9 +129,7 @@ int main(int argc, char *argv[])
                 loop.quit();
             });
             QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-            QObject::connect(reopened->ebContentWord->page(), &QWebEnginePage::loadFinished, [&] { out << "   holder " << elapsedMs(timer) << "\n"; });
             reopened->show();
-            out << "   shown " << elapsedMs(timer) << "\n";
             if (!painted)
                 loop.exec();
             const double shown = painted ? elapsedMs(timer) : -1;
