@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Draws the include graph of src/ and fails on a circle of files or on an
+include that runs up (or across) the rooms' layers.
+
+A node is one name in one folder: X.h and X.cpp together, since a circle runs
+through what a header declares and its source defines. Usage:
+
+    scripts/layering.py [SRC_DIR] [--dot FILE]
+"""
+
+import argparse
+import re
+import sys
+from collections import defaultdict
+from pathlib import Path
+
+# Bottom first. A room includes only itself and the rooms of lower layers;
+# the rooms of one layer do not include each other.
+LAYERS = [
+    ["shared"],
+    ["settings"],
+    ["canon"],
+    ["dictionary", "search", "marks", "about"],
+    ["main"],
+    ["app"],
+]
+LAYER_OF = {room: depth for depth, rooms in enumerate(LAYERS) for room in rooms}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+SOURCE_SUFFIXES = {".h", ".cpp"}
+
+
+def room_of(src: Path, path: Path) -> str:
+    return path.relative_to(src).parts[0]
+
+
+def node_of(src: Path, path: Path) -> str:
+    return str(path.relative_to(src).with_suffix(""))
+
+
+def resolve(src: Path, including: Path, name: str, by_basename: dict):
+    """Finds the file an include names: beside the including file, under src/
+    or shared/ (qualified names), or by its name alone in any room."""
+    for root in (including.parent, src, src / "shared"):
+        candidate = (root / name).resolve()
+        if candidate.is_file() and src.resolve() in candidate.parents:
+            return candidate
+    return by_basename.get(Path(name).name)
+
+
+def read_graph(src: Path):
+    files = sorted(p.resolve() for p in src.rglob("*") if p.suffix in SOURCE_SUFFIXES)
+    by_basename = {p.name: p for p in files if p.suffix == ".h"}
+    src = src.resolve()
+    edges = defaultdict(set)  # node -> nodes it includes
+    lines = {}  # (from node, to node) -> "file:line"
+    for path in files:
+        text = path.read_text(encoding="utf-8", errors="replace")
+        source = node_of(src, path)
+        edges.setdefault(source, set())
+        for match in INCLUDE.finditer(text):
+            target_file = resolve(src, path, match.group(1), by_basename)
+            if target_file is None:
+                continue
+            target = node_of(src, target_file)
+            if target == source:
+                continue
+            edges[source].add(target)
+            line = text.count("\n", 0, match.start()) + 1
+            lines.setdefault((source, target), f"{path.relative_to(src)}:{line}")
+    return edges, lines
+
+
+def circles(edges):
+    """Strongly connected components of more than one node (Tarjan, iterative)."""
+    index, low, on_stack, stack, found = {}, {}, set(), [], []
+    counter = 0
+    for start in sorted(edges):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges[start])))]
+        index[start] = low[start] = counter
+        counter += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, children = work[-1]
+            child = next(children, None)
+            if child is not None:
+                if child not in index:
+                    index[child] = low[child] = counter
+                    counter += 1
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(edges.get(child, ())))))
+                elif child in on_stack:
+                    low[node] = min(low[node], index[child])
+                continue
+            work.pop()
+            if work:
+                parent = work[-1][0]
+                low[parent] = min(low[parent], low[node])
+            if low[node] == index[node]:
+                component = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    component.append(member)
+                    if member == node:
+                        break
+                if len(component) > 1:
+                    found.append(sorted(component))
+    return found
+
+
+def chain_through(edges, component):
+    """One closed path through a circle's members, for the reader to follow."""
+    members = set(component)
+    start = component[0]
+    paths = {start: [start]}
+    queue = [start]
+    while queue:
+        node = queue.pop(0)
+        for child in sorted(edges[node] & members):
+            if child == start:
+                return paths[node] + [start]
+            if child not in paths:
+                paths[child] = paths[node] + [child]
+                queue.append(child)
+    return component
+
+
+def wrong_way(edges, lines):
+    """Includes from one room into another that is not in a lower layer."""
+    found = []
+    for source in sorted(edges):
+        for target in sorted(edges[source]):
+            a, b = source.split("/")[0], target.split("/")[0]
+            if a != b and LAYER_OF.get(b, -1) >= LAYER_OF.get(a, -1):
+                kind = "across" if LAYER_OF.get(b) == LAYER_OF.get(a) else "up"
+                found.append((kind, lines[(source, target)], source, target))
+    return found
+
+
+def room_edges(edges):
+    counts = defaultdict(int)
+    for source, targets in edges.items():
+        for target in targets:
+            a, b = source.split("/")[0], target.split("/")[0]
+            if a != b:
+                counts[(a, b)] += 1
+    return counts
+
+
+def write_dot(edges, path: Path):
+    rooms = defaultdict(list)
+    for node in edges:
+        rooms[node.split("/")[0]].append(node)
+    out = ["digraph includes {", "  rankdir=BT;", "  node [shape=box, fontsize=9];"]
+    for room in sorted(rooms):
+        out.append(f'  subgraph "cluster_{room}" {{ label="{room}";')
+        out.extend(f'    "{node}";' for node in sorted(rooms[room]))
+        out.append("  }")
+    for source in sorted(edges):
+        out.extend(f'  "{source}" -> "{target}";' for target in sorted(edges[source]))
+    out.append("}")
+    path.write_text("\n".join(out) + "\n", encoding="utf-8")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("src", nargs="?", default=str(Path(__file__).resolve().parent.parent / "src"))
+    parser.add_argument("--dot", help="also write the file graph, grouped by room, as Graphviz")
+    args = parser.parse_args()
+    src = Path(args.src)
+
+    edges, lines = read_graph(src)
+    unknown = sorted({node.split("/")[0] for node in edges} - LAYER_OF.keys())
+    found_circles = circles(edges)
+    found_wrong = wrong_way(edges, lines)
+
+    print("rooms, bottom first: " + " <- ".join("/".join(rooms) for rooms in LAYERS))
+    print("room includes (files including):")
+    for (a, b), count in sorted(room_edges(edges).items(), key=lambda e: (LAYER_OF.get(e[0][0], 99), e[0])):
+        print(f"  {a} -> {b}: {count}")
+    for component in found_circles:
+        print(f"circle of {len(component)} files: " + " -> ".join(chain_through(edges, component)))
+    for kind, where, source, target in found_wrong:
+        print(f"include {kind} a layer: {where}: {source} -> {target}")
+    for room in unknown:
+        print(f"room {room} is in no layer")
+    print(f"files={len(edges)}")
+    print(f"circles={len(found_circles)}")
+    print(f"largest_circle={max((len(c) for c in found_circles), default=0)}")
+    print(f"upward_includes={sum(1 for f in found_wrong if f[0] == 'up')}")
+    print(f"sideways_includes={sum(1 for f in found_wrong if f[0] == 'across')}")
+    if args.dot:
+        write_dot(edges, Path(args.dot))
+    return 1 if found_circles or found_wrong or unknown else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
