@@ -1,6 +1,6 @@
 #include "CanonLookups.h"
 
-#include "app/Globals.h"
+#include "settings/ReaderOptions.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
 #include "dictionary/DictionaryWindowLogic.h"

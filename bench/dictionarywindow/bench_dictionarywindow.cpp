@@ -5,7 +5,7 @@
 #include "BuildError.h"
 #include "DictionaryBenchFolder.h"
 #include "DictionaryBuilder.h"
-#include "app/Globals.h"
+#include "settings/ReaderOptions.h"
 #include "app/WebEngineProcesses.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"

@@ -8,7 +8,6 @@
 #include "CanonBuilder.h"
 #include "CanonCorpus.h"
 #include "DictionaryBuilder.h"
-#include "app/Globals.h"
 #include "app/KelmoraApplication.h"
 #include "canon/VinayaDM.h"
 #include "data/DataSet.h"

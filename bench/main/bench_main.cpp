@@ -5,7 +5,6 @@
 // frames seen during those switches, and the memory of all of the program's
 // processes after a unit, the dictionary and a search.
 #include "Headless.h"
-#include "app/Globals.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "app/WebEngineProcesses.h"

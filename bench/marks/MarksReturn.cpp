@@ -1,6 +1,5 @@
 #include "MarksReturn.h"
 
-#include "app/Globals.h"
 #include "app/Session.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
@@ -9,7 +8,7 @@
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
-#include "main/ModelessWindows.h"
+#include "shared/ModelessWindows.h"
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
 #include "marks/FocusHighlight.h"
@@ -218,7 +217,7 @@ void storeMark(int id, const FixtureMark &mark, int unit, const QString &selecti
 bool searchHighlightsAcrossTags()
 {
     frmMain->SetContentLanguage(Pali);
-    TfrmSearchSutas *search = TfrmSearchSutas::ShowSearchWindow(*frmMain);
+    TfrmSearchSutas *search = TfrmSearchSutas::ShowSearchWindow(frmMain->windows(), frmMain->searchHost());
     if (!search)
         return false;
     search->edSearchText->setText(QStringLiteral("1. tena"));

@@ -7,7 +7,6 @@
 #include "BenchTiming.h"
 #include "Headless.h"
 #include "MarksReturn.h"
-#include "app/Globals.h"
 #include "app/KelmoraApplication.h"
 #include "canon/ConnectionSettings.h"
 #include "data/DataSet.h"
@@ -139,7 +138,7 @@ int StoreFigures(int runs)
               store.PostFocus();
           }), "50 ms");
 
-    TfrmFocusHighlight browser(nullptr, store);
+    TfrmFocusHighlight browser(MarksHost(), store);
     browser.show();
     const QStringList typed{QStringLiteral("g"), QStringLiteral("gh"), QStringLiteral("ghi"),
                             QStringLiteral("ghi c"), QStringLiteral("ghi ch"), QStringLiteral("từ khóa 1")};

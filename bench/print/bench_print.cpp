@@ -1,7 +1,6 @@
 // Prints what the reader waits for and what the preview costs, opening the print
 // preview of the largest unit in the bilingual layout through the main window.
 #include "Headless.h"
-#include "app/Globals.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/VinayaDM.h"

@@ -6,7 +6,6 @@
 //   bench_search [PROGRAM_DIR] [--runs N] [--shot FILE.png]
 #include "BenchTiming.h"
 #include "Headless.h"
-#include "app/Globals.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/VinayaDM.h"
@@ -184,7 +183,7 @@ int main(int argc, char *argv[])
     }
     frmMain->resize(1200, 800);
     frmMain->show();
-    TfrmSearchSutas *window = TfrmSearchSutas::ShowSearchWindow(*frmMain);
+    TfrmSearchSutas *window = TfrmSearchSutas::ShowSearchWindow(frmMain->windows(), frmMain->searchHost());
     if (!window)
         return 1;
     QApplication::processEvents();

@@ -1,7 +1,7 @@
 #include "AboutWindow.h"
 
 #include "AboutText.h"
-#include "main/ProjectLinks.h"
+#include "shared/ProjectLinks.h"
 #include "settings/IconTheme.h"
 #include "settings/LanguageController.h"
 #include "shared/Functions.h"

@@ -1,6 +1,5 @@
 #include "Session.h"
 
-#include "Globals.h"
 #include "canon/VinayaDM.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
@@ -11,6 +10,7 @@
 #include "search/SearchSutas.h"
 #include "settings/DamagedSettingsNotice.h"
 #include "settings/InterfaceDM.h"
+#include "shared/ProgramFolder.h"
 
 Session::Session() = default;
 
@@ -58,8 +58,8 @@ bool Session::start(const QString &programFilePath)
     m_main->isClientsReady = [] { return frmClientsDM->vIsOKClients; };
     m_main->dictionaryFault = [] { return frmDictionaryDM->vFault; };
     m_main->clientsFault = [] { return frmClientsDM->vFault; };
-    m_main->windows().setFactory(ModelessWindows::FocusHighlight, CreateFocusHighlight);
-    TfrmSearchSutas::RegisterWith(*m_main);
+    RegisterFocusHighlight(m_main->windows(), m_main->marksHost());
+    TfrmSearchSutas::RegisterWith(m_main->windows(), m_main->searchHost());
     TfrmDictionary::RegisterWith(m_main->windows(), *m_dictionary);
     m_main->show();
     ShowDamagedSettingsNotice(m_main.get());

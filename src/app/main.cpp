@@ -1,10 +1,10 @@
-#include "Globals.h"
 #include "KelmoraApplication.h"
 #include "Session.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "WebEngineProcesses.h"
 #include "shared/HtmlView.h"
+#include "shared/InterfaceLanguage.h"
 #include "shared/Messages.h"
 
 int main(int argc, char *argv[])

@@ -1,6 +1,7 @@
 #include "VinayaDM.h"
 
-#include "app/Globals.h"
+#include "shared/InterfaceLanguage.h"
+#include "shared/ProgramFolder.h"
 #include "fb/FbConnection.h"
 #include "fb/FbError.h"
 #include "fb/FbTransaction.h"

@@ -55,3 +55,6 @@ private:
     QString m_folder;
     ConnectionSettings m_credentials;
 };
+
+// The one canon module of the process, set by the session while it lives.
+inline TfrmVinayaDM *frmVinayaDM = nullptr;

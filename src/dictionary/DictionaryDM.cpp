@@ -1,6 +1,6 @@
 #include "DictionaryDM.h"
 
-#include "app/Globals.h"
+#include "shared/InterfaceLanguage.h"
 #include "fb/FbError.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"

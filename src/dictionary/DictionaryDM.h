@@ -133,3 +133,6 @@ private:
 
     QString m_path;
 };
+
+// The one dictionary module of the process, set by the session while it lives.
+inline TfrmDictionaryDM *frmDictionaryDM = nullptr;

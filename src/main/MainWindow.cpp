@@ -1,18 +1,20 @@
 #include "MainWindow.h"
 
 #include "DictionaryHandOff.h"
-#include "ProjectLinks.h"
+#include "shared/ProjectLinks.h"
 #include "ReadingPage.h"
 #include "UnavailableCommands.h"
-#include "app/Globals.h"
+#include "settings/ReaderOptions.h"
+#include "shared/InterfaceLanguage.h"
+#include "shared/ProgramFolder.h"
 #include "canon/CanonQueries.h"
 #include "canon/VinayaDM.h"
 #include "marks/FocusEdit.h"
 #include "marks/FocusHighlight.h"
 #include "marks/MarksInText.h"
 #include "data/DataSet.h"
-#include "data/DataSetModels.h"
 #include "data/DataSource.h"
+#include "data/DataSetModels.h"
 #include "fb/FbError.h"
 #include "about/AboutWindow.h"
 #include "settings/IconTheme.h"
@@ -132,7 +134,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     splitter->setSizes({TreePanelWidth, width() - TreePanelWidth});
     setCentralWidget(splitter);
     createContentMenu();
-    m_marksInText = new MarksInText(*this, *acShowMarks);
+    m_marksInText = new MarksInText(marksHost(), *acShowMarks, this);
     createTray();
     // The designed texts are all there now; what follows sets texts from data.
     m_languageController = new LanguageController(this);
@@ -288,8 +290,8 @@ void TfrmMain::createActions()
     connect(acZoomOut, &QAction::triggered, this, [this] { ebContent->zoomOut(); });
     connect(acDictionary, &QAction::triggered, this, [this] { openWindow(ModelessWindows::Dictionary); });
     connect(acSearchSutas, &QAction::triggered, this, [this] { openWindow(ModelessWindows::SearchSutas); });
-    connect(acOrganization, &QAction::triggered, this, [this] { acOrganizationExecute(*this); });
-    connect(acFocusHighlight, &QAction::triggered, this, [this] { RunMarkCommand(*this); });
+    connect(acOrganization, &QAction::triggered, this, [this] { acOrganizationExecute(m_windows); });
+    connect(acFocusHighlight, &QAction::triggered, this, [this] { RunMarkCommand(marksHost()); });
     connect(acGetWord, &QAction::triggered, this, [this] { LookupWord(ebContent->selection(false).trimmed()); });
     connect(acExpandTree, &QAction::triggered, this, [this] { tlTreeSutas->expandAll(); });
     connect(acCollapseTree, &QAction::triggered, this, [this] { tlTreeSutas->collapseAll(); });

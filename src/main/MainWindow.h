@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModelessWindows.h"
+#include "shared/ModelessWindows.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -24,6 +24,8 @@ class QToolButton;
 class LanguageController;
 class LanguageSwitcher;
 class MarksInText;
+struct MarksHost;
+struct SearchSutasHost;
 class SkinSwitcher;
 class UnavailableCommands;
 class QTreeView;
@@ -62,6 +64,9 @@ public:
 
     // The dictionary, search and marks windows, each given its factory by its own code.
     ModelessWindows &windows() { return m_windows; }
+    // What the search and marks windows are given to lead the reader back here.
+    SearchSutasHost searchHost();
+    MarksHost marksHost();
 
     // Canon tree.
     void LoadVinayaTree();
@@ -196,3 +201,6 @@ private:
     QAction *acNameVIE = nullptr;
     QAction *acNameVietPali = nullptr;
 };
+
+// The one main window of the process, set by the session while it lives.
+inline TfrmMain *frmMain = nullptr;

@@ -1,6 +1,6 @@
 #include "UnavailableCommands.h"
 
-#include "app/Globals.h"
+#include "shared/InterfaceLanguage.h"
 #include "shared/ErrorReport.h"
 
 #include <QAbstractButton>

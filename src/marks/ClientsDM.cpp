@@ -4,7 +4,7 @@
 #include "MarkFields.h"
 #include "UnitListScript.h"
 #include "UserDatabaseCheck.h"
-#include "app/Globals.h"
+#include "shared/InterfaceLanguage.h"
 #include "canon/ConnectionSettings.h"
 #include "data/DataSet.h"
 #include "data/DataSource.h"

@@ -93,3 +93,6 @@ private:
     // ID_FOC of the mark as it was read, for the row being edited.
     QVariant m_editedId;
 };
+
+// The one user-database module of the process, set by the session while it lives.
+inline TfrmClientsDM *frmClientsDM = nullptr;

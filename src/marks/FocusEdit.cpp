@@ -3,12 +3,12 @@
 #include "ClientsDM.h"
 #include "FocusDocument.h"
 #include "MarkFields.h"
-#include "app/Globals.h"
+#include "shared/InterfaceLanguage.h"
+#include "shared/ProgramFolder.h"
 #include "canon/VinayaDM.h"
 #include "data/DataSet.h"
 #include "data/FieldLink.h"
 #include "fb/FbTransaction.h"
-#include "main/MainWindow.h"
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/WindowPlacement.h"
@@ -227,13 +227,13 @@ void TfrmFocusEdit::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void acFocusHighlightExecute(TfrmMain &main, TfrmClientsDM &clients, fb::FbTransaction &canon,
+void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
                              const QString &programFolder)
 {
     const QString focusFile = UserFiles::passageFile(programFolder, FocusDocument::FileName);
-    TfrmFocusEdit editor(clients, focusFile, &main);
+    TfrmFocusEdit editor(clients, focusFile, host.window);
     try {
-        const QString document = FocusDocument::Wrap(main.ebContent->selection(true));
+        const QString document = FocusDocument::Wrap(host.readingPane->selection(true));
         FocusDocument::WriteFile(focusFile, document);
         editor.vFocusS = FocusDocument::AsWritten(document);
         clients.FillUnitListIfEmpty(canon);
@@ -244,19 +244,19 @@ void acFocusHighlightExecute(TfrmMain &main, TfrmClientsDM &clients, fb::FbTrans
         clients.PostFocus();
         marks.append();
         marks.setValue(QStringLiteral("NIK_SUT"), TfrmClientsDM::VinayaCollection);
-        marks.setValue(QStringLiteral("NIC_SUT"), main.CurrentTreeIdVic());
+        marks.setValue(QStringLiteral("NIC_SUT"), host.shownUnit());
     } catch (const std::exception &error) {
         if (clients.qryFocus->state() == data::DataSetState::Insert)
             clients.qryFocus->cancel();
-        clients.ReportFailure(error, &main);
+        clients.ReportFailure(error, host.window);
         return;
     }
     editor.exec();
 }
 
-void RunMarkCommand(TfrmMain &main)
+void RunMarkCommand(const MarksHost &host)
 {
     if (!frmClientsDM || !frmClientsDM->vIsOKClients || !frmVinayaDM || !frmVinayaDM->trVinaya)
         return;
-    acFocusHighlightExecute(main, *frmClientsDM, *frmVinayaDM->trVinaya, gAppPath);
+    acFocusHighlightExecute(host, *frmClientsDM, *frmVinayaDM->trVinaya, gAppPath);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MarksHost.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -11,7 +13,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TfrmClientsDM;
-class TfrmMain;
 
 namespace fb {
 class FbTransaction;
@@ -64,8 +65,8 @@ private:
 
 // The main window's mark command: saves the reading pane's selection as a new
 // mark through the editor. Errors reach the standard error report.
-void acFocusHighlightExecute(TfrmMain &main, TfrmClientsDM &clients, fb::FbTransaction &canon,
+void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
                              const QString &programFolder);
 
 // The command on the program's own modules and folder.
-void RunMarkCommand(TfrmMain &main);
+void RunMarkCommand(const MarksHost &host);

@@ -6,13 +6,12 @@
 #include "InertPassage.h"
 #include "MarkFields.h"
 #include "MarkReturn.h"
-#include "app/Globals.h"
+#include "shared/InterfaceLanguage.h"
 #include "data/DataSet.h"
-#include "data/DataSetModels.h"
 #include "data/DataSource.h"
+#include "data/DataSetModels.h"
 #include "data/FieldLink.h"
-#include "main/MainWindow.h"
-#include "main/ModelessWindows.h"
+#include "shared/ModelessWindows.h"
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/ErrorReport.h"
@@ -129,9 +128,9 @@ void FocusListView::paintEvent(QPaintEvent *event)
     painter.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop, emptyText);
 }
 
-TfrmFocusHighlight::TfrmFocusHighlight(TfrmMain *main, TfrmClientsDM &clients, QWidget *owner)
+TfrmFocusHighlight::TfrmFocusHighlight(MarksHost host, TfrmClientsDM &clients, QWidget *owner)
     : QWidget(owner, Qt::Window)
-    , m_main(main)
+    , m_host(std::move(host))
     , m_clients(clients)
 {
     setObjectName(ModelessWindows::FocusHighlight);
@@ -437,11 +436,11 @@ void TfrmFocusHighlight::ViewHighLight()
     }
     ebFocusText->loadFromString(InertPassage::Document(stored));
     sbFocus->clearMessage();
-    if (vIsInitFocus || !vIsViewSutta || !m_main || marks.currentRow() < 0)
+    if (vIsInitFocus || !vIsViewSutta || !m_host.readingPane || marks.currentRow() < 0)
         return;
     try {
-        m_main->LocateVinaya(marks.value(QStringLiteral("NIC_SUT")).toInt());
-        const LongestRun found = MarkReturn::Show(*m_main->ebContent, FocusDocument::Html(stored));
+        m_host.locateUnit(marks.value(QStringLiteral("NIC_SUT")).toInt());
+        const LongestRun found = MarkReturn::Show(*m_host.readingPane, FocusDocument::Html(stored));
         sbFocus->showMessage(MarkReturn::StatusText(found, gInterfaceLang));
     } catch (const std::exception &) {
         // Leading back is a convenience; the mark itself is on display.
@@ -621,14 +620,16 @@ void TfrmFocusHighlight::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-QWidget *CreateFocusHighlight(QWidget *owner)
+void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host)
 {
-    if (!frmClientsDM || !frmClientsDM->vIsOKClients)
-        return nullptr;
-    return new TfrmFocusHighlight(qobject_cast<TfrmMain *>(owner), *frmClientsDM, owner);
+    windows.setFactory(ModelessWindows::FocusHighlight, [host = std::move(host)](QWidget *owner) -> QWidget * {
+        if (!frmClientsDM || !frmClientsDM->vIsOKClients)
+            return nullptr;
+        return new TfrmFocusHighlight(host, *frmClientsDM, owner);
+    });
 }
 
-void acOrganizationExecute(TfrmMain &main)
+void acOrganizationExecute(ModelessWindows &windows)
 {
     if (!frmClientsDM || !frmClientsDM->vIsOKClients) {
         if (gInterfaceLang == 0)
@@ -637,5 +638,5 @@ void acOrganizationExecute(TfrmMain &main)
             ShowPlainMessage(QStringLiteral("Client database is not open!"));
         return;
     }
-    main.windows().showOrRestore(ModelessWindows::FocusHighlight);
+    windows.showOrRestore(ModelessWindows::FocusHighlight);
 }

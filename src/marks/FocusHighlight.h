@@ -1,9 +1,12 @@
 #pragma once
 
+#include "MarksHost.h"
+
 #include <QTableView>
 #include <QWidget>
 
 class HtmlView;
+class ModelessWindows;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -11,7 +14,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QStatusBar;
 class TfrmClientsDM;
-class TfrmMain;
 
 // The list of marks: says so when there is none.
 class FocusListView : public QTableView
@@ -35,8 +37,8 @@ class TfrmFocusHighlight : public QWidget
     Q_OBJECT
 
 public:
-    // `main` is led to the marks' units; it may be null.
-    TfrmFocusHighlight(TfrmMain *main, TfrmClientsDM &clients, QWidget *owner = nullptr);
+    // The host's reading pane is led to the marks' units; a default host has none.
+    TfrmFocusHighlight(MarksHost host, TfrmClientsDM &clients, QWidget *owner = nullptr);
     ~TfrmFocusHighlight() override;
 
     // No move of the main window until the first showing is over.
@@ -97,7 +99,7 @@ private:
     void deleteMark();
     void syncListToMark();
 
-    TfrmMain *m_main;
+    MarksHost m_host;
     TfrmClientsDM &m_clients;
     bool m_shown = false;
     bool m_syncingList = false;
@@ -110,8 +112,8 @@ private:
     QLabel *lbDesc = nullptr;
 };
 
-// The factory the main window's window list uses for "frmFocusHighlight".
-QWidget *CreateFocusHighlight(QWidget *owner);
+// Gives the window list the factory of the browser, leading back through `host`.
+void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host);
 
 // The main window's marks-browser command.
-void acOrganizationExecute(TfrmMain &main);
+void acOrganizationExecute(ModelessWindows &windows);

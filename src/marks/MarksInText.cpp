@@ -3,11 +3,9 @@
 #include "ClientsDM.h"
 #include "FocusHighlight.h"
 #include "MarkFields.h"
-#include "app/Globals.h"
 #include "data/DataSet.h"
 #include "fb/FbQuery.h"
-#include "main/MainWindow.h"
-#include "main/ModelessWindows.h"
+#include "shared/ModelessWindows.h"
 #include "settings/SettingsStore.h"
 #include "shared/HtmlView.h"
 
@@ -38,18 +36,18 @@ void StoreChoice(bool shown)
 
 } // namespace
 
-MarksInText::MarksInText(TfrmMain &main, QAction &toggle)
-    : QObject(&main)
-    , m_main(main)
+MarksInText::MarksInText(MarksHost host, QAction &toggle, QObject *parent)
+    : QObject(parent)
+    , m_host(std::move(host))
     , m_toggle(toggle)
 {
     m_toggle.setCheckable(true);
     m_toggle.setChecked(StoredChoice());
     connect(&m_toggle, &QAction::toggled, this, &MarksInText::setShown);
-    connect(m_main.ebContent, &HtmlView::documentComplete, this, &MarksInText::refresh);
-    connect(m_main.ebContent, &HtmlView::clicked, this,
+    connect(m_host.readingPane, &HtmlView::documentComplete, this, &MarksInText::refresh);
+    connect(m_host.readingPane, &HtmlView::clicked, this,
             [this](Qt::MouseButton button, const QPoint &clientPos, bool ctrlHeld) {
-                if (button == Qt::LeftButton && !ctrlHeld && m_drawn && !m_main.ebContent->hasSelection())
+                if (button == Qt::LeftButton && !ctrlHeld && m_drawn && !m_host.readingPane->hasSelection())
                     openMarkAt(clientPos);
             });
     m_marksChanged.setSingleShot(true);
@@ -86,7 +84,7 @@ QList<MarksInText::UnitMark> MarksInText::MarksOfUnit(int idVic)
 
 void MarksInText::refresh()
 {
-    TextHighlighter &pane = m_main.ebContent->highlighter();
+    TextHighlighter &pane = m_host.readingPane->highlighter();
     if (!m_toggle.isChecked()) {
         if (m_drawn)
             pane.clear(HighlightLayer::Marks);
@@ -97,7 +95,7 @@ void MarksInText::refresh()
     // leaves the text as it is.
     QList<HighlightItem> items;
     try {
-        for (const UnitMark &mark : MarksOfUnit(m_main.CurrentTreeIdVic())) {
+        for (const UnitMark &mark : MarksOfUnit(m_host.shownUnit())) {
             HighlightStyle style;
             style.underline = MarkFields::PriorityColor(mark.priority).name();
             style.title = mark.title;
@@ -117,10 +115,10 @@ void MarksInText::refresh()
 bool MarksInText::openMarkAt(const QPoint &clientPos)
 {
     bool isId = false;
-    const int id = m_main.ebContent->highlighter().keyAt(HighlightLayer::Marks, clientPos).toInt(&isId);
+    const int id = m_host.readingPane->highlighter().keyAt(HighlightLayer::Marks, clientPos).toInt(&isId);
     if (!isId)
         return false;
-    auto *browser = qobject_cast<TfrmFocusHighlight *>(m_main.windows().showOrRestore(ModelessWindows::FocusHighlight));
+    auto *browser = qobject_cast<TfrmFocusHighlight *>(m_host.windows->showOrRestore(ModelessWindows::FocusHighlight));
     if (!browser)
         return false;
     ModelessWindows::bringForward(browser);

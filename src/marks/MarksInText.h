@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MarksHost.h"
+
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -7,7 +9,6 @@
 #include <QTimer>
 
 class QAction;
-class TfrmMain;
 
 // The option "Hiện đánh dấu": every mark of the unit on display underlined in
 // the reading pane in the colour of its priority, its title shown on hover;
@@ -27,8 +28,9 @@ public:
         QByteArray passage; // the stored document
     };
 
-    // `toggle` is the checkable command the reader uses; its state is set from the stored choice.
-    MarksInText(TfrmMain &main, QAction &toggle);
+    // `toggle` is the checkable command the reader uses; its state is set from
+    // the stored choice. The host's reading pane and window list must be set.
+    MarksInText(MarksHost host, QAction &toggle, QObject *parent = nullptr);
 
     // Draws the marks of the current unit on the page shown, or takes them off.
     void refresh();
@@ -40,7 +42,7 @@ public:
 private:
     void setShown(bool shown);
 
-    TfrmMain &m_main;
+    MarksHost m_host;
     QAction &m_toggle;
     bool m_drawn = false;
     // A mark stored, changed or deleted redraws the marks once the writes settle.

@@ -4,9 +4,9 @@
 #include "SearchResultTable.h"
 #include "SearchResultView.h"
 #include "SearchSettings.h"
-#include "app/Globals.h"
+#include "shared/InterfaceLanguage.h"
 #include "canon/VinayaDM.h"
-#include "main/MainWindow.h"
+#include "shared/ModelessWindows.h"
 #include "settings/LanguageController.h"
 #include "shared/Functions.h"
 #include "shared/WaitCursor.h"
@@ -160,17 +160,17 @@ void TfrmSearchSutas::createControls()
     layout->addWidget(gtvSutas, 1);
 }
 
-void TfrmSearchSutas::RegisterWith(TfrmMain &main)
+void TfrmSearchSutas::RegisterWith(ModelessWindows &windows, SearchSutasHost host)
 {
-    main.windows().setFactory(WindowName, [&main](QWidget *owner) -> QWidget * {
-        return new TfrmSearchSutas(SearchSutasHost::ForMainWindow(main), owner);
+    windows.setFactory(WindowName, [host = std::move(host)](QWidget *owner) -> QWidget * {
+        return new TfrmSearchSutas(host, owner);
     });
 }
 
-TfrmSearchSutas *TfrmSearchSutas::ShowSearchWindow(TfrmMain &main)
+TfrmSearchSutas *TfrmSearchSutas::ShowSearchWindow(ModelessWindows &windows, SearchSutasHost host)
 {
-    RegisterWith(main);
-    return qobject_cast<TfrmSearchSutas *>(main.windows().showOrRestore(WindowName));
+    RegisterWith(windows, std::move(host));
+    return qobject_cast<TfrmSearchSutas *>(windows.showOrRestore(WindowName));
 }
 
 void TfrmSearchSutas::showEvent(QShowEvent *event)

@@ -14,8 +14,8 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class SearchResultTable;
+class ModelessWindows;
 class SearchResultView;
-class TfrmMain;
 
 // The text search window: finds the units whose text in the current content
 // language contains a word or phrase, and opens the chosen one in the main
@@ -41,10 +41,10 @@ public:
 
     // Gives the main window's window list the factory of this window, so that
     // its search command finds or creates it.
-    static void RegisterWith(TfrmMain &main);
+    static void RegisterWith(ModelessWindows &windows, SearchSutasHost host);
     // Finds the open window (restored when minimised) or creates and shows it;
     // nullptr when it could not be created.
-    static TfrmSearchSutas *ShowSearchWindow(TfrmMain &main);
+    static TfrmSearchSutas *ShowSearchWindow(ModelessWindows &windows, SearchSutasHost host);
 
     void acSearchExecute();
     void acClearExecute();

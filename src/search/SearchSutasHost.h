@@ -4,8 +4,6 @@
 
 #include <functional>
 
-class TfrmMain;
-
 // What the text search asks of the main window.
 struct SearchSutasHost
 {
@@ -20,6 +18,4 @@ struct SearchSutasHost
     std::function<int()> hitCount = [] { return 0; };
     // Brings hit n (from 0) into the middle of the reading pane as the current one.
     std::function<void(int hit)> showHit = [](int) {};
-
-    static SearchSutasHost ForMainWindow(TfrmMain &main);
 };

@@ -1,6 +1,6 @@
 #include "DamagedSettingsNotice.h"
 
-#include "app/Globals.h"
+#include "shared/InterfaceLanguage.h"
 #include "shared/Messages.h"
 
 #include <QDir>

@@ -4,7 +4,6 @@
 #include "LanguageManager.h"
 #include "PageLook.h"
 #include "QtDialogTexts.h"
-#include "app/Globals.h"
 
 #include <QApplication>
 #include <QCoreApplication>

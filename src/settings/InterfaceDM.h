@@ -67,5 +67,8 @@ private:
     bool m_fusionStyle = false;
 };
 
+// The one look-and-feel module of the process, set by the session while it lives.
+inline TInterfaceDM *InterfaceDM = nullptr;
+
 // The shared layout look and feel, also when no look-and-feel module exists.
 const LayoutLookAndFeel &SharedLayoutLookAndFeel();

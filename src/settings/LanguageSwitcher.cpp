@@ -3,7 +3,7 @@
 #include "LanguageManager.h"
 #include "QtDialogTexts.h"
 #include "SettingsStore.h"
-#include "app/Globals.h"
+#include "shared/InterfaceLanguage.h"
 #include "shared/ErrorReport.h"
 
 #include <QAbstractItemView>

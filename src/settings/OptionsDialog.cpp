@@ -5,7 +5,8 @@
 #include "PageLook.h"
 #include "SettingsRecord.h"
 #include "StyleComponent.h"
-#include "app/Globals.h"
+#include "ReaderOptions.h"
+#include "shared/InterfaceLanguage.h"
 #include "shared/Functions.h"
 #include "shared/WindowPlacement.h"
 

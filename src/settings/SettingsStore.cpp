@@ -2,7 +2,8 @@
 
 #include "Autostart.h"
 #include "SettingsRecord.h"
-#include "app/Globals.h"
+#include "ReaderOptions.h"
+#include "shared/InterfaceLanguage.h"
 #include "shared/ErrorReport.h"
 
 #include <QDir>

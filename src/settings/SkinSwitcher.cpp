@@ -4,7 +4,8 @@
 #include "SettingsStore.h"
 #include "SkinLibrary.h"
 #include "StyleComponent.h"
-#include "app/Globals.h"
+#include "ReaderOptions.h"
+#include "shared/ProgramFolder.h"
 #include "shared/ErrorReport.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "Wording.h"
 
-#include "app/Globals.h"
+#include "shared/InterfaceLanguage.h"
 
 QString Wording::inInterfaceLanguage() const
 {

@@ -2,7 +2,7 @@
 
 #include "HtmlPage.h"
 #include "HtmlSchemeHandler.h"
-#include "app/Globals.h"
+#include "InterfaceLanguage.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>

@@ -4,7 +4,7 @@
 #include "HtmlPage.h"
 #include "Messages.h"
 #include "WaitCursor.h"
-#include "app/Globals.h"
+#include "InterfaceLanguage.h"
 #include "print/HtmlDocument.h"
 #include "print/PageStamp.h"
 #include "print/PdfOutput.h"

@@ -1,7 +1,7 @@
 #include "about/AboutText.h"
 #include "about/AboutWindow.h"
 #include "settings/IconTheme.h"
-#include "main/ProjectLinks.h"
+#include "shared/ProjectLinks.h"
 #include "shared/HtmlPage.h"
 #include "shared/HtmlView.h"
 

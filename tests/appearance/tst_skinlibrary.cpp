@@ -1,5 +1,5 @@
 #include "Contrast.h"
-#include "app/Globals.h"
+#include "shared/InterfaceLanguage.h"
 #include "settings/SkinLibrary.h"
 
 #include <QApplication>

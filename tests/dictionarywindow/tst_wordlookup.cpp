@@ -1,6 +1,7 @@
 #include "DictionaryBuilder.h"
 #include "TestProgramFolder.h"
-#include "app/Globals.h"
+#include "settings/ReaderOptions.h"
+#include "shared/InterfaceLanguage.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
 #include "dictionary/DictionaryWindowWordList.h"

@@ -2,7 +2,7 @@
 #include "ModalCatcher.h"
 #include "TestProgramFolder.h"
 #include "TestRegistry.h"
-#include "app/Globals.h"
+#include "settings/ReaderOptions.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/VinayaDM.h"
@@ -155,7 +155,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QList<int>, units);
-        TfrmSearchSutas *window = TfrmSearchSutas::ShowSearchWindow(*frmMain);
+        TfrmSearchSutas *window = TfrmSearchSutas::ShowSearchWindow(frmMain->windows(), frmMain->searchHost());
         QVERIFY(window);
         ModalCatcher catcher;
         window->edSearchText->setText(typed);
@@ -192,7 +192,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(int, listed);
-        acOrganizationExecute(*frmMain);
+        acOrganizationExecute(frmMain->windows());
         auto *browser = frmMain->findChild<TfrmFocusHighlight *>("frmFocusHighlight");
         QVERIFY(browser);
         ModalCatcher catcher;

@@ -3,7 +3,7 @@
 #include "ModalCatcher.h"
 #include "TestProgramFolder.h"
 #include "TestRegistry.h"
-#include "app/Globals.h"
+#include "shared/ProgramFolder.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/ConnectionSettings.h"
@@ -287,7 +287,7 @@ private slots:
         });
         closer.start(20);
         ModalCatcher catcher;
-        acFocusHighlightExecute(*frmMain, *frmClientsDM, *frmVinayaDM->trVinaya, gAppPath);
+        acFocusHighlightExecute(frmMain->marksHost(), *frmClientsDM, *frmVinayaDM->trVinaya, gAppPath);
         QCOMPARE(catcher.texts(), QStringList());
         QCOMPARE(editorsShown.size(), 1);
         QVERIFY(!QFileInfo::exists(folder.filePath(FocusDocument::FileName)));

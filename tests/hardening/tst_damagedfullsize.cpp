@@ -2,7 +2,6 @@
 #include "ModalCatcher.h"
 #include "TestProgramFolder.h"
 #include "TestRegistry.h"
-#include "app/Globals.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/ConnectionSettings.h"
@@ -13,7 +12,7 @@
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
-#include "main/ModelessWindows.h"
+#include "shared/ModelessWindows.h"
 #include "marks/ClientsDM.h"
 #include "shared/HtmlView.h"
 

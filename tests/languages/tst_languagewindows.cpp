@@ -2,7 +2,9 @@
 #include "TestProgramFolder.h"
 #include "TestRegistry.h"
 #include "about/AboutWindow.h"
-#include "app/Globals.h"
+#include "settings/ReaderOptions.h"
+#include "shared/InterfaceLanguage.h"
+#include "shared/ProgramFolder.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
 #include "dictionary/DictionaryDM.h"
@@ -85,9 +87,9 @@ class TestLanguageWindows : public QObject
     {
         TfrmMain &main = m_main ? *m_main : openMain();
         open<TfrmDictionary>(*m_dictionary);
-        open<TfrmSearchSutas>(SearchSutasHost::ForMainWindow(main));
+        open<TfrmSearchSutas>(main.searchHost());
         open<TfrmFocusEdit>(*m_clients, m_folder.filePath("tmpfocus.html"));
-        open<TfrmFocusHighlight>(&main, *m_clients);
+        open<TfrmFocusHighlight>(main.marksHost(), *m_clients);
         open<TfrmOptions>(*m_canon);
         open<TfrmGioithieu>();
         QList<QWidget *> windows{&main};

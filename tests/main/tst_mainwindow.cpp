@@ -1,6 +1,7 @@
 #include "ModalCatcher.h"
 #include "TestProgramFolder.h"
-#include "app/Globals.h"
+#include "settings/ReaderOptions.h"
+#include "shared/InterfaceLanguage.h"
 #include "canon/VinayaDM.h"
 #include "data/DataSet.h"
 #include "main/MainWindow.h"

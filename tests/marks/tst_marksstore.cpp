@@ -1,6 +1,6 @@
 #include "MarksFixture.h"
 #include "ModalCatcher.h"
-#include "app/Globals.h"
+#include "shared/InterfaceLanguage.h"
 #include "canon/ConnectionSettings.h"
 #include "data/DataSet.h"
 #include "fb/FbError.h"

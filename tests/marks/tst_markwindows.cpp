@@ -1,7 +1,7 @@
 #include "MarksFixture.h"
 #include "ModalCatcher.h"
 #include "TestRegistry.h"
-#include "app/Globals.h"
+#include "shared/InterfaceLanguage.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
 #include "data/DataSet.h"
@@ -86,7 +86,7 @@ class TestMarkWindows : public QObject
             inEditor(*editor);
         });
         poll.start(20);
-        acFocusHighlightExecute(*m_main, *m_clients, *m_canon->trVinaya, folder.isNull() ? m_folder.path() : folder);
+        acFocusHighlightExecute(m_main->marksHost(), *m_clients, *m_canon->trVinaya, folder.isNull() ? m_folder.path() : folder);
     }
 
     // Typing with letters beyond ASCII, as an input method delivers them.
@@ -108,7 +108,7 @@ class TestMarkWindows : public QObject
 
     std::unique_ptr<TfrmFocusHighlight> openBrowser()
     {
-        auto browser = std::make_unique<TfrmFocusHighlight>(m_main.get(), *m_clients);
+        auto browser = std::make_unique<TfrmFocusHighlight>(m_main->marksHost(), *m_clients);
         browser->show();
         return browser;
     }
@@ -458,7 +458,7 @@ private slots:
                    "values (1, 'a', :TEXT, 1, 6, 1101)",
                    {{"TEXT", FocusDocument::FileBytes(FocusDocument::Wrap(passage))}});
         m_db->commit();
-        auto browser = std::make_unique<TfrmFocusHighlight>(m_main.get(), *m_clients);
+        auto browser = std::make_unique<TfrmFocusHighlight>(m_main->marksHost(), *m_clients);
         QList<QUrl> opened;
         browser->ebFocusText->openExternally = [&](const QUrl &url) { opened << url; };
         RequestLog requests;
@@ -491,7 +491,7 @@ private slots:
                         {"TEXT", FocusDocument::FileBytes(FocusDocument::Wrap(QString::fromUtf8(passage)))}});
         }
         m_db->commit();
-        m_main->windows().setFactory(ModelessWindows::FocusHighlight, CreateFocusHighlight);
+        RegisterFocusHighlight(m_main->windows(), m_main->marksHost());
         auto *toggle = m_main->findChild<QAction *>("acShowMarks");
         QVERIFY(toggle && toggle->isCheckable() && !toggle->isChecked()); // off until asked for
         QVERIFY(m_main->LocateVinaya(1101));
@@ -554,9 +554,9 @@ private slots:
         QFETCH(QStringList, texts);
         gInterfaceLang = lang;
         m_clients->vIsOKClients = false;
-        m_main->windows().setFactory(ModelessWindows::FocusHighlight, CreateFocusHighlight);
+        RegisterFocusHighlight(m_main->windows(), m_main->marksHost());
         ModalCatcher boxes;
-        acOrganizationExecute(*m_main);
+        acOrganizationExecute(m_main->windows());
         QTest::qWait(100);
         QCOMPARE(boxes.texts(), texts);
         QVERIFY(!m_main->windows().find(ModelessWindows::FocusHighlight));
@@ -565,12 +565,12 @@ private slots:
 
     void commandFindsTheOpenBrowser()
     {
-        m_main->windows().setFactory(ModelessWindows::FocusHighlight, CreateFocusHighlight);
-        acOrganizationExecute(*m_main);
+        RegisterFocusHighlight(m_main->windows(), m_main->marksHost());
+        acOrganizationExecute(m_main->windows());
         QWidget *browser = m_main->windows().find(ModelessWindows::FocusHighlight);
         QVERIFY(qobject_cast<TfrmFocusHighlight *>(browser));
         browser->showMinimized();
-        acOrganizationExecute(*m_main);
+        acOrganizationExecute(m_main->windows());
         QCOMPARE(m_main->windows().find(ModelessWindows::FocusHighlight), browser);
         QVERIFY(!browser->isMinimized());
         QCOMPARE(m_main->findChildren<TfrmFocusHighlight *>().size(), 1);

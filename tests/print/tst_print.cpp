@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "shared/InterfaceLanguage.h"
 #include "main/ReadingPage.h"
 #include "shared/HtmlView.h"
 #include "shared/print/PageStamp.h"

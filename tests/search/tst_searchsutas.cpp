@@ -1,6 +1,7 @@
 #include "SearchCorpus.h"
 #include "TestRegistry.h"
-#include "app/Globals.h"
+#include "canon/VinayaDM.h"
+#include "shared/InterfaceLanguage.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "main/MainWindow.h"
@@ -352,7 +353,7 @@ private slots:
             Session session;
             QVERIFY(session.start(folder.filePath("Kelmora")));
             frmMain->LocateVinaya(1);
-            QPointer<TfrmSearchSutas> w = TfrmSearchSutas::ShowSearchWindow(*frmMain);
+            QPointer<TfrmSearchSutas> w = TfrmSearchSutas::ShowSearchWindow(frmMain->windows(), frmMain->searchHost());
             QVERIFY(w);
             QCOMPARE(w->parentWidget(), frmMain);
             search(*w, "sāvatthī");
@@ -393,7 +394,7 @@ private slots:
 
             // Found again, and restored when minimised.
             w->showMinimized();
-            QCOMPARE(TfrmSearchSutas::ShowSearchWindow(*frmMain), w.data());
+            QCOMPARE(TfrmSearchSutas::ShowSearchWindow(frmMain->windows(), frmMain->searchHost()), w.data());
             QVERIFY(!w->isMinimized());
 
             w->close();

@@ -1,6 +1,6 @@
 #include "SearchCorpus.h"
 #include "TestRegistry.h"
-#include "app/Globals.h"
+#include "canon/VinayaDM.h"
 #include "search/HitCursor.h"
 #include "search/SutasMatcher.h"
 #include "search/SutasScanner.h"

@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
-#include "app/Globals.h"
+#include "settings/ReaderOptions.h"
+#include "shared/InterfaceLanguage.h"
 #include "settings/Autostart.h"
 #include "settings/SettingsRecord.h"
 #include "settings/SettingsStore.h"

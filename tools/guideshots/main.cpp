@@ -2,7 +2,6 @@
 // Pictures of the program's windows for the user guide, taken from the
 // program itself on a scratch copy of the built program folder, with settings
 // and an empty marks database of its own: the reader's files are never touched.
-#include "app/Globals.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/VinayaDM.h"
@@ -166,7 +165,7 @@ int main(int argc, char *argv[])
     showUnit("btnContentViet");
     frmMain->ebContent->selectAll();
     settle(300);
-    takeModal(shooter, QStringLiteral("mark-editor"), [] { RunMarkCommand(*frmMain); });
+    takeModal(shooter, QStringLiteral("mark-editor"), [] { RunMarkCommand(frmMain->marksHost()); });
     takeModal(shooter, QStringLiteral("options"), [] {
         TfrmOptions options(*frmVinayaDM, frmMain);
         options.exec();

@@ -5,7 +5,7 @@
 #include "PrintMessages.h"
 #include "SaveAs.h"
 #include "WaitCursor.h"
-#include "app/Globals.h"
+#include "InterfaceLanguage.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "SaveAs.h"
 
 #include "PdfOutput.h"
-#include "app/Globals.h"
+#include "InterfaceLanguage.h"
 
 #include <QDir>
 #include <QFileDialog>
