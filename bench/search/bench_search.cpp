@@ -122,7 +122,7 @@ int highlightedHits(HtmlView &view)
 QStringList exportPlainTexts(int contentLang, const QString &folder)
 {
     QDir(folder).mkpath(QStringLiteral("."));
-    const QString field = SutasScanner::ContentField(contentLang);
+    const QString field = FoldedCanon::ContentField(contentLang);
     fb::FbQuery query(*frmVinayaDM->trVinaya,
                       QStringLiteral("select ID_VIC, %1 from VINAYA_CONTENT order by ID_VIC").arg(field));
     query.execute();

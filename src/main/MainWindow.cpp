@@ -13,7 +13,6 @@
 #include "marks/FocusHighlight.h"
 #include "marks/MarksInText.h"
 #include "data/DataSet.h"
-#include "data/DataSource.h"
 #include "data/DataSetModels.h"
 #include "fb/FbError.h"
 #include "about/AboutWindow.h"

@@ -7,7 +7,6 @@
 #include "shared/InterfaceLanguage.h"
 #include "canon/ConnectionSettings.h"
 #include "data/DataSet.h"
-#include "data/DataSource.h"
 #include "fb/FbConnection.h"
 #include "fb/FbError.h"
 #include "fb/FbQuery.h"

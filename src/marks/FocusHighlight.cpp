@@ -8,7 +8,6 @@
 #include "MarkReturn.h"
 #include "shared/InterfaceLanguage.h"
 #include "data/DataSet.h"
-#include "data/DataSource.h"
 #include "data/DataSetModels.h"
 #include "data/FieldLink.h"
 #include "shared/ModelessWindows.h"

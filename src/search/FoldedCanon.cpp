@@ -1,8 +1,20 @@
 #include "FoldedCanon.h"
 
-#include "SutasScanner.h"
-
 FoldedCanon::FoldedCanon(fb::FbTransaction &transaction) : m_query(transaction) {}
+
+QString FoldedCanon::ContentField(int contentLang)
+{
+    switch (contentLang) {
+    case 0:
+        return QStringLiteral("CONTENT_VIC_PAL");
+    case 1:
+        return QStringLiteral("CONTENT_VIC_VIE");
+    case 10:
+        return QStringLiteral("CONTENT_VIC_PAL_VIE");
+    default:
+        return QString();
+    }
+}
 
 void FoldedCanon::startOver(int contentLang)
 {
@@ -10,7 +22,7 @@ void FoldedCanon::startOver(int contentLang)
     m_units.clear();
     m_contentLang = contentLang;
     m_complete = false;
-    const QString field = SutasScanner::ContentField(contentLang);
+    const QString field = ContentField(contentLang);
     // The column comes from a fixed list, never from the reader's input.
     m_query.setSql(QStringLiteral("select ID_VIC%1 from VINAYA_CONTENT order by ID_VIC")
                        .arg(field.isEmpty() ? QString() : QStringLiteral(", ") + field));

@@ -35,6 +35,10 @@ public:
     bool read(int contentLang, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     bool isComplete(int contentLang) const { return m_contentLang == contentLang && m_complete; }
 
+    // The searched text column of a content language; empty for a language
+    // that has none (English), whose units are then never found.
+    static QString ContentField(int contentLang);
+
     // The current row's unit with its stored text folded, or marked unreadable
     // when the text cannot be read or is not UTF-8; textColumn -1 for none.
     static Unit Fold(fb::FbQuery &query, int idColumn, int textColumn);

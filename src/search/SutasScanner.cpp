@@ -6,24 +6,10 @@ SutasScanner::SutasScanner(fb::FbTransaction &transaction)
 {
 }
 
-QString SutasScanner::ContentField(int contentLang)
-{
-    switch (contentLang) {
-    case 0:
-        return QStringLiteral("CONTENT_VIC_PAL");
-    case 1:
-        return QStringLiteral("CONTENT_VIC_VIE");
-    case 10:
-        return QStringLiteral("CONTENT_VIC_PAL_VIE");
-    default:
-        return QString();
-    }
-}
-
 QVector<SutasHit> SutasScanner::LoadSutas(const QString &searchText, int contentLang, const SearchOptions &options,
                                          const UnitDone &unitDone)
 {
-    const QString field = ContentField(contentLang);
+    const QString field = FoldedCanon::ContentField(contentLang);
     const SutasMatcher matcher(searchText, options.diacritics);
     const bool searched = !field.isEmpty() && !matcher.findsNothing();
     if (searched)

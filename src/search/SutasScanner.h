@@ -64,10 +64,6 @@ public:
     void close() { qryListSutas.close(); }
     bool isOpen() const { return qryListSutas.isOpen(); }
 
-    // The searched text column of a content language; empty for a language
-    // that has none (English), whose units are then never found.
-    static QString ContentField(int contentLang);
-
 private:
     fb::FbQuery qryListSutas;
     FoldedCanon m_canon;

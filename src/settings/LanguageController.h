@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LanguageManager.h"
+
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -8,8 +10,6 @@
 
 #include <functional>
 
-struct LanguageFile;
-class LanguageManager;
 class QWidget;
 
 // One window's part in the interface language: finds the window's texts by
@@ -17,7 +17,7 @@ class QWidget;
 // designed ones and sets them from the language in force. A text the window
 // has changed itself since it was last set (a caption composed in code) is
 // left to the window.
-class LanguageController : public QObject
+class LanguageController : public QObject, public LanguageListener
 {
     Q_OBJECT
 
@@ -47,7 +47,7 @@ public:
 
     // Finds the components added since, then applies the current language again.
     void rebuild();
-    void apply(const LanguageFile *translations);
+    void apply(const LanguageFile *translations) override;
 
     // The window's object name: its section in a language file.
     QString section() const;

@@ -1,7 +1,5 @@
 #include "LanguageManager.h"
 
-#include "LanguageController.h"
-
 #include <QDir>
 #include <QHash>
 #include <QLocale>
@@ -136,21 +134,21 @@ void LanguageManager::setCurrentLanguageId(int langId)
     m_translations = std::move(loaded);
     m_currentId = resulting;
     // A controller may go away while another one applies (a window closing).
-    const QVector<LanguageController *> controllers = m_controllers;
-    for (LanguageController *controller : controllers) {
+    const QVector<LanguageListener *> controllers = m_controllers;
+    for (LanguageListener *controller : controllers) {
         if (m_controllers.contains(controller))
             controller->apply(translations());
     }
 }
 
-void LanguageManager::registerController(LanguageController *controller)
+void LanguageManager::registerController(LanguageListener *controller)
 {
     if (!m_controllers.contains(controller))
         m_controllers.append(controller);
     controller->apply(translations());
 }
 
-void LanguageManager::unregisterController(LanguageController *controller)
+void LanguageManager::unregisterController(LanguageListener *controller)
 {
     m_controllers.removeAll(controller);
 }

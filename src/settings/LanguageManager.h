@@ -8,7 +8,15 @@
 
 #include <optional>
 
-class LanguageController;
+// What the manager tells of a switch: each window's LanguageController.
+class LanguageListener
+{
+public:
+    virtual void apply(const LanguageFile *translations) = 0;
+
+protected:
+    ~LanguageListener() = default;
+};
 
 // The interface languages of the process: the built-in one (the designed
 // texts) and the language files found in a folder, one per identifier. Holds
@@ -50,8 +58,8 @@ public:
     const LanguageFile *translations() const { return m_translations ? &*m_translations : nullptr; }
 
     // A registered controller gets the current language at once and every later switch.
-    void registerController(LanguageController *controller);
-    void unregisterController(LanguageController *controller);
+    void registerController(LanguageListener *controller);
+    void unregisterController(LanguageListener *controller);
 
 private:
     struct RegisteredFile
@@ -66,7 +74,7 @@ private:
     int m_currentId = Vietnamese;
     QVector<RegisteredFile> m_files;
     std::optional<LanguageFile> m_translations;
-    QVector<LanguageController *> m_controllers;
+    QVector<LanguageListener *> m_controllers;
 };
 
 // The locale of a numeric (Windows) language identifier; the C locale when unknown.

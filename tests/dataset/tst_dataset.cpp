@@ -1,7 +1,6 @@
 #include "TestProgramFolder.h"
 #include "data/DataSet.h"
 #include "data/DataSetModels.h"
-#include "data/DataSource.h"
 #include "data/FieldLink.h"
 #include "fb/FbConnection.h"
 #include "fb/FbError.h"

@@ -1,6 +1,5 @@
 #include "DataSet.h"
 
-#include "DataSource.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
 
@@ -399,6 +398,26 @@ void DataSet::requireEditing() const
 {
     if (m_state != DataSetState::Insert && m_state != DataSetState::Edit)
         throw std::logic_error("The dataset is not being edited.");
+}
+
+DataSource::DataSource(DataSet *dataSet, QObject *parent) : QObject(parent)
+{
+    setDataSet(dataSet);
+}
+
+void DataSource::setDataSet(DataSet *dataSet)
+{
+    for (const auto &link : m_links)
+        disconnect(link);
+    m_links.clear();
+    m_dataSet = dataSet;
+    if (dataSet) {
+        m_links << connect(dataSet, &DataSet::currentChanged, this, [this] { emit dataChanged(QString()); })
+                << connect(dataSet, &DataSet::fieldChanged, this, &DataSource::dataChanged)
+                << connect(dataSet, &DataSet::stateChanged, this, &DataSource::stateChanged);
+    }
+    emit dataSetReplaced();
+    emit dataChanged(QString());
 }
 
 } // namespace data

@@ -1,7 +1,6 @@
 #include "DataSetModels.h"
 
 #include "DataSet.h"
-#include "DataSource.h"
 
 #include <QFont>
 

@@ -1,7 +1,6 @@
 #include "FieldLink.h"
 
 #include "DataSet.h"
-#include "DataSource.h"
 
 #include <QCheckBox>
 #include <QComboBox>
