@@ -63,4 +63,4 @@ list(TRANSFORM qrc_files APPEND "</file>")
 list(JOIN qrc_files "\n" qrc_entries)
 file(CONFIGURE OUTPUT ${theme_root}/kelmora_icons.qrc
      CONTENT "<RCC>\n    <qresource prefix=\"/icons\">\n${qrc_entries}\n    </qresource>\n</RCC>\n" @ONLY)
-target_sources(kelmora_core PRIVATE ${theme_root}/kelmora_icons.qrc)
+target_sources(kelmora_settings PRIVATE ${theme_root}/kelmora_icons.qrc)

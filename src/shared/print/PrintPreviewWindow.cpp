@@ -4,8 +4,8 @@
 #include "PdfPagesView.h"
 #include "PrintMessages.h"
 #include "SaveAs.h"
-#include "WaitCursor.h"
-#include "InterfaceLanguage.h"
+#include "shared/WaitCursor.h"
+#include "shared/InterfaceLanguage.h"
 
 #include <QBuffer>
 #include <QCheckBox>

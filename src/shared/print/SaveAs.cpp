@@ -1,7 +1,7 @@
 #include "SaveAs.h"
 
 #include "PdfOutput.h"
-#include "InterfaceLanguage.h"
+#include "shared/InterfaceLanguage.h"
 
 #include <QDir>
 #include <QFileDialog>
