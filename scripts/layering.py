@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the include graph of src/ and fails on a circle of files or on an
-include that runs up (or across) the rooms' layers.
+"""Draws the include graph of src/ and fails on a circle of files, on an
+include that runs up (or across) the rooms' layers, or on a room whose
+CMakeLists links a room that is not below it.
 
 A node is one name in one folder: X.h and X.cpp together, since a circle runs
 through what a header declares and its source defines. Usage:
@@ -141,6 +142,21 @@ def wrong_way(edges, lines):
     return found
 
 
+ROOM_LINKS = re.compile(r"kelmora_add_room\(\s*(\w+)((?:\s+LINKS)?[^)]*)\)")
+
+
+def wrong_links(src: Path):
+    """Rooms whose library links a room that is not in a lower layer."""
+    found = []
+    for cmake in sorted(src.glob("*/CMakeLists.txt")):
+        for match in ROOM_LINKS.finditer(cmake.read_text(encoding="utf-8")):
+            room, rest = match.group(1), match.group(2).split()
+            for linked in rest[1:] if rest[:1] == ["LINKS"] else []:
+                if LAYER_OF.get(linked, 99) >= LAYER_OF.get(room, -1):
+                    found.append((room, linked))
+    return found
+
+
 def room_edges(edges):
     counts = defaultdict(int)
     for source, targets in edges.items():
@@ -177,6 +193,7 @@ def main():
     unknown = sorted({node.split("/")[0] for node in edges} - LAYER_OF.keys())
     found_circles = circles(edges)
     found_wrong = wrong_way(edges, lines)
+    found_links = wrong_links(src)
 
     print("rooms, bottom first: " + " <- ".join("/".join(rooms) for rooms in LAYERS))
     print("room includes (files including):")
@@ -186,6 +203,8 @@ def main():
         print(f"circle of {len(component)} files: " + " -> ".join(chain_through(edges, component)))
     for kind, where, source, target in found_wrong:
         print(f"include {kind} a layer: {where}: {source} -> {target}")
+    for room, linked in found_links:
+        print(f"room {room} links {linked}, which is not below it")
     for room in unknown:
         print(f"room {room} is in no layer")
     print(f"files={len(edges)}")
@@ -193,9 +212,10 @@ def main():
     print(f"largest_circle={max((len(c) for c in found_circles), default=0)}")
     print(f"upward_includes={sum(1 for f in found_wrong if f[0] == 'up')}")
     print(f"sideways_includes={sum(1 for f in found_wrong if f[0] == 'across')}")
+    print(f"upward_links={len(found_links)}")
     if args.dot:
         write_dot(edges, Path(args.dot))
-    return 1 if found_circles or found_wrong or unknown else 0
+    return 1 if found_circles or found_wrong or found_links or unknown else 0
 
 
 if __name__ == "__main__":
