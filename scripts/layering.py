@@ -54,10 +54,12 @@ def read_graph(src: Path):
     src = src.resolve()
     edges = defaultdict(set)  # node -> nodes it includes
     lines = {}  # (from node, to node) -> "file:line"
+    sizes = defaultdict(int)  # node -> its files
     for path in files:
         text = path.read_text(encoding="utf-8", errors="replace")
         source = node_of(src, path)
         edges.setdefault(source, set())
+        sizes[source] += 1
         for match in INCLUDE.finditer(text):
             target_file = resolve(src, path, match.group(1), by_basename)
             if target_file is None:
@@ -68,7 +70,7 @@ def read_graph(src: Path):
             edges[source].add(target)
             line = text.count("\n", 0, match.start()) + 1
             lines.setdefault((source, target), f"{path.relative_to(src)}:{line}")
-    return edges, lines
+    return edges, lines, sizes
 
 
 def circles(edges):
@@ -189,7 +191,7 @@ def main():
     args = parser.parse_args()
     src = Path(args.src)
 
-    edges, lines = read_graph(src)
+    edges, lines, sizes = read_graph(src)
     unknown = sorted({node.split("/")[0] for node in edges} - LAYER_OF.keys())
     found_circles = circles(edges)
     found_wrong = wrong_way(edges, lines)
@@ -200,16 +202,18 @@ def main():
     for (a, b), count in sorted(room_edges(edges).items(), key=lambda e: (LAYER_OF.get(e[0][0], 99), e[0])):
         print(f"  {a} -> {b}: {count}")
     for component in found_circles:
-        print(f"circle of {len(component)} files: " + " -> ".join(chain_through(edges, component)))
+        files = sum(sizes[node] for node in component)
+        print(f"circle of {files} files ({', '.join(component)}), one way round: "
+              + " -> ".join(chain_through(edges, component)))
     for kind, where, source, target in found_wrong:
         print(f"include {kind} a layer: {where}: {source} -> {target}")
     for room, linked in found_links:
         print(f"room {room} links {linked}, which is not below it")
     for room in unknown:
         print(f"room {room} is in no layer")
-    print(f"files={len(edges)}")
+    print(f"files={sum(sizes.values())}")
     print(f"circles={len(found_circles)}")
-    print(f"largest_circle={max((len(c) for c in found_circles), default=0)}")
+    print(f"largest_circle_files={max((sum(sizes[n] for n in c) for c in found_circles), default=0)}")
     print(f"upward_includes={sum(1 for f in found_wrong if f[0] == 'up')}")
     print(f"sideways_includes={sum(1 for f in found_wrong if f[0] == 'across')}")
     print(f"upward_links={len(found_links)}")

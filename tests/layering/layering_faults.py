@@ -24,7 +24,7 @@ FAULTS = {
     "circle through sources": (
         {"shared/A.h": "#pragma once\n", "shared/A.cpp": '#include "A.h"\n#include "B.h"\n',
          "shared/B.h": "#pragma once\n", "shared/B.cpp": '#include "B.h"\n#include "A.h"\n'},
-        ["circle of 2 files: shared/A -> shared/B -> shared/A", "circles=1"]),
+        ["circle of 4 files (shared/A, shared/B), one way round: shared/A -> shared/B -> shared/A", "circles=1"]),
     "include up a layer": (
         {"settings/Up.cpp": '#include "main/Window.h"\n', "main/Window.h": "#pragma once\n"},
         ["include up a layer: settings/Up.cpp:1: settings/Up -> main/Window", "upward_includes=1"]),
