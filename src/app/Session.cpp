@@ -6,7 +6,7 @@
 #include "fb/FbError.h"
 #include "main/MainWindow.h"
 #include "marks/ClientsDM.h"
-#include "marks/FocusHighlight.h"
+#include "marks/MarkCommands.h"
 #include "search/SearchSutas.h"
 #include "settings/DamagedSettingsNotice.h"
 #include "settings/InterfaceDM.h"

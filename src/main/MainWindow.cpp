@@ -9,18 +9,17 @@
 #include "shared/ProgramFolder.h"
 #include "canon/CanonQueries.h"
 #include "canon/VinayaDM.h"
-#include "marks/FocusEdit.h"
-#include "marks/FocusHighlight.h"
+#include "marks/MarkCommands.h"
 #include "marks/MarksInText.h"
 #include "data/DataSet.h"
 #include "data/DataSetModels.h"
 #include "fb/FbError.h"
-#include "about/AboutWindow.h"
+#include "about/AboutBox.h"
 #include "settings/IconTheme.h"
 #include "settings/InterfaceDM.h"
 #include "settings/LanguageController.h"
 #include "settings/LanguageSwitcher.h"
-#include "settings/OptionsDialog.h"
+#include "settings/OptionsCommand.h"
 #include "settings/PageLook.h"
 #include "settings/SettingsStore.h"
 #include "settings/SkinSwitcher.h"
@@ -178,8 +177,7 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::showOptions()
 {
-    TfrmOptions dialog(*frmVinayaDM, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (RunOptionsDialog(*frmVinayaDM, this))
         ApplyOptions();
 }
 
@@ -268,10 +266,7 @@ void TfrmMain::createActions()
     connect(acExit, &QAction::triggered, this, &TfrmMain::exitProgram);
     connect(acOption, &QAction::triggered, this, &TfrmMain::showOptions);
     connect(acOptionFormat, &QAction::triggered, this, &TfrmMain::showOptions);
-    connect(acAbout, &QAction::triggered, this, [this] {
-        TfrmGioithieu about(this);
-        about.exec();
-    });
+    connect(acAbout, &QAction::triggered, this, [this] { ShowAboutBox(this); });
     connect(acProjectNews, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(ProjectNewsAddress)); });
     connect(acHelp, &QAction::triggered, this, [] {
         const QString guide = gAppPath + UserGuideFileName;

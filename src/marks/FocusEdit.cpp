@@ -4,16 +4,12 @@
 #include "FocusDocument.h"
 #include "MarkFields.h"
 #include "shared/InterfaceLanguage.h"
-#include "shared/ProgramFolder.h"
-#include "canon/VinayaDM.h"
 #include "data/DataSet.h"
 #include "data/FieldLink.h"
-#include "fb/FbTransaction.h"
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/WindowPlacement.h"
 #include "shared/HtmlView.h"
-#include "shared/UserFiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -225,38 +221,4 @@ void TfrmFocusEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
-                             const QString &programFolder)
-{
-    const QString focusFile = UserFiles::passageFile(programFolder, FocusDocument::FileName);
-    TfrmFocusEdit editor(clients, focusFile, host.window);
-    try {
-        const QString document = FocusDocument::Wrap(host.readingPane->selection(true));
-        FocusDocument::WriteFile(focusFile, document);
-        editor.vFocusS = FocusDocument::AsWritten(document);
-        clients.FillUnitListIfEmpty(canon);
-        data::DataSet &marks = *clients.qryFocus;
-        if (!marks.isActive())
-            marks.open();
-        // A mark the browser is editing is stored before the new one starts.
-        clients.PostFocus();
-        marks.append();
-        marks.setValue(QStringLiteral("NIK_SUT"), TfrmClientsDM::VinayaCollection);
-        marks.setValue(QStringLiteral("NIC_SUT"), host.shownUnit());
-    } catch (const std::exception &error) {
-        if (clients.qryFocus->state() == data::DataSetState::Insert)
-            clients.qryFocus->cancel();
-        clients.ReportFailure(error, host.window);
-        return;
-    }
-    editor.exec();
-}
-
-void RunMarkCommand(const MarksHost &host)
-{
-    if (!frmClientsDM || !frmClientsDM->vIsOKClients || !frmVinayaDM || !frmVinayaDM->trVinaya)
-        return;
-    acFocusHighlightExecute(host, *frmClientsDM, *frmVinayaDM->trVinaya, gAppPath);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "MarksHost.h"
-
 #include <QDialog>
 #include <QString>
 
@@ -13,10 +11,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TfrmClientsDM;
-
-namespace fb {
-class FbTransaction;
-}
 
 // The mark editor: previews the passage of the new mark and edits its title,
 // priority, keywords and description, all bound to the shared marks dataset.
@@ -62,11 +56,3 @@ private:
     QLabel *lbKeyWord = nullptr;
     QLabel *lbDesc = nullptr;
 };
-
-// The main window's mark command: saves the reading pane's selection as a new
-// mark through the editor. Errors reach the standard error report.
-void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
-                             const QString &programFolder);
-
-// The command on the program's own modules and folder.
-void RunMarkCommand(const MarksHost &host);

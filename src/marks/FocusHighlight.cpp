@@ -15,7 +15,6 @@
 #include "settings/StyleComponent.h"
 #include "shared/ErrorReport.h"
 #include "shared/HtmlView.h"
-#include "shared/Messages.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -617,25 +616,4 @@ void TfrmFocusHighlight::closeEvent(QCloseEvent *event)
     // Changes not yet stored are dropped with the list.
     m_clients.qryFocus->close();
     event->accept();
-}
-
-void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host)
-{
-    windows.setFactory(ModelessWindows::FocusHighlight, [host = std::move(host)](QWidget *owner) -> QWidget * {
-        if (!frmClientsDM || !frmClientsDM->vIsOKClients)
-            return nullptr;
-        return new TfrmFocusHighlight(host, *frmClientsDM, owner);
-    });
-}
-
-void acOrganizationExecute(ModelessWindows &windows)
-{
-    if (!frmClientsDM || !frmClientsDM->vIsOKClients) {
-        if (gInterfaceLang == 0)
-            ShowPlainMessage(QStringLiteral("Hệ thống dữ liệu chưa sẵn sàng!"));
-        else if (gInterfaceLang == 1)
-            ShowPlainMessage(QStringLiteral("Client database is not open!"));
-        return;
-    }
-    windows.showOrRestore(ModelessWindows::FocusHighlight);
 }

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class HtmlView;
-class ModelessWindows;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -111,9 +110,3 @@ private:
     QLabel *lbKeyWord = nullptr;
     QLabel *lbDesc = nullptr;
 };
-
-// Gives the window list the factory of the browser, leading back through `host`.
-void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host);
-
-// The main window's marks-browser command.
-void acOrganizationExecute(ModelessWindows &windows);

@@ -13,6 +13,7 @@
 #include "main/MainWindow.h"
 #include "marks/ClientsDM.h"
 #include "marks/FocusHighlight.h"
+#include "marks/MarkCommands.h"
 #include "search/SearchResultTable.h"
 #include "search/SearchSutas.h"
 #include "shared/HtmlView.h"

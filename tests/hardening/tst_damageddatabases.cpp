@@ -16,7 +16,7 @@
 #include "main/MainWindow.h"
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
-#include "marks/FocusEdit.h"
+#include "marks/MarkCommands.h"
 #include "shared/HtmlView.h"
 #include "shared/UserFiles.h"
 

@@ -9,6 +9,7 @@
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
 #include "marks/FocusEdit.h"
+#include "marks/MarkCommands.h"
 #include "marks/FocusHighlight.h"
 #include "settings/SettingsStore.h"
 #include "shared/HtmlPage.h"

@@ -6,7 +6,7 @@
 #include "app/Session.h"
 #include "canon/VinayaDM.h"
 #include "main/MainWindow.h"
-#include "marks/FocusEdit.h"
+#include "marks/MarkCommands.h"
 #include "settings/Autostart.h"
 #include "settings/OptionsDialog.h"
 #include "settings/RegistryStore.h"

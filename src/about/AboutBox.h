@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// Shows the about window over `over` until the reader closes it.
+void ShowAboutBox(QWidget *over);

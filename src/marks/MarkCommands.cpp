@@ -1,0 +1,70 @@
+#include "MarkCommands.h"
+
+#include "ClientsDM.h"
+#include "FocusDocument.h"
+#include "FocusEdit.h"
+#include "FocusHighlight.h"
+#include "canon/VinayaDM.h"
+#include "data/DataSet.h"
+#include "fb/FbTransaction.h"
+#include "shared/HtmlView.h"
+#include "shared/InterfaceLanguage.h"
+#include "shared/Messages.h"
+#include "shared/ModelessWindows.h"
+#include "shared/ProgramFolder.h"
+#include "shared/UserFiles.h"
+
+void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
+                             const QString &programFolder)
+{
+    const QString focusFile = UserFiles::passageFile(programFolder, FocusDocument::FileName);
+    TfrmFocusEdit editor(clients, focusFile, host.window);
+    try {
+        const QString document = FocusDocument::Wrap(host.readingPane->selection(true));
+        FocusDocument::WriteFile(focusFile, document);
+        editor.vFocusS = FocusDocument::AsWritten(document);
+        clients.FillUnitListIfEmpty(canon);
+        data::DataSet &marks = *clients.qryFocus;
+        if (!marks.isActive())
+            marks.open();
+        // A mark the browser is editing is stored before the new one starts.
+        clients.PostFocus();
+        marks.append();
+        marks.setValue(QStringLiteral("NIK_SUT"), TfrmClientsDM::VinayaCollection);
+        marks.setValue(QStringLiteral("NIC_SUT"), host.shownUnit());
+    } catch (const std::exception &error) {
+        if (clients.qryFocus->state() == data::DataSetState::Insert)
+            clients.qryFocus->cancel();
+        clients.ReportFailure(error, host.window);
+        return;
+    }
+    editor.exec();
+}
+
+void RunMarkCommand(const MarksHost &host)
+{
+    if (!frmClientsDM || !frmClientsDM->vIsOKClients || !frmVinayaDM || !frmVinayaDM->trVinaya)
+        return;
+    acFocusHighlightExecute(host, *frmClientsDM, *frmVinayaDM->trVinaya, gAppPath);
+}
+
+void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host)
+{
+    windows.setFactory(ModelessWindows::FocusHighlight, [host = std::move(host)](QWidget *owner) -> QWidget * {
+        if (!frmClientsDM || !frmClientsDM->vIsOKClients)
+            return nullptr;
+        return new TfrmFocusHighlight(host, *frmClientsDM, owner);
+    });
+}
+
+void acOrganizationExecute(ModelessWindows &windows)
+{
+    if (!frmClientsDM || !frmClientsDM->vIsOKClients) {
+        if (gInterfaceLang == 0)
+            ShowPlainMessage(QStringLiteral("Hệ thống dữ liệu chưa sẵn sàng!"));
+        else if (gInterfaceLang == 1)
+            ShowPlainMessage(QStringLiteral("Client database is not open!"));
+        return;
+    }
+    windows.showOrRestore(ModelessWindows::FocusHighlight);
+}

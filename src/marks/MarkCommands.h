@@ -1,0 +1,25 @@
+#pragma once
+
+#include "MarksHost.h"
+
+#include <QString>
+
+class TfrmClientsDM;
+
+namespace fb {
+class FbTransaction;
+}
+
+// The main window's mark command: saves the reading pane's selection as a new
+// mark through the editor. Errors reach the standard error report.
+void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
+                             const QString &programFolder);
+
+// The command on the program's own modules and folder.
+void RunMarkCommand(const MarksHost &host);
+
+// Gives the window list the factory of the marks browser, leading back through `host`.
+void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host);
+
+// The main window's marks-browser command.
+void acOrganizationExecute(ModelessWindows &windows);
