@@ -11,7 +11,8 @@ class FbTransaction;
 }
 
 // The main window's mark command: saves the reading pane's selection as a new
-// mark through the editor. Errors reach the standard error report.
+// mark through the editor, over the host's window; the host has a reading
+// pane. Errors reach the standard error report.
 void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
                              const QString &programFolder);
 

@@ -87,7 +87,8 @@ class TestMarkWindows : public QObject
             inEditor(*editor);
         });
         poll.start(20);
-        acFocusHighlightExecute(m_main->marksHost(), *m_clients, *m_canon->trVinaya, folder.isNull() ? m_folder.path() : folder);
+        acFocusHighlightExecute(m_main->marksHost(), *m_clients, *m_canon->trVinaya,
+                                folder.isNull() ? m_folder.path() : folder);
     }
 
     // Typing with letters beyond ASCII, as an input method delivers them.
