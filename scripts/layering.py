@@ -30,8 +30,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 SOURCE_SUFFIXES = {".h", ".cpp"}
 
 
-def room_of(src: Path, path: Path) -> str:
-    return path.relative_to(src).parts[0]
+def room_of(node: str) -> str:
+    return node.split("/", 1)[0]
 
 
 def node_of(src: Path, path: Path) -> str:
@@ -137,7 +137,7 @@ def wrong_way(edges, lines):
     found = []
     for source in sorted(edges):
         for target in sorted(edges[source]):
-            a, b = source.split("/")[0], target.split("/")[0]
+            a, b = room_of(source), room_of(target)
             if a != b and LAYER_OF.get(b, -1) >= LAYER_OF.get(a, -1):
                 kind = "across" if LAYER_OF.get(b) == LAYER_OF.get(a) else "up"
                 found.append((kind, lines[(source, target)], source, target))
@@ -163,7 +163,7 @@ def room_edges(edges):
     counts = defaultdict(int)
     for source, targets in edges.items():
         for target in targets:
-            a, b = source.split("/")[0], target.split("/")[0]
+            a, b = room_of(source), room_of(target)
             if a != b:
                 counts[(a, b)] += 1
     return counts
@@ -172,7 +172,7 @@ def room_edges(edges):
 def write_dot(edges, path: Path):
     rooms = defaultdict(list)
     for node in edges:
-        rooms[node.split("/")[0]].append(node)
+        rooms[room_of(node)].append(node)
     out = ["digraph includes {", "  rankdir=BT;", "  node [shape=box, fontsize=9];"]
     for room in sorted(rooms):
         out.append(f'  subgraph "cluster_{room}" {{ label="{room}";')
@@ -192,7 +192,7 @@ def main():
     src = Path(args.src)
 
     edges, lines, sizes = read_graph(src)
-    unknown = sorted({node.split("/")[0] for node in edges} - LAYER_OF.keys())
+    unknown = sorted({room_of(node) for node in edges} - LAYER_OF.keys())
     found_circles = circles(edges)
     found_wrong = wrong_way(edges, lines)
     found_links = wrong_links(src)
