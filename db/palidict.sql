@@ -96,6 +96,9 @@ END^
 -- list can open on a headword without reading every row before it: from the
 -- headword on in list order (A_BEFORE 0), or the rows before it, nearest first
 -- (A_BEFORE 1). Nothing when the headword is not in the direction.
+-- The plans only walk the index, which starts the walk at the headword's key;
+-- a bitmap of the same index as well would first mark every row of the range
+-- (all of a large direction before a late headword) before the first row came.
 CREATE PROCEDURE SP_GET_LIST_WORDS_AROUND (
     A_DICT    INTEGER,
     A_WORD    VARCHAR(255) CHARACTER SET UNICODE_FSS,
@@ -114,7 +117,7 @@ BEGIN
             FROM DICT_WORD W
             WHERE W.DICT_TYPE = :A_DICT AND W.LIST_KEY >= :KEY
               AND (W.LIST_KEY > :KEY OR W.WORD_NAME >= :A_WORD)
-            PLAN (W ORDER IX_DICT_WORD_LIST INDEX (IX_DICT_WORD_LIST))
+            PLAN (W ORDER IX_DICT_WORD_LIST)
             ORDER BY W.DICT_TYPE, W.LIST_KEY, W.WORD_NAME
             INTO :WORD_NAME, :DICT_TYPE
         DO
@@ -124,7 +127,7 @@ BEGIN
             FROM DICT_WORD W
             WHERE W.DICT_TYPE = :A_DICT AND W.LIST_KEY <= :KEY
               AND (W.LIST_KEY < :KEY OR W.WORD_NAME < :A_WORD)
-            PLAN (W ORDER IX_DICT_WORD_LIST_DESC INDEX (IX_DICT_WORD_LIST_DESC))
+            PLAN (W ORDER IX_DICT_WORD_LIST_DESC)
             ORDER BY W.DICT_TYPE DESC, W.LIST_KEY DESC, W.WORD_NAME DESC
             INTO :WORD_NAME, :DICT_TYPE
         DO
