@@ -61,7 +61,8 @@ END^
 -- engine walk every headword before it, the data module names the prefix's
 -- LIST_KEY in the transaction context just before it opens the list. The hint
 -- is used once and only narrows the scan to rows the filter can match. The
--- plans walk the list index in order, so the first rows come without a sort.
+-- plans walk the list index in order, so the first rows come without a sort,
+-- and without first marking every row under a short prefix.
 CREATE PROCEDURE SP_GET_LIST_WORDS (A_DICT INTEGER)
 RETURNS (
     WORD_NAME  VARCHAR(255) CHARACTER SET UNICODE_FSS,
@@ -85,7 +86,7 @@ BEGIN
         FOR SELECT W.WORD_NAME, W.DICT_TYPE
             FROM DICT_WORD W
             WHERE W.DICT_TYPE = :A_DICT AND W.LIST_KEY STARTING WITH :PREFIX
-            PLAN (W ORDER IX_DICT_WORD_LIST INDEX (IX_DICT_WORD_LIST))
+            PLAN (W ORDER IX_DICT_WORD_LIST)
             ORDER BY W.DICT_TYPE, W.LIST_KEY, W.WORD_NAME
             INTO :WORD_NAME, :DICT_TYPE
         DO
