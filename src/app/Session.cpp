@@ -58,6 +58,7 @@ bool Session::start(const QString &programFilePath)
     m_main->isClientsReady = [] { return frmClientsDM->vIsOKClients; };
     m_main->dictionaryFault = [] { return frmDictionaryDM->vFault; };
     m_main->clientsFault = [] { return frmClientsDM->vFault; };
+    m_main->dictionaryLookup = [](QWidget *window) -> WordLookup * { return qobject_cast<TfrmDictionary *>(window); };
     RegisterFocusHighlight(m_main->windows(), m_main->marksHost());
     TfrmSearchSutas::RegisterWith(m_main->windows(), m_main->searchHost());
     TfrmDictionary::RegisterWith(m_main->windows(), *m_dictionary);

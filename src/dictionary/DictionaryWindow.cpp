@@ -396,6 +396,12 @@ void TfrmDictionary::RunSearch()
     RefreshWordList();
 }
 
+void TfrmDictionary::ShowWord(int direction, const QString &word)
+{
+    vTypeDict = direction;
+    edSearchWord->setText(word);
+}
+
 void TfrmDictionary::SearchingText(const QString &aText)
 {
     reportingDatabaseErrors([&] { LookUp(aText); });

@@ -2,6 +2,7 @@
 
 #include "DictionaryDM.h"
 #include "DictionaryWindowLogic.h"
+#include "shared/WordLookup.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -22,10 +23,9 @@ class WordListView;
 // The dictionary window: a search box over the headwords of one direction and
 // the entry of the current headword. Its SearchingText is the program's
 // look-up entry point.
-class TfrmDictionary : public QWidget
+class TfrmDictionary : public QWidget, public WordLookup
 {
     Q_OBJECT
-    Q_PROPERTY(int vTypeDict MEMBER vTypeDict)
 
 public:
     static inline const QString WindowName = QStringLiteral("frmDictionary");
@@ -41,12 +41,14 @@ public:
     // Looks the word up in the pair of vTypeDict, switches to the dictionary
     // that holds it and shows the headwords that begin with it. A database
     // error is reported; the window stays open.
-    Q_INVOKABLE void SearchingText(const QString &aText);
+    void SearchingText(const QString &aText) override;
     // A look-up of a word clicked in a text, given the words beside it: in a
     // Vietnamese direction the longest run of neighbouring syllables that is a
     // headword is looked up, the clicked syllable alone last.
-    Q_INVOKABLE void SearchingTextInContext(const QString &aText, const QStringList &before,
-                                            const QStringList &after);
+    void SearchingTextInContext(const QString &aText, const QStringList &before,
+                                const QStringList &after) override;
+    // Sets vTypeDict and the search box without a switch: the look-up that follows refreshes the list.
+    void ShowWord(int direction, const QString &word) override;
     // The page of the current entry, into vHTMLString.
     void SaveHTMLFormatted();
 

@@ -1,8 +1,6 @@
 #include "DictionaryHandOff.h"
 
-#include <QLineEdit>
-#include <QMetaObject>
-#include <QWidget>
+#include "shared/WordLookup.h"
 
 namespace DictionaryHandOff {
 
@@ -20,19 +18,15 @@ int DirectionFor(int contentLang, int currentDirection)
     }
 }
 
-void SearchIn(QWidget *dictionaryWindow, bool existed, int direction, const QString &word,
+void SearchIn(WordLookup &dictionary, bool existed, int direction, const QString &word,
               const QStringList &before, const QStringList &after)
 {
-    if (existed) {
-        dictionaryWindow->setProperty("vTypeDict", direction);
-        if (auto *searchBox = dictionaryWindow->findChild<QLineEdit *>(QStringLiteral("edSearchWord")))
-            searchBox->setText(word);
-    }
+    if (existed)
+        dictionary.ShowWord(direction, word);
     if (before.isEmpty() && after.isEmpty())
-        QMetaObject::invokeMethod(dictionaryWindow, "SearchingText", Q_ARG(QString, word));
+        dictionary.SearchingText(word);
     else
-        QMetaObject::invokeMethod(dictionaryWindow, "SearchingTextInContext", Q_ARG(QString, word),
-                                  Q_ARG(QStringList, before), Q_ARG(QStringList, after));
+        dictionary.SearchingTextInContext(word, before, after);
 }
 
 } // namespace DictionaryHandOff

@@ -2,6 +2,7 @@
 
 #include "DictionaryHandOff.h"
 #include "shared/ProjectLinks.h"
+#include "shared/WordLookup.h"
 #include "ReadingPage.h"
 #include "UnavailableCommands.h"
 #include "settings/ReaderOptions.h"
@@ -883,8 +884,8 @@ void TfrmMain::LookupWord(const QString &word, const QStringList &before, const 
     WaitCursor wait;
     gDictionaryType = DictionaryHandOff::DirectionFor(frmVinayaDM->vLanguageSutta, gDictionaryType);
     bool created = false;
-    if (QWidget *dictionary = m_windows.showOrRestore(ModelessWindows::Dictionary, created))
-        DictionaryHandOff::SearchIn(dictionary, !created, gDictionaryType, word, before, after);
+    if (WordLookup *dictionary = dictionaryLookup(m_windows.showOrRestore(ModelessWindows::Dictionary, created)))
+        DictionaryHandOff::SearchIn(*dictionary, !created, gDictionaryType, word, before, after);
 }
 
 void TfrmMain::openWindow(const QString &name)

@@ -29,6 +29,7 @@ struct SearchSutasHost;
 class SkinSwitcher;
 class UnavailableCommands;
 class QTreeView;
+class WordLookup;
 
 namespace data {
 class DataSet;
@@ -64,6 +65,10 @@ public:
 
     // The dictionary, search and marks windows, each given its factory by its own code.
     ModelessWindows &windows() { return m_windows; }
+    // The dictionary window as the look-up it offers; nullptr for any other window.
+    std::function<WordLookup *(QWidget *dictionaryWindow)> dictionaryLookup = [](QWidget *) -> WordLookup * {
+        return nullptr;
+    };
     // What the search and marks windows are given to lead the reader back here.
     SearchSutasHost searchHost();
     MarksHost marksHost();

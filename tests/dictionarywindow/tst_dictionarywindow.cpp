@@ -422,9 +422,9 @@ private slots:
         // The main window's hand-off: find or create, then look the word up.
         const auto handOff = [&windows](const QString &word) {
             bool created = false;
-            QWidget *window = windows.showOrRestore(TfrmDictionary::WindowName, created);
-            DictionaryHandOff::SearchIn(window, !created, gDictionaryType, word);
-            return qobject_cast<TfrmDictionary *>(window);
+            auto *window = qobject_cast<TfrmDictionary *>(windows.showOrRestore(TfrmDictionary::WindowName, created));
+            DictionaryHandOff::SearchIn(*window, !created, gDictionaryType, word);
+            return window;
         };
         gDictionaryType = 1;
         QPointer<TfrmDictionary> first = handOff(QStringLiteral("nhà"));

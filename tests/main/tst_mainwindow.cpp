@@ -10,6 +10,7 @@
 #include "shared/Functions.h"
 #include "shared/HtmlPage.h"
 #include "shared/HtmlView.h"
+#include "shared/WordLookup.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -23,26 +24,28 @@
 #include <QToolButton>
 #include <QTreeView>
 
-// Stands in for the dictionary window: the hand-off needs only these members.
-class FakeDictionary : public QWidget
+// Stands in for the dictionary window: what it was handed.
+class FakeDictionary : public QWidget, public WordLookup
 {
     Q_OBJECT
-    Q_PROPERTY(int vTypeDict MEMBER vTypeDict)
 
 public:
-    explicit FakeDictionary(QWidget *owner) : QWidget(owner)
+    explicit FakeDictionary(QWidget *owner, int direction) : QWidget(owner), direction(direction) {}
+
+    void ShowWord(int newDirection, const QString &word) override
     {
-        auto *box = new QLineEdit(this);
-        box->setObjectName("edSearchWord");
+        direction = newDirection;
+        searchBox = word;
     }
-    Q_INVOKABLE void SearchingText(const QString &word) { searched << word; }
-    Q_INVOKABLE void SearchingTextInContext(const QString &word, const QStringList &before, const QStringList &after)
+    void SearchingText(const QString &word) override { searched << word; }
+    void SearchingTextInContext(const QString &word, const QStringList &before, const QStringList &after) override
     {
         searched << word;
         context << before.join(' ') + '|' + after.join(' ');
     }
 
-    int vTypeDict = 0;
+    int direction;
+    QString searchBox;
     QStringList searched;
     QStringList context;
 };
@@ -486,10 +489,10 @@ private slots:
         TfrmMain &main = openMain();
         FakeDictionary *made = nullptr;
         main.windows().setFactory("frmDictionary", [&made](QWidget *owner) {
-            made = new FakeDictionary(owner);
-            made->vTypeDict = gDictionaryType;
+            made = new FakeDictionary(owner, gDictionaryType);
             return made;
         });
+        main.dictionaryLookup = [](QWidget *window) -> WordLookup * { return qobject_cast<FakeDictionary *>(window); };
         main.LocateVinaya(3);
         // Ctrl + right click does nothing without the dictionary database.
         const QVariantList centre =
@@ -504,16 +507,17 @@ private slots:
         emit main.ebContent->clicked(Qt::RightButton, point, true);
         QVERIFY(made);
         QCOMPARE(made->objectName(), QStringLiteral("frmDictionary"));
-        QCOMPARE(made->vTypeDict, 6);
+        QCOMPARE(made->direction, 6);
+        QVERIFY(made->searchBox.isEmpty());
         QCOMPARE(made->searched, QStringList{"điều"});
         // The words beside it go along, lower-cased, for a word of several syllables.
         QCOMPARE(made->context, QStringList{"|pārājika thứ nhì"});
         // Bilingual content keeps the direction; the open window is reused.
         m_dm->vLanguageSutta = 10;
-        made->vTypeDict = 0;
+        made->direction = 0;
         main.LookupWord("Dhamma");
-        QCOMPARE(made->vTypeDict, 6);
-        QCOMPARE(made->findChild<QLineEdit *>("edSearchWord")->text(), QStringLiteral("Dhamma"));
+        QCOMPARE(made->direction, 6);
+        QCOMPARE(made->searchBox, QStringLiteral("Dhamma"));
         QCOMPARE(made->searched.last(), QStringLiteral("Dhamma"));
         action("acDictionary")->trigger();
         QCOMPARE(main.findChildren<FakeDictionary *>().size(), 1);
