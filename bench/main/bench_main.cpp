@@ -4,6 +4,7 @@
 // fresh process of its own), tree Down onto median and largest units, blank
 // frames seen during those switches, and the memory of all of the program's
 // processes after a unit, the dictionary and a search.
+#include "Controls.h"
 #include "Headless.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -12,12 +13,12 @@
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
-#include "search/SearchSutas.h"
 #include "settings/Autostart.h"
 #include "settings/RegistryStore.h"
 #include "settings/SettingsStore.h"
 #include "shared/HtmlView.h"
 
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -74,11 +75,19 @@ qint64 sinceProcessStart()
 
 // Waits for the reading pane's next document complete, which comes once the
 // new content is painted; calls `sample` on every turn of the loop meanwhile.
-double untilPainted(const std::function<void()> &action, const std::function<void()> &sample = {})
+// The main window as the reader works it: the canon tree and the reading pane.
+struct Reader
+{
+    TfrmMain &main;
+    QTreeView &tree = control<QTreeView>(main, "tlTreeSutas");
+    HtmlView &pane = control<HtmlView>(main, "ebContent");
+};
+
+double untilPainted(Reader &reader, const std::function<void()> &action, const std::function<void()> &sample = {})
 {
     QEventLoop loop;
     bool painted = false;
-    const auto connection = QObject::connect(frmMain->ebContent, &HtmlView::documentComplete, &loop, [&] {
+    const auto connection = QObject::connect(&reader.pane, &HtmlView::documentComplete, &loop, [&] {
         painted = true;
         loop.quit();
     });
@@ -124,30 +133,25 @@ double median(QVector<double> values)
     return values.isEmpty() ? -1 : values.at(values.size() / 2);
 }
 
-QTreeView *tree()
-{
-    return frmMain->findChild<QTreeView *>("tlTreeSutas");
-}
-
 // Puts the tree on the row shown above the unit and waits for that page, so
 // that a Down lands on the unit.
-bool standAbove(int idVic)
+bool standAbove(Reader &reader, int idVic)
 {
-    if (!frmMain->LocateVinaya(idVic))
+    if (!reader.main.LocateVinaya(idVic))
         return false;
-    const QModelIndex above = tree()->indexAbove(tree()->currentIndex());
+    const QModelIndex above = reader.tree.indexAbove(reader.tree.currentIndex());
     if (!above.isValid())
         return false;
-    untilPainted([&] { tree()->setCurrentIndex(above); });
+    untilPainted(reader, [&] { reader.tree.setCurrentIndex(above); });
     QTest::qWait(30);
     return true;
 }
 
-double downOnto(int idVic, const std::function<void()> &sample = {})
+double downOnto(Reader &reader, int idVic, const std::function<void()> &sample = {})
 {
-    if (!standAbove(idVic))
+    if (!standAbove(reader, idVic))
         return -1;
-    return untilPainted([] { QTest::keyClick(tree(), Qt::Key_Down); }, sample);
+    return untilPainted(reader, [&reader] { QTest::keyClick(&reader.tree, Qt::Key_Down); }, sample);
 }
 
 // A frame that shows the page's background and nothing else.
@@ -222,7 +226,7 @@ int measureStartInChild(int argc, char *argv[], const QString &registry)
     const qint64 atShown = sinceProcessStart();
     bool painted = false;
     QEventLoop loop;
-    QObject::connect(frmMain->ebContent, &HtmlView::documentComplete, &loop, [&] {
+    QObject::connect(&control<HtmlView>(*session.mainWindow(), "ebContent"), &HtmlView::documentComplete, &loop, [&] {
         painted = true;
         loop.quit();
     });
@@ -295,26 +299,27 @@ int main(int argc, char *argv[])
     Session session;
     if (!session.start(programFile()))
         return 1;
-    untilPainted([] {});
+    Reader reader{*session.mainWindow()};
+    untilPainted(reader, [] {});
     QTest::qWait(200);
-    if (frmMain->CurrentTreeIdVic() != largest.id || frmVinayaDM->vLanguageSutta != 10)
+    if (reader.main.CurrentTreeIdVic() != largest.id || frmVinayaDM->vLanguageSutta != 10)
         std::printf("the start-up unit is not the largest bilingual unit\n");
 
     // The units nearest the median size, each reached by Down from the row above it.
     QVector<double> medianRuns;
     const int firstMedian = int(sizes.size()) / 2 - SwitchUnits / 2;
     for (int i = 0; i < SwitchUnits; ++i)
-        medianRuns.append(downOnto(sizes.at(firstMedian + i).id));
+        medianRuns.append(downOnto(reader, sizes.at(firstMedian + i).id));
     QVector<double> largestRuns;
     for (int i = 0; i < LargestRuns; ++i)
-        largestRuns.append(downOnto(largest.id));
+        largestRuns.append(downOnto(reader, largest.id));
 
     // The same switches again, looking at every frame the pane shows meanwhile.
     int blankFrames = 0;
     int frames = 0;
     bool lastBlank = false;
     const auto sample = [&] {
-        const bool blank = isBlank(frmMain->ebContent->grab().toImage());
+        const bool blank = isBlank(reader.pane.grab().toImage());
         ++frames;
         if (blank && !lastBlank)
             ++blankFrames;
@@ -322,7 +327,7 @@ int main(int argc, char *argv[])
     };
     // Frames keep coming for a moment after the paint is reported.
     const auto switchAndWatch = [&](int idVic) {
-        downOnto(idVic, sample);
+        downOnto(reader, idVic, sample);
         QElapsedTimer after;
         after.start();
         while (after.elapsed() < AfterPaintWatchMs) {
@@ -335,13 +340,13 @@ int main(int argc, char *argv[])
     switchAndWatch(largest.id);
 
     // A unit is shown; now the dictionary and a search.
-    frmMain->LookupWord(QStringLiteral("dhamma"));
+    reader.main.LookupWord(QStringLiteral("dhamma"));
     QTest::qWait(500);
-    if (auto *search = qobject_cast<TfrmSearchSutas *>(frmMain->windows().showOrRestore(ModelessWindows::SearchSutas))) {
-        search->edSearchText->setText(QStringLiteral("Thế Tôn"));
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(search->edSearchText, &enter);
-    }
+    control<QAction>(reader.main, "acSearchSutas").trigger();
+    auto &searchText = control<QLineEdit>(control<QWidget>(reader.main, "frmSearchSutas"), "edSearchText");
+    searchText.setText(QStringLiteral("Thế Tôn"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(&searchText, &enter);
     QTest::qWait(1000);
     const double rss = treeRssMb();
 

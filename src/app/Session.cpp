@@ -28,7 +28,7 @@ Session::~Session()
     m_interface.reset();
 }
 
-QWidget *Session::mainWindow() const
+TfrmMain *Session::mainWindow() const
 {
     return m_main.get();
 }

@@ -8,7 +8,6 @@ class TfrmVinayaDM;
 class TfrmClientsDM;
 class TfrmDictionaryDM;
 class TfrmMain;
-class QWidget;
 
 // The long-lived objects of one run, created in their fixed order and
 // destroyed in reverse; each is also published through its global reference.
@@ -24,7 +23,7 @@ public:
     // shown and the run must end.
     bool start(const QString &programFilePath);
     // The main window once started.
-    QWidget *mainWindow() const;
+    TfrmMain *mainWindow() const;
 
 private:
     std::unique_ptr<TInterfaceDM> m_interface;

@@ -3,6 +3,7 @@
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "WebEngineProcesses.h"
+#include "main/MainWindow.h"
 #include "shared/HtmlView.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/Messages.h"
