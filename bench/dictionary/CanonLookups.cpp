@@ -1,5 +1,7 @@
 #include "CanonLookups.h"
 
+#include "Controls.h"
+
 #include "settings/ReaderOptions.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
@@ -12,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -82,15 +83,14 @@ public:
     explicit Looker(TfrmDictionaryDM &dm) : m_dm(dm), m_window(dm)
     {
         m_window.show();
-        m_window.ebContentWord->waitForDocument();
+        control<HtmlView>(m_window, "ebContentWord").waitForDocument();
     }
 
     // As the main window hands a word over to an open window.
     Outcome lookUp(int direction, const QString &word, const QStringList &before = {},
                    const QStringList &after = {})
     {
-        m_window.vTypeDict = direction;
-        m_window.edSearchWord->setText(word);
+        m_window.ShowWord(direction, word);
         QElapsedTimer timer;
         timer.start();
         m_window.SearchingTextInContext(word, before, after);

@@ -5,6 +5,7 @@
 //   bench_load canon                   the full canon: start-up with the tree, filter
 //                                      rebuilds, and the text search over every unit
 #include "BuildError.h"
+#include "Controls.h"
 #include "CanonBuilder.h"
 #include "CanonCorpus.h"
 #include "DictionaryBuilder.h"
@@ -215,14 +216,13 @@ int canonLoad(int argc, char *argv[])
     QElapsedTimer creating;
     creating.start();
     auto main = std::make_unique<TfrmMain>();
-    frmMain = main.get();
     out << "main window with the whole tree: " << creating.elapsed() << " ms, " << main->qryTreeSutas->rowCount()
         << " rows; peak RSS " << peakRssMb() << " MB\n";
 
-    auto *filter = main->findChild<QLineEdit *>(QStringLiteral("edFilter"));
+    QLineEdit &filter = control<QLineEdit>(*main, "edFilter");
     double worstFilter = 0;
     for (const char *typed : {"p", "pā", "pārā", "thứ", "%", "zzzz"}) {
-        filter->setText(QString::fromUtf8(typed));
+        filter.setText(QString::fromUtf8(typed));
         QElapsedTimer timer;
         timer.start();
         main->LoadContentData();
@@ -240,7 +240,6 @@ int canonLoad(int argc, char *argv[])
             << " units\n";
     }
     out << "peak RSS: " << peakRssMb() << " MB\n";
-    frmMain = nullptr;
     main.reset();
     frmVinayaDM = nullptr;
     return 0;

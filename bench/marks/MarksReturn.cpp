@@ -1,5 +1,7 @@
 #include "MarksReturn.h"
 
+#include "Controls.h"
+
 #include "app/Session.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
@@ -11,9 +13,7 @@
 #include "shared/ModelessWindows.h"
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
-#include "marks/FocusHighlight.h"
 #include "marks/FocusStatements.h"
-#include "search/SearchSutas.h"
 #include "settings/Autostart.h"
 #include "settings/RegistryStore.h"
 #include "shared/HtmlPage.h"
@@ -146,31 +146,36 @@ QString jsObject(const FixtureMark &mark)
     return QString::fromUtf8(QJsonDocument(shape).toJson(QJsonDocument::Compact));
 }
 
-bool waitForPane()
+HtmlView &readingPane(TfrmMain &main)
 {
-    return frmMain->ebContent->htmlPage()->waitForDocument(10000);
+    return control<HtmlView>(main, "ebContent");
 }
 
-void openUnit(int idVic, int language)
+bool waitForPane(TfrmMain &main)
+{
+    return readingPane(main).htmlPage()->waitForDocument(10000);
+}
+
+void openUnit(TfrmMain &main, int idVic, int language)
 {
     if (frmVinayaDM->vLanguageSutta != language)
-        frmMain->SetContentLanguage(language);
-    frmMain->LocateVinaya(idVic);
-    waitForPane();
+        main.SetContentLanguage(language);
+    main.LocateVinaya(idVic);
+    waitForPane(main);
 }
 
 // Milliseconds until the pane has painted a frame after everything asked of it so far.
-qint64 untilPainted(const QElapsedTimer &since)
+qint64 untilPainted(TfrmMain &main, const QElapsedTimer &since)
 {
     static int frame = 0;
     const QString title = QStringLiteral("painted-%1").arg(++frame);
     QEventLoop loop;
-    QObject::connect(frmMain->ebContent->page(), &QWebEnginePage::titleChanged, &loop, [&](const QString &now) {
+    QObject::connect(readingPane(main).page(), &QWebEnginePage::titleChanged, &loop, [&](const QString &now) {
         if (now == title)
             loop.quit();
     });
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    frmMain->ebContent->page()->runJavaScript(
+    readingPane(main).page()->runJavaScript(
         QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame(function () {"
                        " document.title = '%1'; }); }); true")
             .arg(title),
@@ -214,25 +219,25 @@ void storeMark(int id, const FixtureMark &mark, int unit, const QString &selecti
 }
 
 // The text search of "1. tena", split by a bold paragraph number in the data.
-bool searchHighlightsAcrossTags()
+bool searchHighlightsAcrossTags(TfrmMain &main)
 {
-    frmMain->SetContentLanguage(Pali);
-    TfrmSearchSutas *search = TfrmSearchSutas::ShowSearchWindow(frmMain->windows(), frmMain->searchHost());
-    if (!search)
-        return false;
-    search->edSearchText->setText(QStringLiteral("1. tena"));
-    QTest::keyClick(search->edSearchText, Qt::Key_Return);
-    waitForPane();
-    TextHighlighter &pane = frmMain->ebContent->highlighter();
+    main.SetContentLanguage(Pali);
+    control<QAction>(main, "acSearchSutas").trigger();
+    auto &search = control<QWidget>(main, "frmSearchSutas");
+    auto &searchText = control<QLineEdit>(search, "edSearchText");
+    searchText.setText(QStringLiteral("1. tena"));
+    QTest::keyClick(&searchText, Qt::Key_Return);
+    waitForPane(main);
+    TextHighlighter &pane = readingPane(main).highlighter();
     const bool marked =
         pane.hitCount(HighlightLayer::Search) > 0
-        && frmMain->ebContent->htmlPage()
+        && readingPane(main).htmlPage()
                    ->evaluate(QStringLiteral("Array.from(document.querySelectorAll("
                                              "'[data-kelmora-highlight=search][data-kelmora-hit=\"0\"]'))"
                                              ".map(function (s) { return s.textContent; }).join('|')"))
                    .toString()
                == QStringLiteral("1.| tena");
-    search->close();
+    search.close();
     return marked;
 }
 
@@ -268,7 +273,8 @@ int RunMarksReturn(const QString &programDir)
         out << "the program folder " << programDir << " did not open\n";
         return 1;
     }
-    waitForPane();
+    TfrmMain &main = *session.mainWindow();
+    waitForPane(main);
     frmClientsDM->FillUnitListIfEmpty(*frmVinayaDM->trVinaya);
 
     const QVector<Unit> units = unitsBySize();
@@ -276,11 +282,11 @@ int RunMarksReturn(const QString &programDir)
     const int elsewhere = units.at(units.size() / 2).id;
     int stored = 0;
     for (const FixtureMark &mark : Fixture) {
-        openUnit(longest, mark.language);
-        const int selected = frmMain->ebContent->htmlPage()
+        openUnit(main, longest, mark.language);
+        const int selected = readingPane(main).htmlPage()
                                  ->evaluate(QString::fromLatin1(SelectScript).arg(jsObject(mark)))
                                  .toInt();
-        const QString html = frmMain->ebContent->selection(true);
+        const QString html = readingPane(main).selection(true);
         if (selected == 0 || html.isEmpty()) {
             out << "  no passage for \"" << mark.name << "\"\n";
             continue;
@@ -290,10 +296,11 @@ int RunMarksReturn(const QString &programDir)
     frmClientsDM->trClientNikaya->commitRetaining();
     out << QStringLiteral("marks on unit %1 (%2 bytes of Pali text)\n").arg(longest).arg(units.first().bytes);
 
-    frmMain->windows().showOrRestore(ModelessWindows::FocusHighlight);
-    auto *browser = qobject_cast<TfrmFocusHighlight *>(frmMain->windows().find(ModelessWindows::FocusHighlight));
+    QWidget *browser = main.windows().showOrRestore(ModelessWindows::FocusHighlight);
     if (!browser)
         return 1;
+    QAction &goToUnit = control<QAction>(*browser, "bIsViewSutta");
+    const QStatusBar &status = control<QStatusBar>(*browser, "sbFocus");
 
     data::DataSet &marks = *frmClientsDM->qryFocus;
     const int idColumn = marks.fieldIndex(QStringLiteral("ID_FOC"));
@@ -306,37 +313,37 @@ int RunMarksReturn(const QString &programDir)
             ++row;
         // The mark chosen while reading elsewhere, in the mark's layout; then the
         // browser's "Tìm đến bài kinh" goes back to it.
-        if (browser->bIsViewSutta->isChecked())
-            browser->bIsViewSutta->trigger();
+        if (goToUnit.isChecked())
+            goToUnit.trigger();
         marks.setCurrentRow(row);
-        openUnit(elsewhere, mark.language);
+        openUnit(main, elsewhere, mark.language);
         QElapsedTimer timer;
         timer.start();
-        browser->bIsViewSutta->trigger();
-        times.append(untilPainted(timer));
-        const std::optional<QRectF> box = frmMain->ebContent->highlighter().hitBox(HighlightLayer::Mark, 0);
-        const QRectF pane = frmMain->ebContent->highlighter().visibleArea().value_or(QRectF());
+        goToUnit.trigger();
+        times.append(untilPainted(main, timer));
+        const std::optional<QRectF> box = readingPane(main).highlighter().hitBox(HighlightLayer::Mark, 0);
+        const QRectF pane = readingPane(main).highlighter().visibleArea().value_or(QRectF());
         const bool inView = box && pane.contains(*box);
         visible += inView ? 1 : 0;
         out << QStringLiteral("  %1: %2 ms, %3%4\n")
                    .arg(QLatin1String(mark.name), -38)
                    .arg(times.last())
                    .arg(inView ? QStringLiteral("in view") : QStringLiteral("NOT in view"))
-                   .arg(browser->sbFocus->currentMessage().isEmpty()
+                   .arg(status.currentMessage().isEmpty()
                             ? QString()
-                            : QStringLiteral(" (") + browser->sbFocus->currentMessage() + QLatin1Char(')'));
+                            : QStringLiteral(" (") + status.currentMessage() + QLatin1Char(')'));
         out.flush();
     }
     // For comparison: the same unit opened and painted without a mark.
     QVector<qint64> loads;
     for (int language : {Pali, Bilingual}) {
         for (int i = 0; i < 3; ++i) {
-            openUnit(elsewhere, language);
+            openUnit(main, elsewhere, language);
             QElapsedTimer timer;
             timer.start();
-            frmMain->LocateVinaya(longest);
-            waitForPane();
-            loads.append(untilPainted(timer));
+            main.LocateVinaya(longest);
+            waitForPane(main);
+            loads.append(untilPainted(main, timer));
         }
         out << QStringLiteral("  unit %1 in layout %2 opened and painted, no mark: %3 ms (median of 3)\n")
                    .arg(longest)
@@ -345,7 +352,7 @@ int RunMarksReturn(const QString &programDir)
         loads.clear();
     }
     browser->close();
-    const bool acrossTags = searchHighlightsAcrossTags();
+    const bool acrossTags = searchHighlightsAcrossTags(main);
 
     std::sort(times.begin(), times.end());
     out << "marks_return_total=" << stored << '\n';

@@ -5,6 +5,7 @@
 // folder (or PROGRAM_DIR).
 //   bench_marks [--runs N] [PROGRAM_DIR]
 #include "BenchTiming.h"
+#include "Controls.h"
 #include "Headless.h"
 #include "MarksReturn.h"
 #include "app/KelmoraApplication.h"
@@ -140,14 +141,15 @@ int StoreFigures(int runs)
 
     TfrmFocusHighlight browser(MarksHost(), store);
     browser.show();
+    QLineEdit &searchBox = control<QLineEdit>(browser, "edSearch");
     const QStringList typed{QStringLiteral("g"), QStringLiteral("gh"), QStringLiteral("ghi"),
                             QStringLiteral("ghi c"), QStringLiteral("ghi ch"), QStringLiteral("từ khóa 1")};
     print("search-as-you-type reload in the browser", timeRuns(runs, [&](int i) {
-              browser.edSearch->setText(typed.at(i % typed.size()));
+              searchBox.setText(typed.at(i % typed.size()));
               browser.LoadFocusHighLight();
           }), "30 ms");
     for (const QString &text : {typed.first(), typed.last()}) {
-        browser.edSearch->setText(text);
+        searchBox.setText(text);
         browser.LoadFocusHighLight();
         out << QStringLiteral("  rows for \"%1\": %2\n").arg(text).arg(marks.rowCount());
     }

@@ -1,5 +1,6 @@
 // Prints what the reader waits for and what the preview costs, opening the print
 // preview of the largest unit in the bilingual layout through the main window.
+#include "Controls.h"
 #include "Headless.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -137,16 +138,17 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the program folder %s did not start\n", qPrintable(programDir));
         return 1;
     }
-    HtmlView *pane = frmMain->ebContent;
-    frmMain->SetContentLanguage(10);
+    TfrmMain &main = *session.mainWindow();
+    HtmlView &pane = control<HtmlView>(main, "ebContent");
+    main.SetContentLanguage(10);
     const LargestUnit unit = largestBilingualUnit();
-    if (!frmMain->LocateVinaya(unit.id) || !waitFor([pane] { return pane->isDocumentComplete(); }, 20000)) {
+    if (!main.LocateVinaya(unit.id) || !waitFor([&pane] { return pane.isDocumentComplete(); }, 20000)) {
         std::fprintf(stderr, "the largest unit (%d) did not load\n", unit.id);
         return 1;
     }
     QTest::qWait(500);
 
-    auto *previewCommand = frmMain->findChild<QAction *>(QStringLiteral("acPrintPreview"));
+    QAction &previewCommand = control<QAction>(main, "acPrintPreview");
     resetPeakRss();
     const qint64 beforeKb = statusKb("VmRSS:");
     const QStringList helpers = descendantsOf(QStringLiteral("self"));
@@ -157,7 +159,7 @@ int main(int argc, char *argv[])
     }
     QElapsedTimer clock;
     clock.start();
-    previewCommand->trigger();
+    previewCommand.trigger();
     PrintPreviewWindow *preview = nullptr;
     int firstPainted = -1;
     const bool shown = waitFor(

@@ -5,6 +5,7 @@
 // same texts exported as plain-text files, run side by side.
 //   bench_search [PROGRAM_DIR] [--runs N] [--shot FILE.png]
 #include "BenchTiming.h"
+#include "Controls.h"
 #include "Headless.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -12,8 +13,6 @@
 #include "fb/FbQuery.h"
 #include "main/MainWindow.h"
 #include "search/SearchResultTable.h"
-#include "search/SearchResultView.h"
-#include "search/SearchSutas.h"
 #include "search/SutasScanner.h"
 #include "search/VisibleText.h"
 #include "settings/Autostart.h"
@@ -21,6 +20,8 @@
 #include "shared/HtmlPage.h"
 #include "shared/HtmlView.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -46,16 +47,25 @@ struct Language
     QString phrase;
 };
 
+// The search window as the reader works it: the search box and the result list.
+struct SearchWindow
+{
+    QWidget &window;
+    QLineEdit &text = control<QLineEdit>(window, "edSearchText");
+    QAbstractItemView &list = control<QAbstractItemView>(window, "gtvSutas");
+    SearchResultTable &results = *qobject_cast<SearchResultTable *>(list.model());
+};
+
 // Records when the result list is first painted with the new results: the
 // paint that follows the model's reset to a non-empty list.
 class ListPaintWatch : public QObject
 {
 public:
-    ListPaintWatch(TfrmSearchSutas &window, const QElapsedTimer &clock) : m_clock(clock)
+    ListPaintWatch(SearchWindow &search, const QElapsedTimer &clock) : m_clock(clock)
     {
-        window.gtvSutas->viewport()->installEventFilter(this);
-        QObject::connect(window.mdSearchResult, &QAbstractItemModel::modelReset, this,
-                         [this, &window] { m_armed = window.mdSearchResult->rowCount() > 0; });
+        search.list.viewport()->installEventFilter(this);
+        QObject::connect(&search.results, &QAbstractItemModel::modelReset, this,
+                         [this, &search] { m_armed = search.results.rowCount() > 0; });
     }
     std::optional<double> paintedAt;
 
@@ -148,10 +158,10 @@ void grepCount(const QString &phrase, const QStringList &files)
     grep.readAllStandardOutput();
 }
 
-void pressEnter(TfrmSearchSutas &window)
+void pressEnter(SearchWindow &search)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(window.edSearchText, &press);
+    QApplication::sendEvent(&search.text, &press);
 }
 
 } // namespace
@@ -181,11 +191,12 @@ int main(int argc, char *argv[])
         std::printf("cannot start the program in %s\n", qPrintable(programDir));
         return 1;
     }
-    frmMain->resize(1200, 800);
-    frmMain->show();
-    TfrmSearchSutas *window = TfrmSearchSutas::ShowSearchWindow(frmMain->windows(), frmMain->searchHost());
-    if (!window)
-        return 1;
+    TfrmMain &main = *session.mainWindow();
+    main.resize(1200, 800);
+    main.show();
+    HtmlView &pane = control<HtmlView>(main, "ebContent");
+    control<QAction>(main, "acSearchSutas").trigger();
+    SearchWindow window{control<QWidget>(main, "frmSearchSutas")};
     QApplication::processEvents();
 
     const QVector<Language> languages{
@@ -195,40 +206,40 @@ int main(int argc, char *argv[])
     };
     std::printf("runs per figure: %d (medians; best in brackets)\n", runs);
     for (const Language &language : languages) {
-        frmMain->SetContentLanguage(language.code);
-        window->edSearchText->setText(language.phrase);
+        main.SetContentLanguage(language.code);
+        window.text.setText(language.phrase);
 
         // The first search of a language folds every unit it has not folded yet.
         QElapsedTimer first;
-        ListPaintWatch firstList(*window, first);
+        ListPaintWatch firstList(window, first);
         first.start();
-        pressEnter(*window);
+        pressEnter(window);
         const qint64 firstMs = first.elapsed();
 
         // Another unit between runs, so that each search opens its first hit afresh.
-        const int firstHit = window->mdSearchResult->rowCount() > 0 ? window->mdSearchResult->at(0).idVic : 0;
+        const int firstHit = window.results.rowCount() > 0 ? window.results.at(0).idVic : 0;
         const int elsewhere = firstHit == 1101 ? 1102 : 1101;
         QVector<double> listMs;
         QVector<double> hitMs;
         int marks = 0;
-        FrameWatch frames(*frmMain->ebContent);
+        FrameWatch frames(pane);
         for (int run = 0; run < runs; ++run) {
-            frmMain->LocateVinaya(elsewhere);
-            frmMain->ebContent->waitForDocument();
+            main.LocateVinaya(elsewhere);
+            pane.waitForDocument();
             // Its frames painted and the engine idle again.
             QTest::qWait(200);
             QElapsedTimer clock;
-            ListPaintWatch list(*window, clock);
+            ListPaintWatch list(window, clock);
             clock.start();
             // Handled through to the first hit highlighted in the pane.
-            pressEnter(*window);
+            pressEnter(window);
             frames.waitForFrame();
             hitMs.append(clock.nsecsElapsed() / 1e6);
             listMs.append(list.paintedAt.value_or(-1));
-            marks = highlightedHits(*frmMain->ebContent);
+            marks = highlightedHits(pane);
         }
         if (language.code == 1 && parser.isSet("shot"))
-            window->grab().save(parser.value("shot"));
+            window.window.grab().save(parser.value("shot"));
 
         // The scan against grep, taking turns.
         SutasScanner scanner(*frmVinayaDM->trVinaya);
@@ -248,8 +259,8 @@ int main(int argc, char *argv[])
 
         std::printf("%s \"%s\": %d units found, first hit %d with %d hits listed and %d highlighted; first search, which folds the"
                     " units: list painted %.0f ms, Enter handled %lld ms; folded text held: %.1f MB\n",
-                    language.name, qPrintable(language.phrase), int(window->mdSearchResult->rowCount()), firstHit,
-                    window->mdSearchResult->rowCount() > 0 ? window->mdSearchResult->at(0).hitCount : 0, marks, firstList.paintedAt.value_or(-1), firstMs, scanner.foldedCanon().heldBytes() / 1e6);
+                    language.name, qPrintable(language.phrase), int(window.results.rowCount()), firstHit,
+                    window.results.rowCount() > 0 ? window.results.at(0).hitCount : 0, marks, firstList.paintedAt.value_or(-1), firstMs, scanner.foldedCanon().heldBytes() / 1e6);
         std::printf("  list painted %.1f [%.1f] ms, first hit painted %.1f [%.1f] ms, scan %.1f [%.1f] ms,"
                     " grep %.1f [%.1f] ms over %d files\n",
                     median(listMs), best(listMs), median(hitMs), best(hitMs), median(scanMs), best(scanMs),
@@ -259,6 +270,6 @@ int main(int argc, char *argv[])
         std::printf("search_vs_grep_ratio%s=%.2f\n", language.suffix, median(scanMs) / median(grepMs));
         std::fflush(stdout);
     }
-    window->close();
+    window.window.close();
     return 0;
 }
