@@ -264,6 +264,22 @@ private slots:
         // Typing answers at once, however long the text.
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     }
+
+    // Handed over by the main window's look-up, to a new window and then to the
+    // open one: the text reaches the search box as it was, and no error box.
+    void lookedUpFromTheMainWindow()
+    {
+        ModalCatcher catcher;
+        for (const QString &typed : {QStringLiteral("'; delete from WORDS; --"), QStringLiteral("%_")}) {
+            frmMain->LookupWord(typed);
+            auto *window = qobject_cast<TfrmDictionary *>(frmMain->windows().find(ModelessWindows::Dictionary));
+            QVERIFY(window);
+            QCOMPARE(window->edSearchWord->text(), typed);
+        }
+        QCOMPARE(frmMain->findChildren<TfrmDictionary *>().size(), 1);
+        QCOMPARE(catcher.texts(), QStringList());
+        frmMain->windows().find(ModelessWindows::Dictionary)->close();
+    }
 };
 
 int main(int argc, char *argv[])
