@@ -260,7 +260,8 @@ int main(int argc, char *argv[])
         std::printf("%s \"%s\": %d units found, first hit %d with %d hits listed and %d highlighted; first search, which folds the"
                     " units: list painted %.0f ms, Enter handled %lld ms; folded text held: %.1f MB\n",
                     language.name, qPrintable(language.phrase), int(window.results.rowCount()), firstHit,
-                    window.results.rowCount() > 0 ? window.results.at(0).hitCount : 0, marks, firstList.paintedAt.value_or(-1), firstMs, scanner.foldedCanon().heldBytes() / 1e6);
+                    window.results.rowCount() > 0 ? window.results.at(0).hitCount : 0, marks,
+                    firstList.paintedAt.value_or(-1), firstMs, scanner.foldedCanon().heldBytes() / 1e6);
         std::printf("  list painted %.1f [%.1f] ms, first hit painted %.1f [%.1f] ms, scan %.1f [%.1f] ms,"
                     " grep %.1f [%.1f] ms over %d files\n",
                     median(listMs), best(listMs), median(hitMs), best(hitMs), median(scanMs), best(scanMs),
