@@ -309,8 +309,8 @@ void TfrmDictionary::SwitchDirection(int code, const QString &text, const QStrin
     vTypeDict = code;
     edSearchWord->setText(text);
     bsiDicts->setText(caption);
+    // The refreshed list renders the entry of its current row.
     RefreshWordList();
-    RenderEntry();
 }
 
 void TfrmDictionary::RefreshWordList()
