@@ -60,19 +60,7 @@ function kelmoraReportPaint(token) {
 // here and a script travels back.
 const QString LoadPaintedToken = QStringLiteral("kelmora-load-painted:");
 const QString LoadPaintScriptName = QStringLiteral("kelmora-load-paint");
-const char LoadPaintScript[] = R"JS(
-(function () {
-    var report = function () { console.log('kelmora-load-painted:' + location.href); };
-    if (document.visibilityState !== 'visible')
-        report();
-    else
-        requestAnimationFrame(function () {
-            var channel = new MessageChannel();
-            channel.port1.onmessage = report;
-            channel.port2.postMessage(0);
-        });
-})()
-)JS";
+const char LoadPaintCall[] = "kelmoraReportPaint('kelmora-load-painted:' + location.href);";
 
 // Parsed apart and put in place in one step: the frame before shows the old
 // content, the next one the new.
@@ -113,7 +101,7 @@ HtmlPage::HtmlPage(QObject *parent)
     loadPaint.setInjectionPoint(QWebEngineScript::DocumentReady);
     loadPaint.setWorldId(QWebEngineScript::ApplicationWorld);
     loadPaint.setRunsOnSubFrames(false);
-    loadPaint.setSourceCode(QString::fromLatin1(LoadPaintScript));
+    loadPaint.setSourceCode(QString::fromLatin1(PaintReportFunction) + QString::fromLatin1(LoadPaintCall));
     scripts().insert(loadPaint);
     m_paintFallback.setSingleShot(true);
     m_paintFallback.setInterval(PaintFallbackMs);
