@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <cstring>
+
 #include <vector>
 
 namespace TextFolding {
@@ -124,6 +126,27 @@ const FoldedUtf8 *Table(Diacritics diacritics)
     static const std::vector<FoldedUtf8> keep = buildTable(Diacritics::Keep);
     static const std::vector<FoldedUtf8> ignore = buildTable(Diacritics::Ignore);
     return diacritics == Diacritics::Ignore ? ignore.data() : keep.data();
+}
+
+char *AppendFoldedSupplementary(char *out, char32_t c, Diacritics diacritics)
+{
+    char32_t f = Fold(c, diacritics);
+    if (f == 0)
+        return out;
+    if (f >= 0xD800 && f <= 0xDFFF)
+        f = c;
+    // Compatibility ideographs fold into the basic plane, where a character
+    // takes fewer than four bytes.
+    if (f < 0x10000) {
+        const FoldedUtf8 basic = encode(f);
+        std::memcpy(out, basic.bytes, sizeof basic.bytes);
+        return out + basic.size;
+    }
+    out[0] = char(0xF0 | (f >> 18));
+    out[1] = char(0x80 | ((f >> 12) & 0x3F));
+    out[2] = char(0x80 | ((f >> 6) & 0x3F));
+    out[3] = char(0x80 | (f & 0x3F));
+    return out + 4;
 }
 
 QByteArray FoldedUtf8Of(QStringView text, Diacritics diacritics)

@@ -30,22 +30,18 @@ const FoldedUtf8 *Table(Diacritics diacritics);
 // The folded code point; 0 when the character is dropped.
 char32_t Fold(char32_t c, Diacritics diacritics);
 
+// Appends the UTF-8 of a folded character beyond the basic plane (rare, so
+// not in the table); room for four bytes is needed.
+char *AppendFoldedSupplementary(char *out, char32_t c, Diacritics diacritics);
+
 // Appends the UTF-8 of the folded character; room for four bytes is needed.
 inline char *AppendFolded(char *out, char32_t c, const FoldedUtf8 *table, Diacritics diacritics)
 {
-    if (c < 0x10000) {
-        const FoldedUtf8 &folded = table[c];
-        std::memcpy(out, folded.bytes, sizeof folded.bytes);
-        return out + folded.size;
-    }
-    const char32_t f = Fold(c, diacritics);
-    if (f == 0)
-        return out;
-    out[0] = char(0xF0 | (f >> 18));
-    out[1] = char(0x80 | ((f >> 12) & 0x3F));
-    out[2] = char(0x80 | ((f >> 6) & 0x3F));
-    out[3] = char(0x80 | (f & 0x3F));
-    return out + 4;
+    if (c >= 0x10000)
+        return AppendFoldedSupplementary(out, c, diacritics);
+    const FoldedUtf8 &folded = table[c];
+    std::memcpy(out, folded.bytes, sizeof folded.bytes);
+    return out + folded.size;
 }
 
 // The folded UTF-8 of a typed text, composed first (NFC) so that a letter

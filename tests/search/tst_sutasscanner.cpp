@@ -124,6 +124,8 @@ private slots:
         QTest::newRow("a lone < is text") << "<p>1 < 2</p>" << "1 < 2" << false << 1;
         QTest::newRow("occurrences do not overlap") << "<p>aaaa</p>" << "aa" << false << 2;
         QTest::newRow("right-to-left mark typed is found nowhere") << "<p>Thế Tôn</p>" << "\u200FThế Tôn" << false << 0;
+        QTest::newRow("diacritics ignored: a compatibility ideograph is its plain one")
+            << QStringLiteral("<p>\U0002F87E</p>") << QStringLiteral("\u5D6E") << true << 1;
         QTest::newRow("a mark alone, ignored, is found nowhere") << "<p>Thế Tôn</p>" << "\u0301" << true << 0;
     }
     void matchesTheTextAsSeen()
