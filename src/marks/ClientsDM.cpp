@@ -6,7 +6,7 @@
 #include "UserDatabaseCheck.h"
 #include "shared/InterfaceLanguage.h"
 #include "canon/ConnectionSettings.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "fb/FbConnection.h"
 #include "fb/FbError.h"
 #include "fb/FbQuery.h"

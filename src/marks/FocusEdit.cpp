@@ -4,12 +4,12 @@
 #include "FocusDocument.h"
 #include "MarkFields.h"
 #include "shared/InterfaceLanguage.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "data/FieldLink.h"
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/WindowPlacement.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QComboBox>

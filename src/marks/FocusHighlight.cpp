@@ -7,14 +7,14 @@
 #include "MarkFields.h"
 #include "MarkReturn.h"
 #include "shared/InterfaceLanguage.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "data/DataSetModels.h"
 #include "data/FieldLink.h"
 #include "shared/ModelessWindows.h"
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/ErrorReport.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QCloseEvent>

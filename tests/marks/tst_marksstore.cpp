@@ -2,7 +2,7 @@
 #include "ModalCatcher.h"
 #include "shared/InterfaceLanguage.h"
 #include "canon/ConnectionSettings.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "fb/FbError.h"
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
