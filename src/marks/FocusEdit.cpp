@@ -6,6 +6,7 @@
 #include "shared/InterfaceLanguage.h"
 #include "db/DataSet.h"
 #include "data/FieldLink.h"
+#include "shared/ErrorReport.h"
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/WindowPlacement.h"
@@ -193,7 +194,7 @@ void TfrmFocusEdit::acOKExecute()
         m_clients.PostFocus();
     } catch (const std::exception &error) {
         // The editor stays open with everything typed, to try again or cancel.
-        m_clients.ReportFailure(error, this);
+        ShowErrorReport(m_clients.FailureMessage(error), this);
         return;
     }
     accept();
