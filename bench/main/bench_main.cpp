@@ -23,7 +23,7 @@
 #include "main/ReadingPage.h"
 #include "settings/ReaderOptions.h"
 #include "settings/SettingsStore.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QDir>
