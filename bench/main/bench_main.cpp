@@ -92,7 +92,7 @@ struct Reader
 QByteArray floorPage(const Reader &reader, const Unit &unit)
 {
     return FloorPage(reader.pane.hostStyleSheet(),
-                     ReadingPage::UnitPage(unit.text, ReadingPage::PaliVietnamese, 0, gFontName));
+                     ReadingPage::UnitPage(unit.text, ContentLanguage::PaliVietnamese, 0, gFontName));
 }
 
 // Puts the tree on the row shown above the unit, its page on screen, so that a Down lands on the unit.

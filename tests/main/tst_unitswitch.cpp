@@ -5,7 +5,7 @@
 #include "main/ReadingPage.h"
 #include "settings/ReaderOptions.h"
 #include "settings/RegistryStore.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 #include "shared/InterfaceLanguage.h"
 
 #include <QApplication>
@@ -128,7 +128,7 @@ private slots:
         m_dm->vLastVinaya = 2;
         m_dm->vLanguageSutta = 10;
         m_dm->vBgColor = 0x00FFFFFF;
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
         gFontName = "Segoe UI";
     }
 
@@ -197,7 +197,7 @@ private slots:
         });
         QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
         const QByteArray page =
-            FloorPage(pane.hostStyleSheet(), ReadingPage::UnitPage(longUnit(), ReadingPage::PaliVietnamese, 0, gFontName));
+            FloorPage(pane.hostStyleSheet(), ReadingPage::UnitPage(longUnit(), ContentLanguage::PaliVietnamese, 0, gFontName));
         frmMain = nullptr;
 
         FloorProgram floor(QRect(0, 0, 800, 600), {page}, FloorSwap::Load, QProcessEnvironment::systemEnvironment(),
