@@ -1,151 +1,193 @@
-// The look-up from the reading pane: SearchingText on an open dictionary window,
-// from the call until the entry's page has been handed to the view, and until
-// the view has it on screen.
-//   bench_dictionarywindow [--dpd DIR] [--db EXISTING.FDB]
-#include "BuildError.h"
-#include "DictionaryBenchFolder.h"
-#include "DictionaryBuilder.h"
-#include "settings/ReaderOptions.h"
+// The look-up as the reader sees it, on a private X display and a copy of the
+// built program folder: Ctrl + right click on words of a Pali unit in the
+// reading pane, to the last change of the dictionary window's entry; beside
+// it the floor, a bare engine view in the entry's place showing the same
+// entry pages on a right click.
+#include "Controls.h"
+#include "ScreenBench.h"
+#include "app/KelmoraApplication.h"
+#include "app/Session.h"
 #include "app/WebEngineProcesses.h"
-#include "dictionary/DictionaryDM.h"
-#include "dictionary/DictionaryWindow.h"
-#include "dictionary/WordListModel.h"
-#include "fb/FbError.h"
+#include "main/MainWindow.h"
+#include "settings/SettingsStore.h"
 #include "webview/HtmlView.h"
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTextStream>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 
-#include <algorithm>
+#include <cstdio>
 
 namespace {
 
-constexpr int Repeats = 5;
+constexpr int BenchLimitSeconds = 600;
+constexpr int Lookups = 12;
+constexpr int StartUnit = 1101;
+constexpr StillFor Settled{300, 20000};
 
-QTextStream out(stdout);
+// Words of five letters or more inside the visible page, spread over it: their
+// centres in view coordinates, and the words.
+const char VisibleWordsScript[] = R"JS(
+(function (count) {
+    var found = [], walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    var range = document.createRange();
+    for (var node; (node = walker.nextNode()) && found.length < 2000;) {
+        var word = /[\p{L}\p{M}]{5,}/gu, match;
+        while ((match = word.exec(node.data))) {
+            range.setStart(node, match.index);
+            range.setEnd(node, match.index + match[0].length);
+            var r = range.getBoundingClientRect();
+            if (r.width > 0 && r.top > 10 && r.bottom < window.innerHeight - 10 && r.right < window.innerWidth - 30)
+                found.push([Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2), match[0]]);
+        }
+    }
+    var chosen = [], step = Math.max(1, Math.floor(found.length / count));
+    for (var i = 0; i < found.length && chosen.length < count; i += step)
+        chosen.push(found[i]);
+    return chosen;
+})(%1)
+)JS";
 
-struct Sample
+QRect screenRect(const QWidget &widget)
 {
-    int direction;
-    const char *word;   // as the reading pane hands it over: trimmed, lower case
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+// Waits in this benchmark's own loop for an answer of the engine.
+template <typename Ask>
+QVariant answerOf(Ask ask)
+{
+    QVariant answer;
+    bool answered = false;
+    QEventLoop loop;
+    ask([&](const QVariant &value) {
+        answer = value;
+        answered = true;
+        loop.quit();
+    });
+    QTimer::singleShot(Settled.limitMs, &loop, &QEventLoop::quit);
+    if (!answered)
+        loop.exec();
+    if (!answered) {
+        std::fprintf(stderr, "the page did not answer\n");
+        std::_Exit(1);
+    }
+    return answer;
+}
+
+struct Word
+{
+    QPoint at;
+    QString text;
 };
 
-// Found at once, switched within the pair, shortened plurals, in neither, and
-// short words that list many headwords.
-constexpr Sample Samples[] = {
-    {1, "dhamma"}, {1, "cats"}, {1, "the"}, {1, "a"}, {1, "nhà"}, {1, "qqqx"},
-    {5, "bhikkhu"}, {5, "evaṃ"}, {5, "tăng"}, {5, "saṅgha"}, {6, "pháp"}, {6, "a"},
-    {7, "monk"}, {8, "bhikkhave"},
-};
-
-double elapsedMs(const QElapsedTimer &timer)
+QVector<Word> visibleWords(HtmlView &pane)
 {
-    return timer.nsecsElapsed() / 1e6;
+    const QVariant found = answerOf([&](const std::function<void(const QVariant &)> &done) {
+        pane.page()->runJavaScript(QString::fromLatin1(VisibleWordsScript).arg(Lookups + 1),
+                                   QWebEngineScript::ApplicationWorld, done);
+    });
+    QVector<Word> words;
+    for (const QVariant &item : found.toList()) {
+        const QVariantList word = item.toList();
+        words.append({pane.mapToGlobal(QPoint(word.value(0).toInt(), word.value(1).toInt())), word.value(2).toString()});
+    }
+    return words;
+}
+
+QByteArray shownDocument(HtmlView &view)
+{
+    return answerOf([&](const std::function<void(const QVariant &)> &done) {
+               view.page()->toHtml([done](const QString &html) { done(html); });
+           })
+        .toString()
+        .toUtf8();
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchLimit limit(BenchLimitSeconds);
+    ReaderHome home;
+    PrivateDisplay display;
+    ProgramCopy program;
     HtmlView::prepareEngine();
     WebEngineProcesses::UseOneRenderer();
-    QApplication app(argc, argv);
-    QCommandLineParser parser;
-    DictionaryBenchFolder::addOptions(parser);
-    parser.process(app);
+    KelmoraApplication app(argc, argv);
+    // A Pali unit: its words are looked up Pali–Vietnamese.
+    WriteOptionsIgnoringFailure({{SettingName::OpenSutta, RegistryValue::fromInteger(1)},
+                                 {SettingName::LastVinaya, RegistryValue::fromInteger(StartUnit)},
+                                 {SettingName::PopupActive, RegistryValue::fromFlag(false)},
+                                 {SettingName::PopupTime, RegistryValue::fromInteger(30)},
+                                 {SettingName::InterfaceLang, RegistryValue::fromInteger(0)},
+                                 {SettingName::FontName, RegistryValue::fromString(QStringLiteral("Segoe UI"))},
+                                 {SettingName::BgColor, ColorRegistryValue(Colors::WindowBackground)},
+                                 {SettingName::SeachHighlightColor, ColorRegistryValue(Colors::Yellow)},
+                                 {SettingName::LastWord, RegistryValue::fromString(QStringLiteral("dhamma"))},
+                                 {SettingName::LanguageSutta, RegistryValue::fromInteger(0)}});
 
-    try {
-        const DictionaryBenchFolder folder(parser, out);
-        TfrmDictionaryDM dm(folder.path(), QString());
-        if (!dm.vIsOKDictionary) {
-            out << "The dictionary database does not open.\n";
-            return 1;
-        }
-        gFontName = QStringLiteral("Times New Roman");
-        gDictionaryType = 1;
-        TfrmDictionary window(dm);
-        window.show();
-        window.ebContentWord->waitForDocument();
-
-        out << "SearchingText on an open window, best and worst of " << Repeats << " (ms): handed to the view / shown\n";
-        double worstShown = 0;
-        QString worstWord;
-        for (const Sample &sample : Samples) {
-            const QString word = QString::fromUtf8(sample.word);
-            double bestHanded = 1e9, bestShown = 1e9, slowestShown = 0;
-            for (int i = 0; i < Repeats; ++i) {
-                window.vTypeDict = sample.direction;
-                QElapsedTimer timer;
-                timer.start();
-                window.SearchingText(word);
-                const double handed = elapsedMs(timer);
-                window.ebContentWord->waitForDocument();
-                const double shown = elapsedMs(timer);
-                bestHanded = std::min(bestHanded, handed);
-                bestShown = std::min(bestShown, shown);
-                slowestShown = std::max(slowestShown, shown);
-            }
-            out << "  " << sample.direction << " \"" << word << "\" -> " << window.vTypeDict << " \""
-                << gLastWord << "\": " << QString::number(bestHanded, 'f', 1) << " / "
-                << QString::number(bestShown, 'f', 1) << ", worst shown " << QString::number(slowestShown, 'f', 1)
-                << '\n';
-            if (slowestShown > worstShown) {
-                worstShown = slowestShown;
-                worstWord = word;
-            }
-        }
-        out << "slowest look-up to the entry shown: \"" << worstWord << "\" " << QString::number(worstShown, 'f', 1)
-            << " ms\n";
-
-        // Opening the window on the remembered word, the last headword of each
-        // direction: to the list positioned and the entry handed over, and to
-        // the entry painted.
-        double worstPainted = 0;
-        for (int direction : {1, 2, 5, 6, 7, 8}) {
-            const auto whole = dm.openWordList(direction, QString(), QString());
-            QString last;
-            for (QVector<DictionaryWordRow> rows; !(rows = whole->fetch(4096)).isEmpty();)
-                last = rows.last().wordName;
-            if (last.isEmpty())
-                continue;
-            gDictionaryType = direction;
-            gLastWord = last;
-            QElapsedTimer timer;
-            timer.start();
-            auto *reopened = new TfrmDictionary(dm);
-            const double positioned = elapsedMs(timer);
-            QEventLoop loop;
-            bool painted = false;
-            QObject::connect(reopened->ebContentWord, &HtmlView::documentComplete, &loop, [&] {
-                painted = true;
-                loop.quit();
-            });
-            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-            reopened->show();
-            if (!painted)
-                loop.exec();
-            const double shown = painted ? elapsedMs(timer) : -1;
-            out << "opening direction " << direction << " on its last headword \"" << last << "\": positioned "
-                << QString::number(positioned, 'f', 1) << " ms, painted " << QString::number(shown, 'f', 1) << " ms, "
-                << reopened->qryWords->rowCount() << " rows read, on \"" << gLastWord << "\"\n";
-            worstPainted = std::max(worstPainted, painted ? shown : 1e9);
-            delete reopened;
-        }
-        out << "dict_open_remembered_ms=" << QString::number(worstPainted, 'f', 0) << '\n';
-    } catch (const fb::FbError &e) {
-        out << "database error: " << e.text() << '\n';
+    ScreenWatch screen;
+    XTestInput input;
+    Session session;
+    if (!session.start(program.executable()))
         return 1;
-    } catch (const BuildError &e) {
-        out << "build error: " << e.text() << '\n';
+    TfrmMain &main = *session.mainWindow();
+    HtmlView &pane = control<HtmlView>(main, "ebContent");
+    screen.waitStill(main.frameGeometry(), AfterStart, "the main window");
+    const QVector<Word> words = visibleWords(pane);
+    if (words.size() < Lookups + 1) {
+        std::fprintf(stderr, "unit %d shows %lld words, not %d\n", StartUnit, qint64(words.size()), Lookups + 1);
         return 1;
     }
+
+    // The first look-up opens the window; it then stands beside the main window.
+    const ScreenChange opening = screen.untilStill(QRect(QPoint(0, 0), PrivateDisplay::ScreenSize),
+                                                   [&] { input.click(words.first().at, 3, true); }, AfterSwitch,
+                                                   "the first look-up");
+    QWidget *dictionary = main.windows().find(QStringLiteral("frmDictionary"));
+    if (!dictionary) {
+        std::fprintf(stderr, "Ctrl + right click opened no dictionary window\n");
+        return 1;
+    }
+    const QRect besideMain(main.frameGeometry().right() + 4, 0,
+                           PrivateDisplay::ScreenSize.width() - main.frameGeometry().right() - 4,
+                           PrivateDisplay::ScreenSize.height() - 40);
+    dictionary->setGeometry(besideMain);
+    HtmlView &entry = control<HtmlView>(*dictionary, "ebContentWord");
+    screen.waitStill(besideMain, Settled, "the dictionary window");
+    const QRect entryArea = screenRect(entry);
+
+    QVector<double> lookups;
+    // The floor starts blank: on the entry shown now it would change nothing on the screen.
+    QList<QByteArray> pages{QByteArrayLiteral("<html><body></body></html>"), shownDocument(entry)};
+    for (int i = 1; i <= Lookups; ++i) {
+        const Word &word = words.at(i);
+        const ScreenChange shown =
+            screen.untilStill(entryArea, [&] { input.click(word.at, 3, true); }, AfterSwitch, "look-up");
+        lookups.append(shown.lastMs);
+        pages.append(shownDocument(entry));
+        std::printf("\"%s\": %.0f ms, first change %.0f ms, %lld frames\n", qPrintable(word.text), shown.lastMs,
+                    shown.firstMs, qint64(shown.frames.size()));
+    }
+
+    FloorProgram floor(entryArea, pages, FloorSwap::Load, home.environment());
+    screen.untilStill(entryArea, [&] { floor.start(); }, AfterStart, "floor start");
+    screen.untilStill(entryArea, [&] { input.click(entryArea.center(), 3); }, AfterSwitch, "the floor's first entry");
+    QVector<double> floorLookups;
+    for (int i = 1; i <= Lookups; ++i) {
+        floorLookups.append(
+            screen.untilStill(entryArea, [&] { input.click(entryArea.center(), 3); }, AfterSwitch, "floor look-up")
+                .lastMs);
+    }
+
+    PrintPollPeriod(screen);
+    std::printf("first_lookup_ms=%.0f\n", opening.lastMs);
+    std::printf("lookup_median_ms=%.0f\n", Median(lookups));
+    std::printf("lookup_worst_ms=%.0f\n", *std::max_element(lookups.cbegin(), lookups.cend()));
+    std::printf("floor_lookup_median_ms=%.0f\n", Median(floorLookups));
+    PrintRatio("lookup_vs_floor", Median(lookups), Median(floorLookups));
+    std::fflush(stdout);
     return 0;
 }

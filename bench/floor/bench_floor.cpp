@@ -1,7 +1,7 @@
 // The floor of the window benchmarks: a bare QWebEngineView, nothing of
 // Kelmora, showing the pages it is given in the given place of the screen.
 // The first page comes at start; each Down key or right click shows the next.
-//   bench_floor --geometry X,Y,W,H [--swap load|dom] [--pdf-first-page] [--text] PAGE.html...
+//   bench_floor --place X,Y,W,H [--swap load|dom] [--pdf-first-page] [--text] PAGE.html...
 // --swap load: each page as a new document (setHtml); dom: put in place of the
 // shown one by a script. --pdf-first-page: prints the engine's time for the
 // PDF of the first page of the first page, as "pdf_first_page_ms=N", and ends.
@@ -111,13 +111,14 @@ int main(int argc, char *argv[])
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption geometry(QStringLiteral("geometry"), QStringLiteral("X,Y,W,H on the screen."),
+    // Not "geometry": the application object takes that one for itself.
+    const QCommandLineOption place(QStringLiteral("place"), QStringLiteral("X,Y,W,H on the screen."),
                                       QStringLiteral("rect"), QStringLiteral("0,0,800,600"));
     const QCommandLineOption swap(QStringLiteral("swap"), QStringLiteral("load or dom."), QStringLiteral("how"),
                                   QStringLiteral("load"));
     const QCommandLineOption pdf(QStringLiteral("pdf-first-page"), QStringLiteral("Time the first page's PDF."));
     const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("Print the first page's text."));
-    parser.addOptions({geometry, swap, pdf, text});
+    parser.addOptions({place, swap, pdf, text});
     parser.addPositionalArgument(QStringLiteral("pages"), QStringLiteral("HTML files, UTF-8."));
     parser.process(app);
 
@@ -134,10 +135,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no pages\n");
         return 1;
     }
-    const QStringList place = parser.value(geometry).split(QLatin1Char(','));
+    const QStringList area = parser.value(place).split(QLatin1Char(','));
     QWebEngineView view;
     view.setWindowFlag(Qt::FramelessWindowHint);
-    view.setGeometry(place.value(0).toInt(), place.value(1).toInt(), place.value(2).toInt(), place.value(3).toInt());
+    view.setGeometry(area.value(0).toInt(), area.value(1).toInt(), area.value(2).toInt(), area.value(3).toInt());
     Floor floor(view, pages, parser.value(swap) == QLatin1String("dom"));
     app.installEventFilter(&floor);
     if (parser.isSet(pdf))

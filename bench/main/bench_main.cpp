@@ -41,7 +41,7 @@ namespace {
 constexpr int BenchLimitSeconds = 1200;
 constexpr int SwitchUnits = 20;
 constexpr int LargestRuns = 5;
-constexpr int StartRuns = 3;
+constexpr int StartRuns = 5;
 constexpr int Searches = 5;
 constexpr int Lookups = 10;
 constexpr StillFor Settled{300, 20000};
@@ -118,20 +118,19 @@ ScreenChange downOnto(Reader &reader, ScreenWatch &screen, XTestInput &input, in
 
 struct FloorFigures
 {
-    double start = -1;
     QVector<double> switches;
     QVector<double> largest;
     int partialFrames = 0;
 };
 
 // The floor shows the largest page at start, then on right clicks each switch unit after the one before it, then
-// the largest after its row above, LargestRuns times.
+// the largest after a smaller one, LargestRuns times.
 FloorFigures floorRun(ReaderHome &home, ScreenWatch &screen, XTestInput &input, const QRect &area,
                       const QList<QByteArray> &pages, FloorSwap swap)
 {
     FloorProgram floor(area, pages, swap, home.environment());
     FloorFigures figures;
-    figures.start = screen.untilStill(area, [&] { floor.start(); }, AfterStart, "floor start").lastMs;
+    screen.untilStill(area, [&] { floor.start(); }, AfterStart, "floor start");
     for (qsizetype page = 1; page < pages.size(); ++page) {
         // A click reaches the window under the pointer, whichever window has the keyboard.
         const ScreenChange change =
@@ -285,17 +284,21 @@ int main(int argc, char *argv[])
     reader.main.activateWindow();
     reader.tree.setFocus();
 
-    // Each start in a fresh process, where this one's window was.
+    // Each start in a fresh process, where this one's window was, each followed
+    // by the floor's start on the same page, so that both meet the same load.
     reader.main.hide();
-    QVector<double> startWindow, startTree, startPainted;
+    QVector<double> startWindow, startTree, startPainted, floorStarts;
     for (int i = 0; i < StartRuns; ++i) {
         const StartFigures start = startOnce(home, screen, startProgram, window, tree, pane);
-        std::printf("start %d: window %.0f ms, tree %.0f ms, unit painted %.0f ms\n", i + 1, start.window, start.tree,
-                    start.painted);
+        screen.waitStill(window, Settled, "the screen after a start");
+        FloorProgram floor(pane, {floorPage(reader, largest)}, FloorSwap::Load, home.environment());
+        const double floorStart = screen.untilStill(pane, [&] { floor.start(); }, AfterStart, "floor start").lastMs;
+        std::printf("start %d: window %.0f ms, tree %.0f ms, unit painted %.0f ms; floor %.0f ms\n", i + 1,
+                    start.window, start.tree, start.painted, floorStart);
         startWindow.append(start.window);
         startTree.append(start.tree);
         startPainted.append(start.painted);
-        screen.waitStill(window, Settled, "the screen after a start");
+        floorStarts.append(floorStart);
     }
     reader.main.show();
     screen.waitStill(window, Settled, "the window shown again");
@@ -331,11 +334,10 @@ int main(int argc, char *argv[])
     for (const FloorSwap swap : {FloorSwap::Load, FloorSwap::Dom}) {
         FloorFigures &figures = floor[int(swap)];
         figures = floorRun(home, screen, input, pane, pages, swap);
-        std::printf("floor (%s): start %.0f ms, switch median %.0f ms, largest median %.0f ms, %d partial frames\n",
-                    FloorSwapName(swap), figures.start, Median(figures.switches), Median(figures.largest),
-                    figures.partialFrames);
+        std::printf("floor (%s): switch median %.0f ms, largest median %.0f ms, %d partial frames\n",
+                    FloorSwapName(swap), Median(figures.switches), Median(figures.largest), figures.partialFrames);
     }
-    const double floorStart = std::min(floor[0].start, floor[1].start);
+    const double floorStart = Median(floorStarts);
     const double floorSwitch = std::min(Median(floor[0].switches), Median(floor[1].switches));
     const double floorLargest = std::min(Median(floor[0].largest), Median(floor[1].largest));
 

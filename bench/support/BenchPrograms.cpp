@@ -138,7 +138,7 @@ FloorProgram::FloorProgram(const QRect &screenArea, const QList<QByteArray> &pag
 QStringList FloorProgram::arguments(const QRect &area, FloorSwap swap, const QStringList &files,
                                     const QStringList &extra)
 {
-    return QStringList{QStringLiteral("--geometry"),
+    return QStringList{QStringLiteral("--place"),
                        QStringLiteral("%1,%2,%3,%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()),
                        QStringLiteral("--swap"), QString::fromLatin1(FloorSwapName(swap))}
            + extra + files;
