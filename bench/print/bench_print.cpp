@@ -1,15 +1,20 @@
 // Prints what the reader waits for and what the preview costs, opening the print
-// preview of the largest unit in the bilingual layout through the main window.
+// preview of the largest unit in the bilingual layout with a click on its
+// button, on a private X display and a copy of the built program folder: to
+// the first page on the screen, beside the engine's own time for the PDF of
+// the first page of the same page (the floor).
 #include "Controls.h"
-#include "Headless.h"
+#include "ScreenBench.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/VinayaDM.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
-#include "settings/Autostart.h"
-#include "settings/RegistryStore.h"
+#include "app/WebEngineProcesses.h"
+#include "main/ReadingPage.h"
+#include "settings/ReaderOptions.h"
+#include "settings/SettingsStore.h"
 #include "shared/Functions.h"
 #include "webview/HtmlView.h"
 #include "webview/print/PdfPagesView.h"
@@ -23,8 +28,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -124,31 +129,51 @@ QStringList pdfPageTexts(const QByteArray &pdf)
 
 int main(int argc, char *argv[])
 {
-    UseOffscreenUnlessDisplayed();
+    BenchLimit limit(600);
+    ReaderHome home;
+    PrivateDisplay display;
+    ProgramCopy program;
     HtmlView::prepareEngine();
+    WebEngineProcesses::UseOneRenderer();
     KelmoraApplication app(argc, argv);
-    const QString programDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KELMORA_PROGRAM_DIR);
-    QTemporaryDir registry;
-    RegistryStore::setFilePath(RegistryRoot::CurrentUser, registry.filePath("HKCU.reg"));
-    RegistryStore::setFilePath(RegistryRoot::LocalMachine, registry.filePath("HKLM.reg"));
-    Autostart::setFilePath(registry.filePath("Kelmora.desktop"));
+    WriteOptionsIgnoringFailure({{SettingName::OpenSutta, RegistryValue::fromInteger(3)},
+                                 {SettingName::LastVinaya, RegistryValue::fromInteger(0)},
+                                 {SettingName::PopupActive, RegistryValue::fromFlag(false)},
+                                 {SettingName::PopupTime, RegistryValue::fromInteger(30)},
+                                 {SettingName::InterfaceLang, RegistryValue::fromInteger(0)},
+                                 {SettingName::FontName, RegistryValue::fromString(QStringLiteral("Segoe UI"))},
+                                 {SettingName::BgColor, ColorRegistryValue(Colors::WindowBackground)},
+                                 {SettingName::SeachHighlightColor, ColorRegistryValue(Colors::Yellow)},
+                                 {SettingName::LastWord, RegistryValue::fromString(QStringLiteral("dhamma"))},
+                                 {SettingName::LanguageSutta, RegistryValue::fromInteger(10)}});
 
+    ScreenWatch screen;
+    XTestInput input;
     Session session;
-    if (!session.start(programDir + "/Kelmora")) {
-        std::fprintf(stderr, "the program folder %s did not start\n", qPrintable(programDir));
+    if (!session.start(program.executable())) {
+        std::fprintf(stderr, "the program folder %s did not start\n", qPrintable(program.folder()));
         return 1;
     }
     TfrmMain &main = *session.mainWindow();
     HtmlView &pane = control<HtmlView>(main, "ebContent");
-    main.SetContentLanguage(ContentLanguage::PaliVietnamese);
     const LargestUnit unit = largestBilingualUnit();
-    if (!main.LocateVinaya(unit.id) || !waitFor([&pane] { return pane.isDocumentComplete(); }, 20000)) {
-        std::fprintf(stderr, "the largest unit (%d) did not load\n", unit.id);
+    if (!main.LocateVinaya(unit.id)) {
+        std::fprintf(stderr, "the largest unit (%d) is not in the tree\n", unit.id);
         return 1;
     }
-    QTest::qWait(500);
+    const QRect screenArea(QPoint(0, 0), PrivateDisplay::ScreenSize);
+    screen.waitStill(screenArea, AfterStart, "the largest unit");
 
     QAction &previewCommand = control<QAction>(main, "acPrintPreview");
+    QToolButton *previewButton = nullptr;
+    for (QToolButton *button : main.findChildren<QToolButton *>()) {
+        if (button->defaultAction() == &previewCommand && button->isVisible())
+            previewButton = button;
+    }
+    if (!previewButton) {
+        std::fprintf(stderr, "the main window shows no print preview button\n");
+        return 1;
+    }
     resetPeakRss();
     const qint64 beforeKb = statusKb("VmRSS:");
     const QStringList helpers = descendantsOf(QStringLiteral("self"));
@@ -157,30 +182,46 @@ int main(int argc, char *argv[])
         resetPeakRss(helper);
         helpersBeforeKb += statusKb("VmRSS:", helper);
     }
-    QElapsedTimer clock;
-    clock.start();
-    previewCommand.trigger();
+    // The preview's first page counts once it is on the screen: the first
+    // change of the page area after the preview painted the page.
     PrintPreviewWindow *preview = nullptr;
-    int firstPainted = -1;
-    const bool shown = waitFor(
-        [&] {
-            if (!preview) {
-                preview = qApp->activeModalWidget() ? qobject_cast<PrintPreviewWindow *>(qApp->activeModalWidget())
-                                                    : nullptr;
-                if (preview)
-                    QObject::connect(preview->pagesView(), &PdfPagesView::pagePainted, preview,
-                                     [&firstPainted](int page) {
-                                         if (firstPainted < 0 && page == 0)
-                                             firstPainted = 0;
-                                     });
-            }
-            return firstPainted == 0;
-        },
-        60000);
-    const qint64 firstPageMs = clock.elapsed();
-    if (!shown) {
+    qint64 firstPaintedNs = 0;
+    QTimer findPreview;
+    QObject::connect(&findPreview, &QTimer::timeout, &app, [&] {
+        if (preview)
+            return;
+        preview = qobject_cast<PrintPreviewWindow *>(QApplication::activeModalWidget());
+        if (preview)
+            QObject::connect(preview->pagesView(), &PdfPagesView::pagePainted, preview, [&firstPaintedNs](int page) {
+                if (!firstPaintedNs && page == 0)
+                    firstPaintedNs = ScreenWatch::nowNs();
+            });
+    });
+    findPreview.start(0);
+    const QPoint button = previewButton->mapToGlobal(previewButton->rect().center());
+    const ScreenChange opened =
+        screen.untilStill(screenArea, [&] { input.click(button, 1); }, {1500, 60000}, "print preview");
+    findPreview.stop();
+    if (!preview || !firstPaintedNs) {
         std::fprintf(stderr, "the preview showed no page\n");
         return 1;
+    }
+    const QWidget &pagesArea = *preview->pagesView()->viewport();
+    const double firstPageMs =
+        opened.firstMsAfter(firstPaintedNs, QRect(pagesArea.mapToGlobal(QPoint(0, 0)), pagesArea.size()));
+
+    // The engine's own PDF of the first page of the same page.
+    FloorProgram floor(QRect(0, 0, 800, 600), {FloorPage(pane.hostStyleSheet(), ReadingPage::UnitPage(unit.text, ContentLanguage::PaliVietnamese, 0, gFontName))},
+                       FloorSwap::Load, home.environment(), {QStringLiteral("--pdf-first-page")});
+    floor.start();
+    if (!floor.process().waitForFinished(60000)) {
+        std::fprintf(stderr, "the floor made no PDF\n");
+        return 1;
+    }
+    double floorPdfMs = -1;
+    for (const QByteArray &line : floor.process().readAllStandardOutput().split('\n')) {
+        if (line.startsWith("pdf_first_page_ms="))
+            floorPdfMs = line.mid(line.indexOf('=') + 1).toDouble();
     }
 
     // The rest of the pages follow the first one.
@@ -188,13 +229,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the preview did not finish laying out\n");
         return 1;
     }
-    const qint64 allPagesMs = clock.elapsed();
+    const double allPagesMs = double(ScreenWatch::nowNs() - opened.inputNs) / 1e6;
     bool twentiethPainted = false;
     QObject::connect(preview->pagesView(), &PdfPagesView::pagePainted, preview,
                      [&twentiethPainted](int page) { twentiethPainted = twentiethPainted || page == 19; });
     preview->pagesView()->goToPage(19);
     waitFor([&] { return twentiethPainted; }, 20000);
-    QTest::qWait(200);
+    screen.waitStill(screenArea, {200, 20000}, "page 20");
     const qint64 peakKb = statusKb("VmHWM:");
     qint64 helpersPeakKb = 0;
     for (const QString &helper : helpers)
@@ -210,13 +251,16 @@ int main(int argc, char *argv[])
     for (int i = 0; hasNumbers && i < pages.size(); ++i)
         hasNumbers = pages[i].contains(QStringLiteral("%1 / %2").arg(i + 1).arg(pages.size()));
 
-    std::printf("largest unit %d, bilingual: %d pages laid out in %lld ms, PDF %lld KB, page 20 %s\n", unit.id,
+    std::printf("largest unit %d, bilingual: %d pages laid out in %.0f ms, PDF %lld KB, page 20 %s\n", unit.id,
                 pageCount, allPagesMs, qint64(pdf.size()) / 1024, twentiethPainted ? "painted" : "NOT painted");
     std::printf("first sentence: %s\n", qPrintable(sentence));
     std::printf("engine helper processes (%lld): peak growth %lld MB while laying out and showing the pages\n",
                 qint64(helpers.size()), (helpersPeakKb - helpersBeforeKb) / 1024);
     std::printf("preview_extra_mb=%lld\n", (peakKb - beforeKb) / 1024);
-    std::printf("preview_first_page_ms=%lld\n", firstPageMs);
+    PrintPollPeriod(screen);
+    std::printf("preview_first_page_ms=%.0f\n", firstPageMs);
+    std::printf("floor_pdf_first_page_ms=%.0f\n", floorPdfMs);
+    PrintRatio("preview_vs_floor", firstPageMs, floorPdfMs);
     std::printf("pdf_has_text=%d\n", hasText ? 1 : 0);
     std::printf("pdf_has_page_numbers=%d\n", hasNumbers ? 1 : 0);
     return 0;

@@ -162,6 +162,15 @@ double ScreenChange::lastMsIn(const QRect &part) const
     return -1;
 }
 
+double ScreenChange::firstMsAfter(qint64 ns, const QRect &part) const
+{
+    for (const ScreenFrame &frame : frames) {
+        if (frame.atNs >= ns && frame.changed.intersects(part))
+            return double(frame.atNs - inputNs) / 1e6;
+    }
+    return -1;
+}
+
 int ScreenChange::partialFrames() const
 {
     const double whole = finalInk();

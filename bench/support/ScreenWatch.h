@@ -27,6 +27,9 @@ struct ScreenChange
 
     // From the input to the last change inside a part of the area; -1 when it did not change.
     double lastMsIn(const QRect &part) const;
+    // From the input to the first change inside a part of the area at or after
+    // a moment (nowNs()), as when a window reports it painted; -1 when none.
+    double firstMsAfter(qint64 ns, const QRect &part) const;
 
     double finalInk() const { return frames.isEmpty() ? 0 : frames.last().ink; }
     // Frames on the way whose ink is below a quarter of the final frame's: a
