@@ -193,9 +193,12 @@ double sessionRssMb()
             continue;
         while (pid > 1 && pid != self)
             pid = parentOf.value(pid, 0);
-        if (pid == self)
+        if (pid == self) {
             total += rssKb.value(it.key());
+            std::printf("  engine process %d: %lld MiB\n", it.key(), rssKb.value(it.key()) / 1024);
+        }
     }
+    std::printf("  this process: %lld MiB\n", rssKb.value(self) / 1024);
     return total / 1024.0;
 }
 

@@ -1,6 +1,8 @@
 #include "MarksReturn.h"
 
 #include "Controls.h"
+#include "ScreenWatch.h"
+#include "XTestInput.h"
 
 #include "app/Session.h"
 #include "canon/ConnectionSettings.h"
@@ -22,13 +24,13 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <QTextStream>
 #include <QStatusBar>
@@ -151,37 +153,20 @@ HtmlView &readingPane(TfrmMain &main)
     return control<HtmlView>(main, "ebContent");
 }
 
-bool waitForPane(TfrmMain &main)
+QRect paneArea(TfrmMain &main)
 {
-    return readingPane(main).htmlPage()->waitForDocument(10000);
+    const HtmlView &pane = readingPane(main);
+    return QRect(pane.mapToGlobal(QPoint(0, 0)), pane.size());
 }
 
-void openUnit(TfrmMain &main, int idVic, int language)
+constexpr StillFor Settled{300, 20000};
+
+void openUnit(TfrmMain &main, ScreenWatch &screen, int idVic, int language)
 {
     if (frmVinayaDM->vLanguageSutta != language)
         main.SetContentLanguage(ContentLanguageOf(language));
     main.LocateVinaya(idVic);
-    waitForPane(main);
-}
-
-// Milliseconds until the pane has painted a frame after everything asked of it so far.
-qint64 untilPainted(TfrmMain &main, const QElapsedTimer &since)
-{
-    static int frame = 0;
-    const QString title = QStringLiteral("painted-%1").arg(++frame);
-    QEventLoop loop;
-    QObject::connect(readingPane(main).page(), &QWebEnginePage::titleChanged, &loop, [&](const QString &now) {
-        if (now == title)
-            loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    readingPane(main).page()->runJavaScript(
-        QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame(function () {"
-                       " document.title = '%1'; }); }); true")
-            .arg(title),
-        QWebEngineScript::ApplicationWorld);
-    loop.exec();
-    return since.elapsed();
+    screen.waitStill(paneArea(main), Settled, "the unit");
 }
 
 struct Unit
@@ -219,7 +204,7 @@ void storeMark(int id, const FixtureMark &mark, int unit, const QString &selecti
 }
 
 // The text search of "1. tena", split by a bold paragraph number in the data.
-bool searchHighlightsAcrossTags(TfrmMain &main)
+bool searchHighlightsAcrossTags(TfrmMain &main, ScreenWatch &screen)
 {
     main.SetContentLanguage(ContentLanguageOf(Pali));
     control<QAction>(main, "acSearchSutas").trigger();
@@ -227,7 +212,7 @@ bool searchHighlightsAcrossTags(TfrmMain &main)
     auto &searchText = control<QLineEdit>(search, "edSearchText");
     searchText.setText(QStringLiteral("1. tena"));
     QTest::keyClick(&searchText, Qt::Key_Return);
-    waitForPane(main);
+    screen.waitStill(paneArea(main), Settled, "the search");
     TextHighlighter &pane = readingPane(main).highlighter();
     const bool marked =
         pane.hitCount(HighlightLayer::Search) > 0
@@ -255,7 +240,7 @@ bool MakeScratchUserDatabase(const QString &folder)
     return true;
 }
 
-int RunMarksReturn(const QString &programDir)
+int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &input)
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
@@ -274,7 +259,7 @@ int RunMarksReturn(const QString &programDir)
         return 1;
     }
     TfrmMain &main = *session.mainWindow();
-    waitForPane(main);
+    screen.waitStill(main.frameGeometry(), AfterStart, "the main window");
     frmClientsDM->FillUnitListIfEmpty(*frmVinayaDM->trVinaya);
 
     const QVector<Unit> units = unitsBySize();
@@ -282,7 +267,7 @@ int RunMarksReturn(const QString &programDir)
     const int elsewhere = units.at(units.size() / 2).id;
     int stored = 0;
     for (const FixtureMark &mark : Fixture) {
-        openUnit(main, longest, mark.language);
+        openUnit(main, screen, longest, mark.language);
         const int selected = readingPane(main).htmlPage()
                                  ->evaluate(QString::fromLatin1(SelectScript).arg(jsObject(mark)))
                                  .toInt();
@@ -299,13 +284,25 @@ int RunMarksReturn(const QString &programDir)
     QWidget *browser = main.windows().showOrRestore(ModelessWindows::FocusHighlight);
     if (!browser)
         return 1;
+    // Beside the main window, where a click reaches it.
+    browser->setGeometry(main.frameGeometry().right() + 4, 0, 1596 - main.frameGeometry().right(), 900);
     QAction &goToUnit = control<QAction>(*browser, "bIsViewSutta");
+    QWidget *goToButton = nullptr;
+    for (QToolButton *button : browser->findChildren<QToolButton *>()) {
+        if (button->defaultAction() == &goToUnit)
+            goToButton = button;
+    }
+    if (!goToButton) {
+        out << "the marks browser shows no button to go to the unit\n";
+        return 1;
+    }
+    screen.waitStill(browser->frameGeometry(), Settled, "the marks browser");
     const QStatusBar &status = control<QStatusBar>(*browser, "sbFocus");
 
     data::DataSet &marks = *frmClientsDM->qryFocus;
     const int idColumn = marks.fieldIndex(QStringLiteral("ID_FOC"));
     int visible = 0;
-    QVector<qint64> times;
+    QVector<double> times;
     for (int id = 1; id <= stored; ++id) {
         const FixtureMark &mark = Fixture[id - 1];
         int row = 0;
@@ -316,11 +313,9 @@ int RunMarksReturn(const QString &programDir)
         if (goToUnit.isChecked())
             goToUnit.trigger();
         marks.setCurrentRow(row);
-        openUnit(main, elsewhere, mark.language);
-        QElapsedTimer timer;
-        timer.start();
-        goToUnit.trigger();
-        times.append(untilPainted(main, timer));
+        openUnit(main, screen, elsewhere, mark.language);
+        const QPoint click = goToButton->mapToGlobal(goToButton->rect().center());
+        times.append(screen.untilStill(paneArea(main), [&] { input.click(click, 1); }, AfterSwitch, "going back").lastMs);
         const std::optional<QRectF> box = readingPane(main).highlighter().hitBox(HighlightLayer::Mark, 0);
         const QRectF pane = readingPane(main).highlighter().visibleArea().value_or(QRectF());
         const bool inView = box && pane.contains(*box);
@@ -335,15 +330,11 @@ int RunMarksReturn(const QString &programDir)
         out.flush();
     }
     // For comparison: the same unit opened and painted without a mark.
-    QVector<qint64> loads;
+    QVector<double> loads;
     for (int language : {Pali, Bilingual}) {
         for (int i = 0; i < 3; ++i) {
-            openUnit(main, elsewhere, language);
-            QElapsedTimer timer;
-            timer.start();
-            main.LocateVinaya(longest);
-            waitForPane(main);
-            loads.append(untilPainted(main, timer));
+            openUnit(main, screen, elsewhere, language);
+            loads.append(screen.untilStill(paneArea(main), [&] { main.LocateVinaya(longest); }, AfterSwitch, "the unit").lastMs);
         }
         out << QStringLiteral("  unit %1 in layout %2 opened and painted, no mark: %3 ms (median of 3)\n")
                    .arg(longest)
@@ -352,13 +343,13 @@ int RunMarksReturn(const QString &programDir)
         loads.clear();
     }
     browser->close();
-    const bool acrossTags = searchHighlightsAcrossTags(main);
+    const bool acrossTags = searchHighlightsAcrossTags(main, screen);
 
     std::sort(times.begin(), times.end());
     out << "marks_return_total=" << stored << '\n';
     out << "marks_return_visible=" << visible << '\n';
     out << "search_highlight_across_tags=" << (acrossTags ? 1 : 0) << '\n';
-    out << "mark_return_ms=" << (times.isEmpty() ? 0 : times.at(times.size() / 2)) << '\n';
+    out << "mark_return_ms=" << QString::number(times.isEmpty() ? 0 : times.at(times.size() / 2), 'f', 0) << '\n';
     out.flush();
     return 0;
 }

@@ -1,13 +1,13 @@
 // Marks figures over a user database of 20,000 marks, 2,000 of them of this
 // collection: saving a mark (post to committed), listing the marks of this
-// collection, and the browser's reload after a key in its search box. Then
-// going back to a fixture of marks on the real canon of the built program
-// folder (or PROGRAM_DIR).
+// collection, and the browser's reload after a key in its search box. Then,
+// on a private X display, going back to a fixture of marks on the real canon
+// of a copy of the built program folder (or of PROGRAM_DIR), to the pane on the screen.
 //   bench_marks [--runs N] [PROGRAM_DIR]
 #include "BenchTiming.h"
 #include "Controls.h"
-#include "Headless.h"
 #include "MarksReturn.h"
+#include "ScreenBench.h"
 #include "app/KelmoraApplication.h"
 #include "canon/ConnectionSettings.h"
 #include "db/DataSet.h"
@@ -159,7 +159,9 @@ int StoreFigures(int runs)
 
 int main(int argc, char **argv)
 {
-    UseOffscreenUnlessDisplayed();
+    BenchLimit limit(900);
+    ReaderHome home;
+    PrivateDisplay display;
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);
     QCommandLineParser parser;
@@ -172,5 +174,10 @@ int main(int argc, char **argv)
     const QStringList folders = parser.positionalArguments();
     if (const int failed = StoreFigures(runs))
         return failed;
-    return RunMarksReturn(folders.isEmpty() ? QStringLiteral(KELMORA_PROGRAM_DIR) : folders.first());
+    const ProgramCopy program = folders.isEmpty() ? ProgramCopy() : ProgramCopy(folders.first());
+    ScreenWatch screen;
+    XTestInput input;
+    const int returned = RunMarksReturn(program.folder(), screen, input);
+    PrintPollPeriod(screen);
+    return returned;
 }
