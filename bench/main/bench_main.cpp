@@ -8,6 +8,7 @@
 #include "Headless.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
+#include "shared/Context.h"
 #include "app/WebEngineProcesses.h"
 #include "canon/VinayaDM.h"
 #include "fb/FbQuery.h"
@@ -258,12 +259,11 @@ int main(int argc, char *argv[])
     // The last unit read is the largest one, in the bilingual layout.
     QVector<UnitSize> sizes;
     {
-        TfrmVinayaDM dm;
-        frmVinayaDM = &dm;
+        Context context;
+        TfrmVinayaDM dm(context);
         if (!dm.open(programFile()))
             return 1;
         sizes = bilingualSizes(*dm.trVinaya);
-        frmVinayaDM = nullptr;
     }
     if (sizes.size() < SwitchUnits + 1)
         return 1;
@@ -302,7 +302,7 @@ int main(int argc, char *argv[])
     Reader reader{*session.mainWindow()};
     untilPainted(reader, [] {});
     QTest::qWait(200);
-    if (reader.main.CurrentTreeIdVic() != largest.id || frmVinayaDM->vLanguageSutta != 10)
+    if (reader.main.CurrentTreeIdVic() != largest.id || session.context().frmVinayaDM->vLanguageSutta != 10)
         std::printf("the start-up unit is not the largest bilingual unit\n");
 
     // The units nearest the median size, each reached by Down from the row above it.

@@ -1,7 +1,7 @@
 #include "DictionaryDM.h"
 
 #include "DictionaryTexts.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "fb/FbError.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
@@ -87,10 +87,10 @@ try {
     throw m_dm.readFailure(error);
 }
 
-TfrmDictionaryDM::TfrmDictionaryDM(const QString &programFolder, const QString &password, QObject *parent)
-    : QObject(parent)
+TfrmDictionaryDM::TfrmDictionaryDM(const Context &context, const QString &password, QObject *parent)
+    : QObject(parent), m_context(context)
 {
-    DataModuleCreate(programFolder, password);
+    DataModuleCreate(context.gAppPath, password);
 }
 
 TfrmDictionaryDM::~TfrmDictionaryDM() = default;
@@ -156,9 +156,9 @@ fb::FbError TfrmDictionaryDM::readFailure(const fb::FbError &error)
     if (fault.kind == DatabaseFaultKind::Damaged) {
         vIsOKDictionary = false;
         vFault = fault;
-        consequence = DictionaryTexts::WithoutDictionary.in(gInterfaceLang);
+        consequence = DictionaryTexts::WithoutDictionary.in(m_context.gInterfaceLang);
     }
-    return fb::FbError(fault.message(gInterfaceLang, consequence));
+    return fb::FbError(fault.message(m_context.gInterfaceLang, consequence));
 }
 
 // Headwords never begin with a blank, so every row either filter value matches
