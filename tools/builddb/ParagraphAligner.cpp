@@ -365,6 +365,8 @@ constexpr int MaxVie = 10;
 struct Weights
 {
     double lengthVariance = 20;  // per letter, as in length-based sentence aligners
+    double typicalRatio = 1.14;  // Vietnamese letters per Pali letter over the whole canon
+    double ratioPrior = 3000;    // letters' worth of trust in that ratio
     double mergeStep = 1.6;      // each paragraph beyond one a side
     double mergeGrowth = 0.3;    // large groups cost more than their parts
     double crossMerge = 1.0;     // more than one paragraph on both sides
@@ -451,7 +453,9 @@ public:
             m_v.add(p);
         const double lp = m_p.length.last();
         const double lv = m_v.length.last();
-        m_ratio = lp > 0 && lv > 0 ? std::clamp(lv / lp, 0.5, 3.0) : 1.4;
+        // The section's own ratio, drawn towards the whole canon's where the
+        // section is short or much of it has no counterpart.
+        m_ratio = std::clamp((lv + W.typicalRatio * W.ratioPrior) / (lp + W.ratioPrior), 0.5, 3.0);
     }
 
     QVector<AlignedGroup> run() const;
@@ -487,7 +491,7 @@ private:
 
     const SectionInput &m_in;
     SideSums m_p, m_v;
-    double m_ratio = 1.4;
+    double m_ratio = W.typicalRatio;
 };
 
 QVector<AlignedGroup> SectionAligner::run() const
