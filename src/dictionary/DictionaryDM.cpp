@@ -58,14 +58,6 @@ QString searchTextMixer(const QString &typed)
 
 } // namespace DictionaryStatements
 
-QString DictionaryListKey(const QString &word)
-{
-    QString key = word.toLower().normalized(QString::NormalizationForm_D);
-    // Vietnamese đ has no decomposition; a combining stroke keeps it after d.
-    key.replace(QChar(0x0111), QStringLiteral("d\u0335"));
-    return key;
-}
-
 DictionaryWordList::DictionaryWordList(std::unique_ptr<fb::FbQuery> query, TfrmDictionaryDM &dm)
     : m_query(std::move(query)), m_dm(dm)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictionaryListKey.h"
 #include "fb/FbClient.h"
 #include "fb/FbConnection.h"
 #include "fb/FbError.h"
@@ -35,11 +36,6 @@ QString searchText(const QString &typed);
 QString searchTextMixer(const QString &typed);
 
 } // namespace DictionaryStatements
-
-// The key the word list is ordered by: the headword lower-cased and decomposed,
-// so an accented letter follows its base letter and every prefix of a headword
-// gives a prefix of its key. Shared by the builder and the data module.
-QString DictionaryListKey(const QString &word);
 
 // The word in the niggahita spelling of the dictionary's headwords: ṁ for
 // Pali-English, ṃ for Pali-Vietnamese, unchanged for the others.
