@@ -15,13 +15,13 @@
 #include "ScreenBench.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
+#include "shared/Context.h"
 #include "app/WebEngineProcesses.h"
 #include "canon/VinayaDM.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
 #include "main/ReadingPage.h"
-#include "settings/ReaderOptions.h"
 #include "settings/SettingsStore.h"
 #include "webview/HtmlView.h"
 
@@ -84,6 +84,7 @@ QRect screenRect(const QWidget &widget)
 struct Reader
 {
     TfrmMain &main;
+    const Context &context;
     QTreeView &tree = control<QTreeView>(main, "tlTreeSutas");
     HtmlView &pane = control<HtmlView>(main, "ebContent");
 };
@@ -92,7 +93,7 @@ struct Reader
 QByteArray floorPage(const Reader &reader, const Unit &unit)
 {
     return FloorPage(reader.pane.hostStyleSheet(),
-                     ReadingPage::UnitPage(unit.text, ContentLanguage::PaliVietnamese, 0, gFontName));
+                     ReadingPage::UnitPage(unit.text, ContentLanguage::PaliVietnamese, 0, reader.context.options.gFontName));
 }
 
 // Puts the tree on the row shown above the unit, its page on screen, so that a Down lands on the unit.
@@ -249,12 +250,11 @@ int main(int argc, char *argv[])
     // The last unit read is the largest one, in the bilingual layout.
     QVector<Unit> units;
     {
-        TfrmVinayaDM dm;
-        frmVinayaDM = &dm;
+        Context context;
+        TfrmVinayaDM dm(context);
         if (!dm.open(program.executable()))
             return 1;
         units = bilingualUnits(*dm.trVinaya);
-        frmVinayaDM = nullptr;
     }
     if (units.size() < SwitchUnits + 2)
         return 1;
@@ -277,7 +277,7 @@ int main(int argc, char *argv[])
     Session session;
     if (!session.start(program.executable()))
         return 1;
-    Reader reader{*session.mainWindow()};
+    Reader reader{*session.mainWindow(), session.context()};
     const QRect window = reader.main.frameGeometry();
     const QRect pane = screenRect(reader.pane);
     const QRect tree = screenRect(reader.tree);

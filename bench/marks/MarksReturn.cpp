@@ -5,6 +5,7 @@
 #include "XTestInput.h"
 
 #include "app/Session.h"
+#include "shared/Context.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
 #include "db/DataSet.h"
@@ -161,9 +162,9 @@ QRect paneArea(TfrmMain &main)
 
 constexpr StillFor Settled{300, 20000};
 
-void openUnit(TfrmMain &main, ScreenWatch &screen, int idVic, int language)
+void openUnit(TfrmMain &main, const TfrmVinayaDM &canon, ScreenWatch &screen, int idVic, int language)
 {
-    if (frmVinayaDM->vLanguageSutta != language)
+    if (canon.vLanguageSutta != language)
         main.SetContentLanguage(ContentLanguageOf(language));
     main.LocateVinaya(idVic);
     screen.waitStill(paneArea(main), Settled, "the unit");
@@ -175,9 +176,9 @@ struct Unit
     int bytes = 0;
 };
 
-QVector<Unit> unitsBySize()
+QVector<Unit> unitsBySize(TfrmVinayaDM &canon)
 {
-    fb::FbQuery query(*frmVinayaDM->trVinaya,
+    fb::FbQuery query(*canon.trVinaya,
                       QStringLiteral("select ID_VIC, octet_length(CONTENT_VIC_PAL) from VINAYA_CONTENT "
                                      "where CONTENT_VIC_PAL is not null"));
     QVector<Unit> units;
@@ -188,9 +189,9 @@ QVector<Unit> unitsBySize()
 }
 
 // The mark as the mark editor stores it: the selection's HTML in the passage document.
-void storeMark(int id, const FixtureMark &mark, int unit, const QString &selectionHtml)
+void storeMark(TfrmClientsDM &clients, int id, const FixtureMark &mark, int unit, const QString &selectionHtml)
 {
-    fb::FbQuery insert(*frmClientsDM->trClientNikaya, FocusStatements::Insert);
+    fb::FbQuery insert(*clients.trClientNikaya, FocusStatements::Insert);
     insert.setParam(QStringLiteral("ID_FOC"), id);
     insert.setParam(QStringLiteral("NAME_FOC"), QString::fromLatin1(mark.name));
     insert.setParam(QStringLiteral("TEXT_FOC"), FocusDocument::FileBytes(FocusDocument::Wrap(selectionHtml)));
@@ -254,20 +255,22 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
         return 1;
 
     Session session;
-    if (!session.start(folder + QLatin1String("Kelmora")) || !frmClientsDM->vIsOKClients) {
+    if (!session.start(folder + QLatin1String("Kelmora")) || !session.context().frmClientsDM->vIsOKClients) {
         out << "the program folder " << programDir << " did not open\n";
         return 1;
     }
     TfrmMain &main = *session.mainWindow();
     screen.waitStill(main.frameGeometry(), AfterStart, "the main window");
-    frmClientsDM->FillUnitListIfEmpty(*frmVinayaDM->trVinaya);
+    TfrmVinayaDM &canon = *session.context().frmVinayaDM;
+    TfrmClientsDM &clients = *session.context().frmClientsDM;
+    clients.FillUnitListIfEmpty(*canon.trVinaya);
 
-    const QVector<Unit> units = unitsBySize();
+    const QVector<Unit> units = unitsBySize(canon);
     const int longest = units.first().id;
     const int elsewhere = units.at(units.size() / 2).id;
     int stored = 0;
     for (const FixtureMark &mark : Fixture) {
-        openUnit(main, screen, longest, mark.language);
+        openUnit(main, canon, screen, longest, mark.language);
         const int selected = readingPane(main).htmlPage()
                                  ->evaluate(QString::fromLatin1(SelectScript).arg(jsObject(mark)))
                                  .toInt();
@@ -276,9 +279,9 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
             out << "  no passage for \"" << mark.name << "\"\n";
             continue;
         }
-        storeMark(++stored, mark, longest, html);
+        storeMark(clients, ++stored, mark, longest, html);
     }
-    frmClientsDM->trClientNikaya->commitRetaining();
+    clients.trClientNikaya->commitRetaining();
     out << QStringLiteral("marks on unit %1 (%2 bytes of Pali text)\n").arg(longest).arg(units.first().bytes);
 
     QWidget *browser = main.windows().showOrRestore(ModelessWindows::FocusHighlight);
@@ -299,7 +302,7 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
     screen.waitStill(browser->frameGeometry(), Settled, "the marks browser");
     const QStatusBar &status = control<QStatusBar>(*browser, "sbFocus");
 
-    data::DataSet &marks = *frmClientsDM->qryFocus;
+    data::DataSet &marks = *clients.qryFocus;
     const int idColumn = marks.fieldIndex(QStringLiteral("ID_FOC"));
     int visible = 0;
     QVector<double> times;
@@ -313,7 +316,7 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
         if (goToUnit.isChecked())
             goToUnit.trigger();
         marks.setCurrentRow(row);
-        openUnit(main, screen, elsewhere, mark.language);
+        openUnit(main, canon, screen, elsewhere, mark.language);
         const QPoint click = goToButton->mapToGlobal(goToButton->rect().center());
         times.append(screen.untilStill(paneArea(main), [&] { input.click(click, 1); }, AfterSwitch, "going back").lastMs);
         const std::optional<QRectF> box = readingPane(main).highlighter().hitBox(HighlightLayer::Mark, 0);
@@ -333,7 +336,7 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
     QVector<double> loads;
     for (int language : {Pali, Bilingual}) {
         for (int i = 0; i < 3; ++i) {
-            openUnit(main, screen, elsewhere, language);
+            openUnit(main, canon, screen, elsewhere, language);
             loads.append(screen.untilStill(paneArea(main), [&] { main.LocateVinaya(longest); }, AfterSwitch, "the unit").lastMs);
         }
         out << QStringLiteral("  unit %1 in layout %2 opened and painted, no mark: %3 ms (median of 3)\n")

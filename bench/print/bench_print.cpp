@@ -7,13 +7,13 @@
 #include "ScreenBench.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
+#include "shared/Context.h"
 #include "canon/VinayaDM.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
 #include "app/WebEngineProcesses.h"
 #include "main/ReadingPage.h"
-#include "settings/ReaderOptions.h"
 #include "settings/SettingsStore.h"
 #include "shared/Functions.h"
 #include "webview/HtmlView.h"
@@ -88,9 +88,9 @@ struct LargestUnit
     QByteArray text;
 };
 
-LargestUnit largestBilingualUnit()
+LargestUnit largestBilingualUnit(TfrmVinayaDM &canon)
 {
-    fb::FbQuery query(*frmVinayaDM->trVinaya,
+    fb::FbQuery query(*canon.trVinaya,
                       "select first 1 ID_VIC, CONTENT_VIC_PAL_VIE from VINAYA_CONTENT "
                       "order by octet_length(CONTENT_VIC_PAL_VIE) desc");
     const auto rows = query.fetchAll();
@@ -156,7 +156,7 @@ int main(int argc, char *argv[])
     }
     TfrmMain &main = *session.mainWindow();
     HtmlView &pane = control<HtmlView>(main, "ebContent");
-    const LargestUnit unit = largestBilingualUnit();
+    const LargestUnit unit = largestBilingualUnit(*session.context().frmVinayaDM);
     if (!main.LocateVinaya(unit.id)) {
         std::fprintf(stderr, "the largest unit (%d) is not in the tree\n", unit.id);
         return 1;
@@ -211,8 +211,11 @@ int main(int argc, char *argv[])
         opened.firstMsAfter(firstPaintedNs, QRect(pagesArea.mapToGlobal(QPoint(0, 0)), pagesArea.size()));
 
     // The engine's own PDF of the first page of the same page.
-    FloorProgram floor(QRect(0, 0, 800, 600), {FloorPage(pane.hostStyleSheet(), ReadingPage::UnitPage(unit.text, ContentLanguage::PaliVietnamese, 0, gFontName))},
-                       FloorSwap::Load, home.environment(), {QStringLiteral("--pdf-first-page")});
+    const QByteArray page = FloorPage(pane.hostStyleSheet(),
+                                      ReadingPage::UnitPage(unit.text, ContentLanguage::PaliVietnamese, 0,
+                                                            session.context().options.gFontName));
+    FloorProgram floor(QRect(0, 0, 800, 600), {page}, FloorSwap::Load, home.environment(),
+                       {QStringLiteral("--pdf-first-page")});
     floor.start();
     if (!floor.process().waitForFinished(60000)) {
         std::fprintf(stderr, "the floor made no PDF\n");

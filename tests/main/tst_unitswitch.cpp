@@ -1,12 +1,11 @@
 #include "BenchPrograms.h"
+#include "TestContext.h"
 #include "TestProgramFolder.h"
 #include "canon/VinayaDM.h"
 #include "main/MainWindow.h"
 #include "main/ReadingPage.h"
-#include "settings/ReaderOptions.h"
 #include "settings/RegistryStore.h"
 #include "webview/HtmlView.h"
-#include "shared/InterfaceLanguage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,6 +86,7 @@ class TestUnitSwitch : public QObject
     TestProgramFolder m_folder;
     QTemporaryDir m_corpus;
     QTemporaryDir m_registry;
+    Context m_context;
     std::unique_ptr<TfrmVinayaDM> m_dm;
 
     // Every frame the pane shows from the move on, read back from its grab
@@ -121,20 +121,20 @@ private slots:
         writeCorpus(m_corpus.path());
         m_folder.buildCanon(m_corpus.path());
         m_folder.writeConnectionSettings();
-        m_dm = std::make_unique<TfrmVinayaDM>();
-        frmVinayaDM = m_dm.get();
+        m_context = ContextIn(m_folder.path());
+        m_context.options.gFontName = "Segoe UI";
+        m_dm = std::make_unique<TfrmVinayaDM>(m_context);
+        m_context.frmVinayaDM = m_dm.get();
         QVERIFY(m_dm->open(m_folder.path() + "Kelmora"));
         m_dm->vOpenSutta = 3;
         m_dm->vLastVinaya = 2;
         m_dm->vLanguageSutta = 10;
         m_dm->vBgColor = 0x00FFFFFF;
-        gInterfaceLang = InterfaceLanguage::Vietnamese;
-        gFontName = "Segoe UI";
     }
 
     void cleanupTestCase()
     {
-        frmVinayaDM = nullptr;
+        m_context.frmVinayaDM = nullptr;
         m_dm.reset();
     }
 
@@ -154,8 +154,7 @@ private slots:
     {
         QFETCH(int, from);
         QFETCH(int, to);
-        TfrmMain main;
-        frmMain = &main;
+        TfrmMain main(m_context);
         main.resize(1000, 700);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -163,7 +162,6 @@ private slots:
         QVERIFY(main.LocateVinaya(from));
         QList<QImage> frames;
         framesOfMove(pane, [&] { QVERIFY(main.LocateVinaya(to)); }, frames);
-        frmMain = nullptr;
         QVERIFY(!frames.isEmpty());
         const double whole = inkShare(frames.last());
         QVERIFY(whole > 0.01);
@@ -183,8 +181,7 @@ private slots:
     // and page, shows the unit with the same text as the pane.
     void theFloorShowsTheSameUnit()
     {
-        TfrmMain main;
-        frmMain = &main;
+        TfrmMain main(m_context);
         main.show();
         HtmlView &pane = *main.findChild<HtmlView *>("ebContent");
         QVERIFY(main.LocateVinaya(5));
@@ -197,8 +194,7 @@ private slots:
         });
         QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
         const QByteArray page =
-            FloorPage(pane.hostStyleSheet(), ReadingPage::UnitPage(longUnit(), ContentLanguage::PaliVietnamese, 0, gFontName));
-        frmMain = nullptr;
+            FloorPage(pane.hostStyleSheet(), ReadingPage::UnitPage(longUnit(), ContentLanguage::PaliVietnamese, 0, m_context.options.gFontName));
 
         FloorProgram floor(QRect(0, 0, 800, 600), {page}, FloorSwap::Load, QProcessEnvironment::systemEnvironment(),
                            {QStringLiteral("--text")});
