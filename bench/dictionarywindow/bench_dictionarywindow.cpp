@@ -4,12 +4,12 @@
 // it the floor, a bare engine view in the entry's place showing the same
 // entry pages on a right click.
 #include "Controls.h"
+#include "BenchSettings.h"
 #include "ScreenBench.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "app/WebEngineProcesses.h"
 #include "main/MainWindow.h"
-#include "settings/SettingsStore.h"
 #include "webview/HtmlView.h"
 
 #include <QEventLoop>
@@ -117,16 +117,7 @@ int main(int argc, char *argv[])
     WebEngineProcesses::UseOneRenderer();
     KelmoraApplication app(argc, argv);
     // A Pali unit: its words are looked up Pali–Vietnamese.
-    WriteOptionsIgnoringFailure({{SettingName::OpenSutta, RegistryValue::fromInteger(1)},
-                                 {SettingName::LastVinaya, RegistryValue::fromInteger(StartUnit)},
-                                 {SettingName::PopupActive, RegistryValue::fromFlag(false)},
-                                 {SettingName::PopupTime, RegistryValue::fromInteger(30)},
-                                 {SettingName::InterfaceLang, RegistryValue::fromInteger(0)},
-                                 {SettingName::FontName, RegistryValue::fromString(QStringLiteral("Segoe UI"))},
-                                 {SettingName::BgColor, ColorRegistryValue(Colors::WindowBackground)},
-                                 {SettingName::SeachHighlightColor, ColorRegistryValue(Colors::Yellow)},
-                                 {SettingName::LastWord, RegistryValue::fromString(QStringLiteral("dhamma"))},
-                                 {SettingName::LanguageSutta, RegistryValue::fromInteger(0)}});
+    WriteBenchSettings(StartUnit, 0);
 
     ScreenWatch screen;
     XTestInput input;

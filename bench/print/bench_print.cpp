@@ -4,6 +4,7 @@
 // the first page on the screen, beside the engine's own time for the PDF of
 // the first page of the same page (the floor).
 #include "Controls.h"
+#include "BenchSettings.h"
 #include "ScreenBench.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -14,7 +15,6 @@
 #include "main/MainWindow.h"
 #include "app/WebEngineProcesses.h"
 #include "main/ReadingPage.h"
-#include "settings/SettingsStore.h"
 #include "shared/Functions.h"
 #include "webview/HtmlView.h"
 #include "webview/print/PdfPagesView.h"
@@ -136,16 +136,7 @@ int main(int argc, char *argv[])
     HtmlView::prepareEngine();
     WebEngineProcesses::UseOneRenderer();
     KelmoraApplication app(argc, argv);
-    WriteOptionsIgnoringFailure({{SettingName::OpenSutta, RegistryValue::fromInteger(3)},
-                                 {SettingName::LastVinaya, RegistryValue::fromInteger(0)},
-                                 {SettingName::PopupActive, RegistryValue::fromFlag(false)},
-                                 {SettingName::PopupTime, RegistryValue::fromInteger(30)},
-                                 {SettingName::InterfaceLang, RegistryValue::fromInteger(0)},
-                                 {SettingName::FontName, RegistryValue::fromString(QStringLiteral("Segoe UI"))},
-                                 {SettingName::BgColor, ColorRegistryValue(Colors::WindowBackground)},
-                                 {SettingName::SeachHighlightColor, ColorRegistryValue(Colors::Yellow)},
-                                 {SettingName::LastWord, RegistryValue::fromString(QStringLiteral("dhamma"))},
-                                 {SettingName::LanguageSutta, RegistryValue::fromInteger(10)}});
+    WriteBenchSettings(0, 10, 3);
 
     ScreenWatch screen;
     XTestInput input;

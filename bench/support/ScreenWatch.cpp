@@ -289,19 +289,16 @@ void ScreenWatch::watch(const QRect &area)
     m_shared->changed.wait(lock, [&] { return m_shared->baselineNumber == number; });
 }
 
-ScreenChange ScreenWatch::untilStill(const QRect &area, const std::function<void()> &input, StillFor still,
-                                     const char *what)
+bool ScreenWatch::stillWithin(qint64 start, StillFor still, bool mustChange)
 {
-    watch(area);
-    const qint64 start = nowNs();
-    input();
     QEventLoop loop;
     QTimer check;
     bool settled = false;
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
         const qint64 now = nowNs();
         std::lock_guard lock(m_shared->mutex);
-        if (!m_shared->frames.empty() && now - m_shared->lastChangeNs >= qint64(still.quietMs) * 1000000) {
+        const bool changed = !m_shared->frames.empty();
+        if ((changed || !mustChange) && now - std::max(start, m_shared->lastChangeNs) >= qint64(still.quietMs) * 1000000) {
             settled = true;
             loop.quit();
         } else if (now - start > qint64(still.limitMs) * 1000000) {
@@ -310,7 +307,16 @@ ScreenChange ScreenWatch::untilStill(const QRect &area, const std::function<void
     });
     check.start(CheckEveryMs);
     loop.exec();
-    if (!settled) {
+    return settled;
+}
+
+ScreenChange ScreenWatch::untilStill(const QRect &area, const std::function<void()> &input, StillFor still,
+                                     const char *what)
+{
+    watch(area);
+    const qint64 start = nowNs();
+    input();
+    if (!stillWithin(start, still, true)) {
         std::fprintf(stderr, "%s: the screen %s within %d ms\n", what,
                      m_shared->frames.empty() ? "did not change" : "did not settle", still.limitMs);
         fail(what, "time limit reached");
@@ -327,23 +333,7 @@ ScreenChange ScreenWatch::untilStill(const QRect &area, const std::function<void
 void ScreenWatch::waitStill(const QRect &area, StillFor still, const char *what)
 {
     watch(area);
-    const qint64 start = nowNs();
-    QEventLoop loop;
-    QTimer check;
-    bool settled = false;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        const qint64 now = nowNs();
-        std::lock_guard lock(m_shared->mutex);
-        if (now - std::max(start, m_shared->lastChangeNs) >= qint64(still.quietMs) * 1000000) {
-            settled = true;
-            loop.quit();
-        } else if (now - start > qint64(still.limitMs) * 1000000) {
-            loop.quit();
-        }
-    });
-    check.start(CheckEveryMs);
-    loop.exec();
-    if (!settled)
+    if (!stillWithin(nowNs(), still, false))
         fail(what, "the screen kept changing");
 }
 

@@ -81,6 +81,9 @@ public:
 private:
     struct Shared;
     void watch(const QRect &area);
+    // Runs the event loop until the area has been still for quietMs since start
+    // or its last change (and has changed, when it must); false past the limit.
+    bool stillWithin(qint64 start, StillFor still, bool mustChange);
     void run();
     std::unique_ptr<Shared> m_shared;
 };

@@ -26,17 +26,24 @@ void XTestInput::flush()
     XSync(m_display, False);
 }
 
-void XTestInput::key(unsigned long keysym, bool ctrl)
+void XTestInput::withCtrl(bool ctrl, const std::function<void()> &press)
 {
     const KeyCode control = XKeysymToKeycode(m_display, XK_Control_L);
-    const KeyCode code = XKeysymToKeycode(m_display, keysym);
     if (ctrl)
         XTestFakeKeyEvent(m_display, control, True, CurrentTime);
-    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    press();
     if (ctrl)
         XTestFakeKeyEvent(m_display, control, False, CurrentTime);
     flush();
+}
+
+void XTestInput::key(unsigned long keysym, bool ctrl)
+{
+    const KeyCode code = XKeysymToKeycode(m_display, keysym);
+    withCtrl(ctrl, [&] {
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    });
 }
 
 void XTestInput::moveTo(const QPoint &screenPoint)
@@ -47,13 +54,9 @@ void XTestInput::moveTo(const QPoint &screenPoint)
 
 void XTestInput::click(const QPoint &screenPoint, unsigned button, bool ctrl)
 {
-    const KeyCode control = XKeysymToKeycode(m_display, XK_Control_L);
     XTestFakeMotionEvent(m_display, -1, screenPoint.x(), screenPoint.y(), CurrentTime);
-    if (ctrl)
-        XTestFakeKeyEvent(m_display, control, True, CurrentTime);
-    XTestFakeButtonEvent(m_display, button, True, CurrentTime);
-    XTestFakeButtonEvent(m_display, button, False, CurrentTime);
-    if (ctrl)
-        XTestFakeKeyEvent(m_display, control, False, CurrentTime);
-    flush();
+    withCtrl(ctrl, [&] {
+        XTestFakeButtonEvent(m_display, button, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, button, False, CurrentTime);
+    });
 }

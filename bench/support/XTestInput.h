@@ -2,6 +2,8 @@
 
 #include <QPoint>
 
+#include <functional>
+
 #include <X11/keysym.h>
 
 struct _XDisplay;
@@ -23,6 +25,8 @@ public:
     void click(const QPoint &screenPoint, unsigned button, bool ctrl = false);
 
 private:
+    // Runs press with Ctrl held when asked, then sends it all.
+    void withCtrl(bool ctrl, const std::function<void()> &press);
     void flush();
     _XDisplay *m_display = nullptr;
 };
