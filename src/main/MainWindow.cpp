@@ -762,7 +762,9 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmMain::onUnitChanged()
 {
-    if (m_rebuildingTree)
+    // A move of the tree closes the unit query before it reads the next unit:
+    // the page shown stays until then, so that no empty page is painted between the two.
+    if (m_rebuildingTree || !qryVinayaContent->isActive())
         return;
     WaitCursor wait;
     ViewSutta(ContentLanguageOf(m_canon.vLanguageSutta));
