@@ -4,8 +4,10 @@
 #include "canon/VinayaDM.h"
 #include "main/MainWindow.h"
 #include "main/ReadingPage.h"
+#include "shared/ReaderOptions.h"
 #include "settings/RegistryStore.h"
 #include "webview/HtmlView.h"
+#include "shared/InterfaceLanguage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -122,7 +124,6 @@ private slots:
         m_folder.buildCanon(m_corpus.path());
         m_folder.writeConnectionSettings();
         m_context = ContextIn(m_folder.path());
-        m_context.options.gFontName = "Segoe UI";
         m_dm = std::make_unique<TfrmVinayaDM>(m_context);
         m_context.frmVinayaDM = m_dm.get();
         QVERIFY(m_dm->open(m_folder.path() + "Kelmora"));
@@ -130,6 +131,7 @@ private slots:
         m_dm->vLastVinaya = 2;
         m_dm->vLanguageSutta = 10;
         m_dm->vBgColor = 0x00FFFFFF;
+        m_context.options.gFontName = "Segoe UI";
     }
 
     void cleanupTestCase()
