@@ -7,6 +7,9 @@
 
 #include <ibase.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 struct Texts
@@ -33,6 +36,13 @@ DatabaseFaultKind kindOf(const fb::FbError &error, const QString &path)
         return DatabaseFaultKind::InUse;
     if (error.hasCode(isc_login))
         return DatabaseFaultKind::Account;
+    // A refused write says nothing about what the file holds.
+    for (const int code : error.systemCodes()) {
+        if (code == ENOSPC || code == EDQUOT)
+            return DatabaseFaultKind::DiskFull;
+    }
+    if (error.hasCode(isc_io_write_err))
+        return DatabaseFaultKind::WriteFailed;
     for (const qint64 code : {isc_io_error, isc_db_corrupt, isc_bad_db_format, isc_bug_check, isc_badodsver,
                               isc_bad_checksum, isc_page_type_err, isc_decrypt_error, isc_io_read_err}) {
         if (error.hasCode(code))
@@ -57,6 +67,12 @@ QString capitalised(QString text)
     if (!text.isEmpty())
         text[0] = text.at(0).toUpper();
     return text;
+}
+
+// The operating system's words for the first error number the engine passed on.
+QString systemReason(const DatabaseFault &fault)
+{
+    return fault.systemError ? QString::fromLocal8Bit(std::strerror(fault.systemError)) : QString();
 }
 
 QString whatHappened(const DatabaseFault &fault, int lang)
@@ -84,6 +100,13 @@ QString whatHappened(const DatabaseFault &fault, int lang)
                      "The database client library libfbclient.so.2 cannot be loaded, so Kelmora cannot open %1:"},
                     lang)
             .arg(name);
+    case DatabaseFaultKind::DiskFull:
+        return pick({"Đĩa đầy: Kelmora không ghi được vào %1:", "The disk is full: Kelmora cannot write to %1:"}, lang)
+            .arg(name);
+    case DatabaseFaultKind::WriteFailed:
+        return pick({"Hệ thống không cho Kelmora ghi vào %1 (%2):", "The system refused to let Kelmora write to %1 (%2):"},
+                    lang)
+            .arg(name, systemReason(fault));
     case DatabaseFaultKind::Other:
         return pick({"Kelmora không dùng được %1:", "Kelmora could not use %1:"}, lang).arg(name);
     }
@@ -130,6 +153,17 @@ QString whatToDo(const DatabaseFault &fault, int lang)
                     lang);
     case DatabaseFaultKind::ClientLibrary:
         return pick({"Hãy cài đặt lại Kelmora.", "Reinstall Kelmora."}, lang);
+    case DatabaseFaultKind::DiskFull:
+        return pick({"Tệp vẫn nguyên vẹn; điều chưa ghi được vẫn còn trong cửa sổ. Hãy giải phóng chỗ trống trên đĩa "
+                     "rồi lưu lại.",
+                     "The file is intact; what could not be written is still in the window. Free some space on the "
+                     "disk, then save again."},
+                    lang);
+    case DatabaseFaultKind::WriteFailed:
+        return pick({"Tệp vẫn nguyên vẹn; điều chưa ghi được vẫn còn trong cửa sổ. Hãy sửa điều hệ thống báo rồi lưu lại.",
+                     "The file is intact; what could not be written is still in the window. Put right what the "
+                     "system reports, then save again."},
+                    lang);
     case DatabaseFaultKind::Other:
         return pick({"Hãy mở lại Kelmora; nếu lỗi vẫn còn, hãy cài đặt lại chương trình.",
                      "Start Kelmora again; if the problem stays, reinstall it."},
@@ -155,6 +189,9 @@ QString shortCause(const DatabaseFault &fault, int lang)
             .arg(file);
     case DatabaseFaultKind::ClientLibrary:
         return pick({"không tải được thư viện cơ sở dữ liệu", "the database client library cannot be loaded"}, lang);
+    case DatabaseFaultKind::DiskFull: return pick({"đĩa đầy", "the disk is full"}, lang);
+    case DatabaseFaultKind::WriteFailed:
+        return pick({"không ghi được vào tệp %1", "%1 cannot be written"}, lang).arg(file);
     case DatabaseFaultKind::Other: return pick({"không dùng được tệp %1", "%1 cannot be used"}, lang).arg(file);
     }
     return {};
@@ -170,6 +207,7 @@ DatabaseFault DatabaseFault::of(const std::exception &error, DatabaseRole role, 
     if (const auto *database = dynamic_cast<const fb::FbError *>(&error)) {
         fault.kind = kindOf(*database, path);
         fault.detail = database->text();
+        fault.systemError = database->systemCodes().value(0);
     } else {
         fault.kind = QFileInfo::exists(path) ? DatabaseFaultKind::Other : DatabaseFaultKind::Missing;
         fault.detail = QString::fromUtf8(error.what());
