@@ -15,6 +15,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetModels.h"
 #include "fb/FbError.h"
+#include "fb/FbQuery.h"
 #include "about/AboutBox.h"
 #include "settings/IconTheme.h"
 #include "settings/InterfaceDM.h"
@@ -813,6 +814,54 @@ void TfrmMain::onContentButton(int aLang)
 {
     SetContentLanguage(aLang);
     setMarginControlsEnabled(aLang != ReadingPage::PaliVietnamese);
+}
+
+void TfrmMain::showContentButton(int aLang)
+{
+    if (QAbstractButton *button = m_contentButtons->button(aLang)) {
+        button->setChecked(true);
+    } else {
+        m_contentButtons->setExclusive(false);
+        for (QAbstractButton *other : m_contentButtons->buttons())
+            other->setChecked(false);
+        m_contentButtons->setExclusive(true);
+    }
+    setMarginControlsEnabled(aLang != ReadingPage::PaliVietnamese);
+}
+
+void TfrmMain::ShowUnitInLayout(int idVic, int aLang)
+{
+    if (vIsInit || aLang == frmVinayaDM->vLanguageSutta) {
+        LocateVinaya(idVic);
+        return;
+    }
+    const int before = CurrentTreeIdVic();
+    // A move of the tree renders the unit in the layout set here.
+    frmVinayaDM->vLanguageSutta = aLang;
+    WriteLanguageSutta(aLang);
+    showContentButton(aLang);
+    LocateVinaya(idVic);
+    if (CurrentTreeIdVic() == before) {
+        WaitCursor wait;
+        ViewSutta(aLang);
+    }
+}
+
+QByteArray TfrmMain::UnitText(int idVic, int aLang) const
+{
+    const QString field = ReadingPage::ContentField(aLang);
+    if (field.isEmpty() || !frmVinayaDM || !frmVinayaDM->trVinaya)
+        return {};
+    try {
+        // The column name is one of the four fixed ones, never outside text.
+        fb::FbQuery query(*frmVinayaDM->trVinaya,
+                          QStringLiteral("select N.%1 from VINAYA_CONTENT N where N.ID_VIC = :ID_VIC").arg(field));
+        query.setParam(QStringLiteral("ID_VIC"), idVic);
+        const auto rows = query.fetchAll();
+        return rows.isEmpty() ? QByteArray() : rows.first().value(0).toByteArray();
+    } catch (const fb::FbError &) {
+        return {};
+    }
 }
 
 void TfrmMain::setMarginControlsEnabled(bool enabled)

@@ -90,6 +90,11 @@ public:
     // Reading pane.
     void ViewSutta(int aLang);
     void SetContentLanguage(int aLang);
+    // Leads the pane to a unit in a layout, rendering it once; the layout is
+    // kept as the reader's choice.
+    void ShowUnitInLayout(int idVic, int aLang);
+    // A unit's stored text in a layout; empty when it has none or cannot be read.
+    QByteArray UnitText(int idVic, int aLang) const;
     void SetMarginWidth(int level);
     void ApplyOptions();
 
@@ -128,6 +133,8 @@ private:
     void readCanon(const std::function<void()> &read);
     void showUnreadableCanon(const std::exception &error);
     void setMarginControlsEnabled(bool enabled);
+    // The content buttons show the layout; none is down for one without a button.
+    void showContentButton(int aLang);
     void onContentButton(int aLang);
     void onUnitChanged();
     void onDocumentComplete();

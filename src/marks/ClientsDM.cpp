@@ -2,6 +2,7 @@
 
 #include "FocusStatements.h"
 #include "MarkFields.h"
+#include "MarksSchema.h"
 #include "UnitListScript.h"
 #include "UserDatabaseCheck.h"
 #include "shared/InterfaceLanguage.h"
@@ -14,9 +15,11 @@
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
 #include "shared/UserFiles.h"
+#include "shared/WholeFile.h"
 
 #include <QDateTime>
 #include <QScopeGuard>
+#include <QUuid>
 
 namespace {
 
@@ -68,6 +71,7 @@ void TfrmClientsDM::DataModuleCreate(const QString &programFolder, const Connect
         UserDatabaseCheck::ReadCopy(client, credentials, m_path);
         dbClientNikaya = std::make_unique<fb::FbConnection>(client, credentials.paramsFor(m_path));
         dbClientNikaya->connect();
+        MarksSchema::Upgrade(*dbClientNikaya);
         trClientNikaya = std::make_unique<fb::FbTransaction>(*dbClientNikaya, TransactionWords);
         trClientNikaya->start();
     } catch (const std::exception &error) {
@@ -116,7 +120,12 @@ void TfrmClientsDM::qryFocusBeforePost(data::DataSet &marks)
         requireEditedMarkStored();
     const QVariant highest = TempValue(FocusStatements::HighestId, QStringLiteral("ID_FOC"));
     marks.setValue(QStringLiteral("ID_FOC"), highest.isNull() ? 1 : highest.toInt() + 1);
-    marks.setValue(QStringLiteral("DATETIME_FOC"), QDateTime::currentDateTime());
+    const QDateTime now = QDateTime::currentDateTime();
+    marks.setValue(QStringLiteral("DATETIME_FOC"), now);
+    if (marks.value(QStringLiteral("UID_FOC")).toString().isEmpty())
+        marks.setValue(QStringLiteral("UID_FOC"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (marks.value(QStringLiteral("CREATED_FOC")).isNull())
+        marks.setValue(QStringLiteral("CREATED_FOC"), now);
     for (const QString &field : NullWhenEmpty) {
         if (marks.value(field).toString().isEmpty())
             marks.setValue(field, QVariant());
@@ -187,6 +196,10 @@ void TfrmClientsDM::discardUnfinishedWrite()
 
 void TfrmClientsDM::ReportFailure(const std::exception &error, QWidget *over)
 {
+    if (const auto *file = dynamic_cast<const FileWriteError *>(&error)) {
+        ShowErrorReport(file->message(gInterfaceLang), over);
+        return;
+    }
     const auto *database = dynamic_cast<const fb::FbError *>(&error);
     if (!database || database->codes().isEmpty()) {
         ShowErrorReport(QString::fromUtf8(error.what()), over);

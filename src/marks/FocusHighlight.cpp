@@ -5,6 +5,7 @@
 #include "FocusStatements.h"
 #include "InertPassage.h"
 #include "MarkFields.h"
+#include "MarkLayout.h"
 #include "MarkReturn.h"
 #include "shared/InterfaceLanguage.h"
 #include "data/DataSet.h"
@@ -39,16 +40,19 @@ namespace {
 
 const QColor PassagePanelColor(242, 243, 244);
 
-enum ListColumn { PriorityColumn, TitleColumn, UnitColumn };
+enum ListColumn { PriorityColumn, TitleColumn, LayoutColumn, UnitColumn };
 
-// The list's face of the marks: the priority as its icon, the unit as its label.
+// The list's face of the marks: the priority as its icon, the layout as its
+// caption, the unit as its label.
 class FocusListModel : public QIdentityProxyModel
 {
 public:
     FocusListModel(data::DataSource *marks, QObject *parent)
         : QIdentityProxyModel(parent)
         , m_rows(new data::DataSetTableModel(
-              marks, {QStringLiteral("PRIORITY_FOC"), QStringLiteral("NAME_FOC"), QStringLiteral("NAME_SUT_VIE")},
+              marks,
+              {QStringLiteral("PRIORITY_FOC"), QStringLiteral("NAME_FOC"), QStringLiteral("LANG_FOC"),
+               QStringLiteral("NAME_SUT_VIE")},
               this))
     {
         setSourceModel(m_rows);
@@ -64,6 +68,10 @@ public:
             if (role == Qt::DisplayRole)
                 return {};
         }
+        if (index.column() == LayoutColumn && role == Qt::DisplayRole) {
+            const QVariant layout = QIdentityProxyModel::data(index, Qt::DisplayRole);
+            return layout.isNull() ? QString() : MarkLayout::Caption(layout.toInt(), gInterfaceLang);
+        }
         if (index.column() == UnitColumn && role == Qt::DisplayRole)
             return unitLabel(m_rows->rowOf(mapToSource(index)));
         return QIdentityProxyModel::data(index, role);
@@ -71,15 +79,24 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return section == TitleColumn ? m_titleCaption : QString();
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            if (section == TitleColumn)
+                return m_titleCaption;
+            if (section == LayoutColumn)
+                return m_layoutCaption;
+            return QString();
+        }
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
 
-    void setTitleCaption(const QString &caption)
+    void setCaptions(const QString &title, const QString &layout)
     {
-        m_titleCaption = caption;
-        emit headerDataChanged(Qt::Horizontal, TitleColumn, TitleColumn);
+        m_titleCaption = title;
+        m_layoutCaption = layout;
+        emit headerDataChanged(Qt::Horizontal, TitleColumn, LayoutColumn);
+        // The layouts' captions follow the interface language too.
+        if (rowCount() > 0)
+            emit dataChanged(index(0, LayoutColumn), index(rowCount() - 1, LayoutColumn));
     }
 
 private:
@@ -95,6 +112,7 @@ private:
 
     data::DataSetTableModel *m_rows;
     QString m_titleCaption = QStringLiteral("Tiêu đề");
+    QString m_layoutCaption = QStringLiteral("Ngôn ngữ");
 };
 
 // A layout caption: set from the interface number, never by a language file.
@@ -249,6 +267,7 @@ QWidget *TfrmFocusHighlight::createListPane()
     gtvFocus->horizontalHeader()->setSectionResizeMode(PriorityColumn, QHeaderView::Fixed);
     gtvFocus->setColumnWidth(PriorityColumn, 24);
     gtvFocus->setColumnWidth(TitleColumn, 200);
+    gtvFocus->setColumnWidth(LayoutColumn, 70);
     gtvFocus->horizontalHeader()->setStretchLastSection(false);
     gtvFocus->setColumnHidden(UnitColumn, true);
     connect(gtvFocus->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -385,13 +404,13 @@ void TfrmFocusHighlight::applyCaptions()
         lbPriority->setText(QStringLiteral("Mức"));
         lbKeyWord->setText(QStringLiteral("Từ khóa"));
         lbDesc->setText(QStringLiteral("Ghi chú"));
-        model->setTitleCaption(QStringLiteral("Tiêu đề"));
+        model->setCaptions(QStringLiteral("Tiêu đề"), QStringLiteral("Ngôn ngữ"));
     } else if (gInterfaceLang == 1) {
         lbTitle->setText(QStringLiteral("Title"));
         lbPriority->setText(QStringLiteral("Priority"));
         lbKeyWord->setText(QStringLiteral("Keywords"));
         lbDesc->setText(QStringLiteral("Description"));
-        model->setTitleCaption(QStringLiteral("Title"));
+        model->setCaptions(QStringLiteral("Title"), QStringLiteral("Language"));
     }
 }
 
@@ -437,8 +456,16 @@ void TfrmFocusHighlight::ViewHighLight()
     if (vIsInitFocus || !vIsViewSutta || !m_host.readingPane || marks.currentRow() < 0)
         return;
     try {
-        m_host.locateUnit(marks.value(QStringLiteral("NIC_SUT")).toInt());
-        const LongestRun found = MarkReturn::Show(*m_host.readingPane, FocusDocument::Html(stored));
+        const int unit = marks.value(QStringLiteral("NIC_SUT")).toInt();
+        const QString passage = FocusDocument::Html(stored);
+        const QVariant made = marks.value(QStringLiteral("LANG_FOC"));
+        const int layout = !made.isNull() && MarkLayout::IsLayout(made.toInt())
+                               ? made.toInt()
+                               : MarkLayout::ForOlderMark(passage, m_host.shownLayout(),
+                                                          [&](int other) { return m_host.unitText(unit, other); });
+        m_host.showUnitInLayout(unit, layout);
+        const LongestRun found =
+            MarkReturn::Show(*m_host.readingPane, passage, marks.value(QStringLiteral("PARA_FOC")).toInt());
         sbFocus->showMessage(MarkReturn::StatusText(found, gInterfaceLang));
     } catch (const std::exception &) {
         // Leading back is a convenience; the mark itself is on display.

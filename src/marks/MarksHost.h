@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class HtmlView;
@@ -22,4 +24,11 @@ struct MarksHost
     std::function<int()> shownUnit = [] { return 0; };
     // Moves the canon tree, and so the reading pane, to a unit.
     std::function<void(int idVic)> locateUnit = [](int) {};
+    // The layout the reading pane shows (a MarkLayout code).
+    std::function<int()> shownLayout = [] { return 1; };
+    // Moves the reading pane to a unit shown in a layout, which becomes the
+    // reader's layout as its button would make it.
+    std::function<void(int idVic, int layout)> showUnitInLayout = [](int, int) {};
+    // A unit's stored HTML in a layout; empty when it has none.
+    std::function<QString(int idVic, int layout)> unitText = [](int, int) { return QString(); };
 };

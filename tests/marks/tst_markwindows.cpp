@@ -11,10 +11,12 @@
 #include "marks/FocusEdit.h"
 #include "marks/MarkCommands.h"
 #include "marks/FocusHighlight.h"
+#include "marks/MarkLayout.h"
 #include "settings/SettingsStore.h"
 #include "shared/HtmlPage.h"
 #include "shared/HtmlView.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUuid>
 #include <QWebEngineUrlRequestInterceptor>
 
 #include <functional>
@@ -108,6 +111,13 @@ class TestMarkWindows : public QObject
                       " return s.style.backgroundColor === 'yellow'; }).length").toInt();
     }
 
+    // The reading pane's button of a layout; none for English.
+    QAbstractButton *layoutButton(int layout)
+    {
+        const char *name = layout == 0 ? "btnContentPali" : layout == 1 ? "btnContentViet" : "btnContentPaliViet";
+        return layout == 2 ? nullptr : m_main->findChild<QAbstractButton *>(name);
+    }
+
     std::unique_ptr<TfrmFocusHighlight> openBrowser()
     {
         auto browser = std::make_unique<TfrmFocusHighlight>(m_main->marksHost(), *m_clients);
@@ -128,6 +138,7 @@ private slots:
     void init()
     {
         gInterfaceLang = 0;
+        m_canon->vLanguageSutta = 1;
         {
             UserDb clean(m_folder);
             clean.exec("delete from SUTTA_TEXT_FOCUS");
@@ -184,6 +195,13 @@ private slots:
         QVERIFY(mark.at(7).isNull());
         QCOMPARE(m_db->scalar("select count(*) from SUTTA_LIST where NIK_SUT = 6").toInt(), 205);
         QCOMPARE(m_clients->qryFocus->state(), DataSetState::Browse);
+        // Where it was made: the layout shown and the paragraph selected, its identity and time.
+        const auto made = m_db->rows("select LANG_FOC, PARA_FOC, UID_FOC, CREATED_FOC, DATETIME_FOC "
+                                     "from SUTTA_TEXT_FOCUS").first();
+        QCOMPARE(made.at(0).toInt(), m_canon->vLanguageSutta);
+        QCOMPARE(made.at(1).toInt(), 1);
+        QVERIFY(!QUuid::fromString(made.at(2).toString()).isNull());
+        QCOMPARE(made.at(3).toDateTime(), made.at(4).toDateTime());
     }
 
     void closingWithoutOkWritesNothing_data()
@@ -439,6 +457,69 @@ private slots:
         const QRectF visible(QPointF(0, 0), QSizeF(m_main->ebContent->size()));
         QVERIFY2(visible.contains(*box), qPrintable(QStringLiteral("%1 %2").arg(box->top()).arg(box->bottom())));
         QVERIFY(qAbs(box->center().y() - visible.center().y()) < 40);
+    }
+
+    void returnSwitchesToTheMarksLayout_data()
+    {
+        QTest::addColumn<int>("made"); // the mark's layout; -1 for a mark made before layouts were kept
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("passage");
+        QTest::addColumn<int>("paragraph");
+        QTest::addColumn<int>("landsIn");
+        QTest::addColumn<int>("highlightedParagraph");
+        using namespace FourLayouts;
+        QTest::newRow("Pali mark, Vietnamese shown") << 0 << 1 << Pali << 1 << 0 << 1;
+        QTest::newRow("Vietnamese mark, Pali shown") << 1 << 0 << Vietnamese << 1 << 1 << 1;
+        QTest::newRow("bilingual mark, English shown") << 10 << 2 << Vietnamese << 81 << 10 << 81;
+        QTest::newRow("English mark, bilingual shown") << 2 << 10 << English << 1 << 2 << 1;
+        QTest::newRow("older Pali mark, Vietnamese shown") << -1 << 1 << Pali << 0 << 0 << 1;
+        QTest::newRow("older English mark, Pali shown") << -1 << 0 << English << 0 << 2 << 1;
+        QTest::newRow("older mark found in the layout shown") << -1 << 10 << Pali << 0 << 10 << 1;
+        QTest::newRow("repeated passage, deep one") << 0 << 1 << Repeated << RepeatedDeep << 0 << RepeatedDeep;
+        QTest::newRow("repeated passage, early one") << 0 << 2 << Repeated << RepeatedEarly << 0 << RepeatedEarly;
+    }
+    void returnSwitchesToTheMarksLayout()
+    {
+        QFETCH(int, made);
+        QFETCH(int, shown);
+        QFETCH(QString, passage);
+        QFETCH(int, paragraph);
+        QFETCH(int, landsIn);
+        QFETCH(int, highlightedParagraph);
+        m_db->insertUnit(6, 1701, "Chương bốn ngôn ngữ");
+        m_db->exec("insert into SUTTA_TEXT_FOCUS (ID_FOC, NAME_FOC, TEXT_FOC, PRIORITY_FOC, NIK_SUT, NIC_SUT, "
+                   "LANG_FOC, PARA_FOC) values (1, 'a', :TEXT, 1, 6, 1701, :LANG, :PARA)",
+                   {{"TEXT", FocusDocument::FileBytes(FocusDocument::Wrap(passage))},
+                    {"LANG", made < 0 ? QVariant() : QVariant(made)},
+                    {"PARA", paragraph > 0 ? QVariant(paragraph) : QVariant()}});
+        m_db->commit();
+        QVERIFY(m_main->LocateVinaya(1101));
+        if (QAbstractButton *button = layoutButton(shown))
+            button->click();
+        else
+            m_main->SetContentLanguage(shown);
+        auto browser = openBrowser();
+        QCOMPARE(browser->gtvFocus->model()->index(0, 2).data().toString(),
+                 made < 0 ? QString() : MarkLayout::Caption(made, 0));
+        browser->bIsViewSutta->trigger();
+
+        QCOMPARE(m_main->CurrentTreeIdVic(), 1701);
+        QCOMPARE(m_canon->vLanguageSutta, landsIn);
+        QCOMPARE(browser->sbFocus->currentMessage(), QString());
+        TextHighlighter &pane = m_main->ebContent->highlighter();
+        QCOMPARE(pane.hitCount(HighlightLayer::Mark), 1);
+        const std::optional<QRectF> box = pane.hitBox(HighlightLayer::Mark, 0);
+        QVERIFY(box && QRectF(QPointF(0, 0), QSizeF(m_main->ebContent->size())).contains(*box));
+        QCOMPARE(inPane("Array.prototype.indexOf.call(document.body.getElementsByTagName('P'),"
+                        " document.querySelector('[data-kelmora-highlight=mark]').closest('p')) + 1")
+                     .toInt(),
+                 highlightedParagraph);
+        // The layout is the reader's now, as if its button had been pressed.
+        QCOMPARE(GetRegistryData(RegistryRoot::CurrentUser, OptionsKeyPath, "LanguageSutta").toInt(), landsIn);
+        for (const int layout : MarkLayout::All()) {
+            if (QAbstractButton *button = layoutButton(layout))
+                QCOMPARE(button->isChecked(), layout == landsIn);
+        }
     }
 
     void storedPassagesAreInert()
