@@ -5,7 +5,7 @@
 #include "app/Session.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "fb/FbClient.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
@@ -16,8 +16,8 @@
 #include "marks/FocusStatements.h"
 #include "settings/Autostart.h"
 #include "settings/RegistryStore.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 #include "UserDbBuilder.h"
 
 #include <QAction>

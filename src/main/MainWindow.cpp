@@ -12,7 +12,7 @@
 #include "canon/VinayaDM.h"
 #include "marks/MarkCommands.h"
 #include "marks/MarksInText.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "data/DataSetModels.h"
 #include "fb/FbError.h"
 #include "fb/FbQuery.h"
@@ -28,7 +28,7 @@
 #include "shared/DatabaseFault.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 #include "shared/WaitCursor.h"
 
 #include <QAction>
