@@ -2,6 +2,7 @@
 
 #include "FocusStatements.h"
 #include "MarkFields.h"
+#include "MarksBackups.h"
 #include "MarksSchema.h"
 #include "UnitListScript.h"
 #include "UserDatabaseCheck.h"
@@ -17,8 +18,13 @@
 #include "shared/WholeFile.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -51,6 +57,7 @@ TfrmClientsDM::TfrmClientsDM(const QString &programFolder, const ConnectionSetti
 
 TfrmClientsDM::~TfrmClientsDM()
 {
+    m_backups.reset();
     dsFocus->setDataSet(nullptr);
     qryFocus.reset();
     qryTemp.reset();
@@ -69,10 +76,8 @@ void TfrmClientsDM::DataModuleCreate(const QString &programFolder, const Connect
         client = fb::FbClient::load(programFolder);
         UserDatabaseCheck::ReadCopy(client, credentials, m_path);
         dbClientNikaya = std::make_unique<fb::FbConnection>(client, credentials.paramsFor(m_path));
-        dbClientNikaya->connect();
-        MarksSchema::Upgrade(*dbClientNikaya);
         trClientNikaya = std::make_unique<fb::FbTransaction>(*dbClientNikaya, TransactionWords);
-        trClientNikaya->start();
+        connectAndStart();
     } catch (const std::exception &error) {
         // Without the user database the program runs on without marks.
         trClientNikaya.reset();
@@ -81,9 +86,18 @@ void TfrmClientsDM::DataModuleCreate(const QString &programFolder, const Connect
         vFault = DatabaseFault::of(error, DatabaseRole::Marks, m_path);
         return;
     }
+    m_credentials = credentials;
+    m_backups = std::make_unique<MarksBackups>(client, credentials, m_path);
     qryTemp = std::make_unique<fb::FbQuery>(*trClientNikaya);
     createFocusDataSet();
     vDefFocusSQL = qryFocus->selectSql();
+}
+
+void TfrmClientsDM::connectAndStart()
+{
+    dbClientNikaya->connect();
+    MarksSchema::Upgrade(*dbClientNikaya);
+    trClientNikaya->start();
 }
 
 void TfrmClientsDM::createFocusDataSet()
@@ -247,4 +261,66 @@ QString TfrmClientsDM::qryFocusNAME_SUT_VIEGetText() const
                                  qryFocus->value(QStringLiteral("NAME_SUT_VIE")).toString(),
                                  qryFocus->value(QStringLiteral("NAME_SUT_PAL")).toString(),
                                  qryFocus->value(QStringLiteral("NAME_SUT_ENG")).toString());
+}
+
+QVector<MarkRecord> TfrmClientsDM::MarksForFile(const std::optional<QSet<int>> &ids)
+{
+    fb::FbTransaction tr(*dbClientNikaya, TransactionWords);
+    tr.start();
+    QVector<MarkRecord> marks = MarksTransfer::Read(tr, ids);
+    tr.commit();
+    return marks;
+}
+
+MarksTransfer::Merged TfrmClientsDM::ImportMarks(const QVector<MarkRecord> &marks)
+{
+    // Marks of units the list lacks would keep the whole list from being filled later.
+    if (m_canon)
+        FillUnitListIfEmpty(*m_canon);
+    fb::FbTransaction tr(*dbClientNikaya, TransactionWords);
+    tr.start();
+    const MarksTransfer::Merged merged = MarksTransfer::Merge(tr, marks);
+    tr.commit();
+    return merged;
+}
+
+QString TfrmClientsDM::RestoreBackup(const QString &backup)
+{
+    const QString restored = m_backups->restoreToNewFile(backup);
+    const QFileInfo database(m_path);
+    const QString aside = database.absolutePath() + QLatin1Char('/') + database.completeBaseName()
+                          + QStringLiteral(".before-restore-")
+                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('.')
+                          + database.suffix();
+    const auto rename = [](const QString &from, const QString &to) {
+        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    qryFocus->close();
+    trClientNikaya->rollback();
+    dbClientNikaya->disconnect();
+    if (!rename(m_path, aside)) {
+        const int reason = errno;
+        QFile::remove(restored);
+        connectAndStart();
+        throw FileWriteError(m_path, reason);
+    }
+    if (!rename(restored, m_path)) {
+        const int reason = errno;
+        rename(aside, m_path);
+        QFile::remove(restored);
+        connectAndStart();
+        throw FileWriteError(m_path, reason);
+    }
+    try {
+        connectAndStart();
+    } catch (...) {
+        // The restored file would not open after all: the old one goes back.
+        trClientNikaya->rollback();
+        dbClientNikaya->disconnect();
+        QFile::remove(m_path);
+        rename(aside, m_path);
+        connectAndStart();
+        throw;
+    }
+    return aside;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MarksTransfer.h"
+#include "canon/ConnectionSettings.h"
 #include "shared/DatabaseFault.h"
 
 #include <QObject>
@@ -10,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-struct ConnectionSettings;
+class MarksBackups;
 
 namespace fb {
 class FbClient;
@@ -82,6 +84,27 @@ public:
     // The display text of NAME_SUT_VIE for the current mark.
     QString qryFocusNAME_SUT_VIEGetText() const;
 
+    // The database file the marks are in.
+    const QString &databasePath() const { return m_path; }
+    // The canon database's transaction, where the unit list takes its titles
+    // from when marks are imported; none by default.
+    void setUnitTitles(fb::FbTransaction *canon) { m_canon = canon; }
+
+    // The engine's backups of the marks database; null while vIsOKClients is false.
+    const MarksBackups *backups() const { return m_backups.get(); }
+
+    // The marks of this collection as a marks file carries them; only those
+    // whose ID_FOC is in `ids` when given.
+    QVector<MarkRecord> MarksForFile(const std::optional<QSet<int>> &ids = std::nullopt);
+    // Merges marks read from a file in one transaction of its own: all of
+    // them or, on any failure, none. The unit list is filled first if empty.
+    MarksTransfer::Merged ImportMarks(const QVector<MarkRecord> &marks);
+    // Replaces the marks database by a backup restored into a new file and
+    // read back whole; the file replaced stays beside it under a name of its
+    // own, which is returned. The marks dataset is closed. On any failure the
+    // database is the one it was and the error passes on.
+    QString RestoreBackup(const QString &backup);
+
 private:
     void DataModuleCreate(const QString &programFolder, const ConnectionSettings &credentials);
     void createFocusDataSet();
@@ -91,7 +114,12 @@ private:
     void requireEditedMarkStored() const;
     void discardUnfinishedWrite();
 
+    void connectAndStart();
+
     QString m_path;
+    ConnectionSettings m_credentials;
+    fb::FbTransaction *m_canon = nullptr;
+    std::unique_ptr<MarksBackups> m_backups;
     // The confirmation of the delete under way.
     DeleteConfirmation m_confirmDelete;
     // ID_FOC of the mark as it was read, for the row being edited.
