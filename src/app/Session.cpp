@@ -7,15 +7,21 @@
 #include "main/MainWindow.h"
 #include "marks/ClientsDM.h"
 #include "marks/MarkCommands.h"
+#include "marks/MarksBackups.h"
 #include "search/SearchSutas.h"
 #include "settings/DamagedSettingsNotice.h"
 #include "settings/InterfaceDM.h"
+#include "shared/Messages.h"
 #include "shared/ProgramFolder.h"
+
+#include <QMessageBox>
 
 Session::Session() = default;
 
 Session::~Session()
 {
+    // A backup under way ends before the engine's users go.
+    m_dailyBackup.reset();
     frmMain = nullptr;
     m_main.reset();
     frmDictionaryDM = nullptr;
@@ -44,6 +50,7 @@ bool Session::start(const QString &programFilePath)
     const ConnectionSettings &credentials = m_vinaya->connectionSettings();
     m_clients = std::make_unique<TfrmClientsDM>(gAppPath, credentials);
     frmClientsDM = m_clients.get();
+    m_clients->setUnitTitles(m_vinaya->trVinaya.get());
     m_dictionary = std::make_unique<TfrmDictionaryDM>(gAppPath, credentials.password);
     frmDictionaryDM = m_dictionary.get();
     try {
@@ -64,5 +71,20 @@ bool Session::start(const QString &programFilePath)
     TfrmDictionary::RegisterWith(m_main->windows(), *m_dictionary);
     m_main->show();
     ShowDamagedSettingsNotice(m_main.get());
+    startDailyBackup();
     return true;
+}
+
+void Session::startDailyBackup()
+{
+    if (!m_clients->backups())
+        return;
+    m_dailyBackup = std::make_unique<DailyBackup>(*m_clients->backups());
+    QObject::connect(m_dailyBackup.get(), &DailyBackup::failed, m_main.get(), [this](std::exception_ptr error) {
+        auto *box = new QMessageBox(QMessageBox::Warning, ApplicationTitle(),
+                                    m_clients->DailyBackupFailureMessage(error), QMessageBox::Ok, m_main.get());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
+    m_dailyBackup->start();
 }

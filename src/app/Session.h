@@ -8,6 +8,7 @@ class TfrmVinayaDM;
 class TfrmClientsDM;
 class TfrmDictionaryDM;
 class TfrmMain;
+class DailyBackup;
 
 // The long-lived objects of one run, created in their fixed order and
 // destroyed in reverse; each is also published through its global reference.
@@ -26,9 +27,12 @@ public:
     TfrmMain *mainWindow() const;
 
 private:
+    void startDailyBackup();
+
     std::unique_ptr<TInterfaceDM> m_interface;
     std::unique_ptr<TfrmVinayaDM> m_vinaya;
     std::unique_ptr<TfrmClientsDM> m_clients;
     std::unique_ptr<TfrmDictionaryDM> m_dictionary;
     std::unique_ptr<TfrmMain> m_main;
+    std::unique_ptr<DailyBackup> m_dailyBackup;
 };

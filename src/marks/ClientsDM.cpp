@@ -17,6 +17,8 @@
 #include "shared/UserFiles.h"
 #include "shared/WholeFile.h"
 
+#include <ibase.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -230,6 +232,21 @@ QString TfrmClientsDM::FailureMessage(const std::exception &error)
     return fault.message(gInterfaceLang, consequence);
 }
 
+QString TfrmClientsDM::DailyBackupFailureMessage(std::exception_ptr error)
+{
+    const QString head = gInterfaceLang == 0
+                             ? QStringLiteral("Kelmora chưa sao lưu được ghi chép hôm nay; lần mở sau sẽ thử lại.")
+                             : QStringLiteral("Kelmora could not back up the marks today; it tries again at the next "
+                                              "start.");
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &failure) {
+        return head + QStringLiteral("\n\n") + FailureMessage(failure);
+    } catch (...) {
+        return head;
+    }
+}
+
 QVariant TfrmClientsDM::TempValue(const QString &sql, const QString &column)
 {
     qryTemp->close();
@@ -286,6 +303,18 @@ MarksTransfer::Merged TfrmClientsDM::ImportMarks(const QVector<MarkRecord> &mark
 
 QString TfrmClientsDM::RestoreBackup(const QString &backup)
 {
+    // The engine would go on serving another attachment's file under the old
+    // name, and the restore would not take. The monitoring tables are read in
+    // a transaction of their own: they hold still for a transaction's life.
+    {
+        fb::FbTransaction look(*dbClientNikaya, TransactionWords);
+        look.start();
+        fb::FbQuery others(look, QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 "
+                                                "and MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+        if (others.fetchAll().value(0).value(0).toInt() > 0)
+            throw fb::FbError(QStringLiteral("%1 is open in another program or task.").arg(m_path),
+                              {isc_already_opened});
+    }
     const QString restored = m_backups->restoreToNewFile(backup);
     const QFileInfo database(m_path);
     const QString aside = database.absolutePath() + QLatin1Char('/') + database.completeBaseName()

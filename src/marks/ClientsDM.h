@@ -72,6 +72,8 @@ public:
     // show. A damaged file also ends the use of marks for this run. Texts of
     // this program's own (no engine error) come back as they are.
     QString FailureMessage(const std::exception &error);
+    // The same for the day's backup, which is tried again at the next start.
+    QString DailyBackupFailureMessage(std::exception_ptr error);
 
     // The named column of the single row of a scratch select.
     QVariant TempValue(const QString &sql, const QString &column);

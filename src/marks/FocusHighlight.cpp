@@ -7,6 +7,7 @@
 #include "MarkFields.h"
 #include "MarkLayout.h"
 #include "MarkReturn.h"
+#include "MarksFileCommands.h"
 #include "shared/InterfaceLanguage.h"
 #include "db/DataSet.h"
 #include "data/DataSetModels.h"
@@ -35,6 +36,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -160,6 +162,7 @@ TfrmFocusHighlight::TfrmFocusHighlight(MarksHost host, TfrmClientsDM &clients, Q
         move(shown->availableGeometry().center() - rect().center());
 
     createActions();
+    createFileCommands();
     auto *toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("bbFocus"));
     toolbar->setMovable(false);
@@ -174,6 +177,16 @@ TfrmFocusHighlight::TfrmFocusHighlight(MarksHost host, TfrmClientsDM &clients, Q
     toolbar->addAction(acCancel);
     toolbar->addSeparator();
     toolbar->addAction(acDelete);
+    toolbar->addSeparator();
+    auto *marksFile = new QToolButton(toolbar);
+    marksFile->setObjectName(QStringLiteral("btnMarksFile"));
+    marksFile->setText(QStringLiteral("Xuất, nhập"));
+    marksFile->setToolTip(QStringLiteral("Xuất, nhập, khôi phục ghi chép"));
+    marksFile->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as")));
+    marksFile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    marksFile->setPopupMode(QToolButton::InstantPopup);
+    marksFile->setMenu(m_fileCommands->menu());
+    toolbar->addWidget(marksFile);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(createListPane());
@@ -235,6 +248,32 @@ void TfrmFocusHighlight::createActions()
     connect(acCancel, &QAction::triggered, this, &TfrmFocusHighlight::cancelMark);
     connect(acDelete, &QAction::triggered, this, &TfrmFocusHighlight::deleteMark);
     acCopy->setEnabled(false);
+}
+
+void TfrmFocusHighlight::createFileCommands()
+{
+    MarksFileCommands::Browser browser;
+    browser.window = this;
+    browser.listedIds = [this] {
+        const data::DataSet &marks = *m_clients.qryFocus;
+        QSet<int> ids;
+        const int column = marks.fieldIndex(QStringLiteral("ID_FOC"));
+        for (int row = 0; marks.isActive() && row < marks.rowCount(); ++row)
+            ids.insert(marks.value(row, column).toInt());
+        return ids;
+    };
+    browser.storePending = [this] {
+        try {
+            m_clients.PostFocus();
+            return true;
+        } catch (const std::exception &error) {
+            ShowErrorReport(m_clients.FailureMessage(error), this);
+            return false;
+        }
+    };
+    browser.reload = [this] { LoadFocusHighLight(); };
+    browser.status = [this](const QString &text) { sbFocus->showMessage(text); };
+    m_fileCommands = new MarksFileCommands(std::move(browser), m_clients, this);
 }
 
 QWidget *TfrmFocusHighlight::createListPane()

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <cerrno>
 
@@ -99,4 +100,42 @@ QString MarksBackups::restoreToNewFile(const QString &backup) const
         throw;
     }
     return restored;
+}
+
+DailyBackup::DailyBackup(MarksBackups backups, QObject *parent)
+    : QObject(parent)
+    , m_backups(std::move(backups))
+{
+}
+
+DailyBackup::~DailyBackup()
+{
+    if (m_thread)
+        m_thread->wait();
+}
+
+bool DailyBackup::isRunning() const
+{
+    return m_thread && m_thread->isRunning();
+}
+
+void DailyBackup::start()
+{
+    if (m_thread)
+        return;
+    m_thread = QThread::create([this] {
+        try {
+            if (!m_backups.hasOneOf(QDate::currentDate()))
+                m_backups.take();
+        } catch (...) {
+            m_error = std::current_exception();
+        }
+    });
+    m_thread->setParent(this);
+    connect(m_thread, &QThread::finished, this, [this] {
+        if (m_error)
+            emit failed(m_error);
+        emit finished();
+    });
+    m_thread->start(QThread::LowPriority);
 }

@@ -3,10 +3,14 @@
 #include "canon/ConnectionSettings.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QVector>
 
+#include <exception>
 #include <memory>
+
+class QThread;
 
 namespace fb {
 class FbClient;
@@ -52,4 +56,30 @@ private:
     ConnectionSettings m_credentials;
     QString m_database;
     QString m_folder;
+};
+
+// The day's backup, taken once a day at start on a thread of its own so the
+// reader never waits for it. Destroying it waits for a backup under way.
+class DailyBackup : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DailyBackup(MarksBackups backups, QObject *parent = nullptr);
+    ~DailyBackup() override;
+
+    // Takes the backup unless one of today is there already.
+    void start();
+    bool isRunning() const;
+
+signals:
+    // On this object's thread, after the backup (or none) was taken.
+    void finished();
+    // Rethrow `error` to tell what it was.
+    void failed(std::exception_ptr error);
+
+private:
+    MarksBackups m_backups;
+    QThread *m_thread = nullptr;
+    std::exception_ptr m_error;
 };

@@ -160,7 +160,8 @@ QString whatToDo(const DatabaseFault &fault, int lang)
                      "disk, then save again."},
                     lang);
     case DatabaseFaultKind::WriteFailed:
-        return pick({"Tệp vẫn nguyên vẹn; điều chưa ghi được vẫn còn trong cửa sổ. Hãy sửa điều hệ thống báo rồi lưu lại.",
+        return pick({"Tệp vẫn nguyên vẹn; điều chưa ghi được vẫn còn trong cửa sổ. Hãy khắc phục lỗi hệ thống báo rồi "
+                     "lưu lại.",
                      "The file is intact; what could not be written is still in the window. Put right what the "
                      "system reports, then save again."},
                     lang);

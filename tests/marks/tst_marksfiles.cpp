@@ -244,6 +244,12 @@ private slots:
             db.exec("update SUTTA_TEXT_FOCUS set NAME_FOC = 'đổi' where ID_FOC = 1");
             db.commit();
         }
+        {
+            // Not while another program has the file open: the engine would keep serving it that one.
+            UserDb other(*m_folder);
+            QVERIFY_THROWS_EXCEPTION(fb::FbError, store->RestoreBackup(backup));
+            QCOMPARE(other.ids().size(), 100);
+        }
         const QString aside = store->RestoreBackup(backup);
         QVERIFY(store->vIsOKClients);
         QCOMPARE(MarksFile::ToJson(store->MarksForFile()), marksBefore);

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "MarksFixture.h"
 #include "ModalCatcher.h"
 #include "shared/InterfaceLanguage.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QUuid>
@@ -189,6 +191,34 @@ private slots:
         QCOMPARE(edited.first().at(0).toString(), QStringLiteral("b sửa"));
         QVERIFY(edited.first().at(1).toDateTime() >= before);
         QCOMPARE(store->qryFocus->value("ID_FOC").toInt(), 6);
+    }
+
+    // A disk that fills while a mark is stored costs nothing: the mark waits
+    // to be stored again, and the file is not called damaged.
+    void fullDiskWhilePostingKeepsTheMark()
+    {
+        const auto store = openStore();
+        newMark(*store, 1101, QStringLiteral("đoạn dài"));
+        store->qryFocus->setValue("TEXT_FOC", QByteArray(4 * 1024 * 1024, 'x'));
+        store->qryFocus->setValue("DESC_FOC", QStringLiteral("ghi chú đang gõ"));
+        QString message;
+        {
+            const FileSizeLimit full(QFileInfo(m_folder->filePath("VAZADOROREVA.FDB")).size());
+            try {
+                store->PostFocus();
+                QFAIL("the mark was stored beyond the disk's room");
+            } catch (const fb::FbError &error) {
+                message = store->FailureMessage(error);
+                QVERIFY2(!error.systemCodes().isEmpty(), qPrintable(error.text()));
+            }
+        }
+        QVERIFY2(!message.contains("hỏng") && !message.contains("sao lưu"), qPrintable(message));
+        QVERIFY(store->vIsOKClients);
+        QCOMPARE(store->qryFocus->state(), DataSetState::Insert);
+        QCOMPARE(store->qryFocus->value("DESC_FOC").toString(), QStringLiteral("ghi chú đang gõ"));
+        store->PostFocus();
+        UserDb db(*m_folder);
+        QCOMPARE(db.scalar("select octet_length(TEXT_FOC) from SUTTA_TEXT_FOCUS").toInt(), 4 * 1024 * 1024);
     }
 
     void newMarkDefaultsAndNullTexts()

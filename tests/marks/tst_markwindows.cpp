@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "MarksFixture.h"
 #include "ModalCatcher.h"
 #include "TestRegistry.h"
@@ -12,6 +13,8 @@
 #include "marks/MarkCommands.h"
 #include "marks/FocusHighlight.h"
 #include "marks/MarkLayout.h"
+#include "marks/MarksBackups.h"
+#include "marks/MarksFile.h"
 #include "settings/SettingsStore.h"
 #include "webview/HtmlPage.h"
 #include "webview/HtmlView.h"
@@ -20,6 +23,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -270,22 +279,40 @@ private slots:
         QCOMPARE(m_db->scalar("select char_length(DESC_FOC) from SUTTA_TEXT_FOCUS").toInt(), 2047);
     }
 
+    void unwritablePassageFileStopsBeforeInserting_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a folder in the way") << false << "Không ghi được tệp ";
+        // The passage is larger than the disk lets the file grow.
+        QTest::newRow("no room on the disk") << true << "Không ghi được tệp ";
+    }
     void unwritablePassageFileStopsBeforeInserting()
     {
+        QFETCH(bool, diskFull);
+        QFETCH(QString, said);
         showUnitWithSelection(1101);
         ModalCatcher errors;
         bool editorShown = false;
-        // A folder where the passage file should be: nobody, not even root, can write it.
         QTemporaryDir folder;
-        QVERIFY(QDir(folder.path()).mkdir(FocusDocument::FileName));
+        // A folder where the passage file should be: nobody, not even root, can write it.
+        if (!diskFull)
+            QVERIFY(QDir(folder.path()).mkdir(FocusDocument::FileName));
+        std::optional<FileSizeLimit> full;
+        if (diskFull)
+            full.emplace(64);
         runMarkCommand([&](TfrmFocusEdit &editor) {
             editorShown = true;
             editor.acCancel->trigger();
         }, folder.path() + QLatin1Char('/'));
+        full.reset();
         QTRY_COMPARE(errors.texts().size(), 1);
+        QVERIFY2(errors.texts().first().startsWith(said), qPrintable(errors.texts().first()));
         QVERIFY(!editorShown);
         QVERIFY(!m_clients->qryFocus->isActive() || m_clients->qryFocus->state() == DataSetState::Browse);
         QCOMPARE(m_db->scalar("select count(*) from SUTTA_TEXT_FOCUS").toInt(), 0);
+        // Nothing half written is left where the passage goes.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
     }
 
     void browserListsAndSearchesTitlesAndKeywords_data()
@@ -520,6 +547,83 @@ private slots:
             if (QAbstractButton *button = layoutButton(layout))
                 QCOMPARE(button->isChecked(), layout == landsIn);
         }
+    }
+
+    void exportImportAndRestoreThroughTheBrowser()
+    {
+        m_db->insertUnit(6, 1101, "Chương Verañja");
+        m_db->insertMark(1, 6, 1101, "một");
+        m_db->insertMark(2, 6, 1101, "hai", "tìm");
+        m_db->commit();
+        auto browser = openBrowser();
+        const auto answer = [&](const char *name, const QString &path) {
+            QFileDialog *dialog = nullptr;
+            QTest::qWaitFor([&] { return (dialog = browser->findChild<QFileDialog *>(name)) != nullptr; });
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        };
+        // The text of the message the command ended with, which is closed then.
+        const auto message = [&]() -> QString {
+            QMessageBox *box = nullptr;
+            QTest::qWaitFor([&] { return (box = browser->findChild<QMessageBox *>("msgMarksFile")) != nullptr; });
+            if (!box)
+                return QStringLiteral("no message");
+            const QString text = box->text();
+            box->accept();
+            QTest::qWaitFor([&] { return !browser->findChild<QMessageBox *>("msgMarksFile"); });
+            return text;
+        };
+        QTemporaryDir dir;
+        auto *exportListed = browser->findChild<QAction *>("acExportListed");
+        QVERIFY(exportListed);
+        QVERIFY(browser->findChild<QToolButton *>("btnMarksFile")->menu()->actions().contains(exportListed));
+        browser->edSearch->setText("tìm");
+        QTest::keyClick(browser->edSearch, Qt::Key_End);
+        exportListed->trigger();
+        answer("dlgExportMarks", dir.filePath("listed.json"));
+        QTRY_VERIFY(browser->sbFocus->currentMessage().startsWith("Đã xuất 1 ghi chép"));
+        const QVector<MarkRecord> listed = MarksFile::FromJson(FocusDocument::ReadFile(dir.filePath("listed.json")));
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first().title, QStringLiteral("hai"));
+
+        // The exported mark changed elsewhere comes back newer; one comes new.
+        QVector<MarkRecord> file = listed;
+        file.first().title = QStringLiteral("hai, sửa ở máy khác");
+        file.first().changed = QDateTime::currentDateTime();
+        file << file.first();
+        file.last().uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        file.last().title = QStringLiteral("ba");
+        QFile written(dir.filePath("incoming.json"));
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(MarksFile::ToJson(file));
+        written.close();
+        browser->findChild<QAction *>("acImport")->trigger();
+        answer("dlgImportMarks", written.fileName());
+        const QString imported = message();
+        QVERIFY2(imported.contains("1 ghi chép mới, 1 ghi chép được cập nhật, 0 ghi chép giữ nguyên"),
+                 qPrintable(imported));
+        QCOMPARE(m_db->ids(), (QList<int>{1, 2, 3}));
+        QCOMPARE(m_db->scalar("select NAME_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 2").toString(),
+                 QStringLiteral("hai, sửa ở máy khác"));
+        // The list shows the marks as they are now, still filtered.
+        QCOMPARE(m_clients->qryFocus->rowCount(), 2);
+
+        // The backup taken before the import brings the marks back as they were.
+        QCOMPARE(m_clients->backups()->list().size(), 1);
+        m_db.reset(); // no other program has the file open
+        browser->findChild<QAction *>("acRestore")->trigger();
+        QDialog *restore = nullptr;
+        QTRY_VERIFY((restore = browser->findChild<QDialog *>("dlgRestoreMarks")));
+        QCOMPARE(restore->findChild<QListWidget *>("lbBackups")->count(), 1);
+        restore->accept();
+        const QString restored = message();
+        QVERIFY2(restored.startsWith("Đã khôi phục ghi chép như lúc "), qPrintable(restored));
+        UserDb now(m_folder);
+        QCOMPARE(now.ids(), (QList<int>{1, 2}));
+        QCOMPARE(now.scalar("select NAME_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 2").toString(), QStringLiteral("hai"));
+        QCOMPARE(m_clients->qryFocus->rowCount(), 1);
+        browser->close();
     }
 
     void storedPassagesAreInert()
