@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "CanonTree.h"
+#include "canon/ContentLanguage.h"
+#include "shared/InterfaceLanguage.h"
 #include "shared/DatabaseFault.h"
 #include "webview/TextHighlighter.h"
 
@@ -76,10 +78,10 @@ public:
     // Canon tree.
     void LoadVinayaTree();
     void LoadContentData();
-    void ViewSuttaName(int titleLang);
+    void ViewSuttaName(ContentLanguage titleLang);
     // The visible title column as the interface language asks: Vietnamese
     // titles for the Vietnamese interface, Pali ones for English.
-    void ShowTitleColumnForInterface(int interfaceLang);
+    void ShowTitleColumnForInterface(InterfaceLanguage language);
     // Moves the tree (and so the reading pane) to a unit; false when no row has it.
     bool LocateVinaya(int idVic);
     // ID_VIC of the current tree row; 0 when there is none.
@@ -88,13 +90,13 @@ public:
     QString CurrentUnitTitle() const;
 
     // Reading pane.
-    void ViewSutta(int aLang);
-    void SetContentLanguage(int aLang);
+    void ViewSutta(ContentLanguage aLang);
+    void SetContentLanguage(ContentLanguage aLang);
     // Leads the pane to a unit in a layout, rendering it once; the layout is
     // kept as the reader's choice.
-    void ShowUnitInLayout(int idVic, int aLang);
+    void ShowUnitInLayout(int idVic, ContentLanguage aLang);
     // A unit's stored text in a layout; empty when it has none or cannot be read.
-    QByteArray UnitText(int idVic, int aLang) const;
+    QByteArray UnitText(int idVic, ContentLanguage aLang) const;
     void SetMarginWidth(int level);
     void ApplyOptions();
 
@@ -134,8 +136,8 @@ private:
     void showUnreadableCanon(const std::exception &error);
     void setMarginControlsEnabled(bool enabled);
     // The content buttons show the layout; none is down for one without a button.
-    void showContentButton(int aLang);
-    void onContentButton(int aLang);
+    void showContentButton(ContentLanguage aLang);
+    void onContentButton(ContentLanguage aLang);
     void onUnitChanged();
     void onDocumentComplete();
     void onBeforeNavigate(const QUrl &url, bool &cancel);

@@ -4,6 +4,7 @@
 #include "MarkFields.h"
 #include "MarksBackups.h"
 #include "MarksSchema.h"
+#include "MarksTexts.h"
 #include "UnitListScript.h"
 #include "UserDatabaseCheck.h"
 #include "shared/InterfaceLanguage.h"
@@ -35,17 +36,6 @@ const QStringList TransactionWords{QStringLiteral("write"), QStringLiteral("isc_
 
 const QStringList NullWhenEmpty{QStringLiteral("NAME_FOC"), QStringLiteral("KEYWORD_FOC"),
                                 QStringLiteral("DESC_FOC")};
-
-QString ChangedElsewhereMessage()
-{
-    if (gInterfaceLang == 0)
-        return QStringLiteral("Ghi chép này vừa được sửa hoặc xóa ở một cửa sổ Kelmora khác. "
-                              "Hãy mở lại danh sách rồi sửa lại.");
-    if (gInterfaceLang == 1)
-        return QStringLiteral("This mark has just been changed or deleted by another Kelmora window. "
-                              "Reload the list and edit it again.");
-    return {};
-}
 
 } // namespace
 
@@ -168,7 +158,7 @@ void TfrmClientsDM::requireEditedMarkStored() const
     const bool found = stored.next() && stored.value(0).toInt() > 0;
     stored.close();
     if (!found)
-        throw fb::FbError(ChangedElsewhereMessage());
+        throw fb::FbError(MarksTexts::ChangedElsewhere.in(gInterfaceLang));
 }
 
 void TfrmClientsDM::qryFocusBeforeDelete(data::DataSet &)
@@ -226,18 +216,14 @@ QString TfrmClientsDM::FailureMessage(const std::exception &error)
         // Reading on could only meet the damage again, and writing could spread it.
         vIsOKClients = false;
         vFault = fault;
-        consequence = gInterfaceLang == 0 ? QStringLiteral("Kelmora vẫn chạy tiếp nhưng không dùng ghi chép cho đến khi mở lại.")
-                                          : QStringLiteral("Kelmora goes on without marks until it is started again.");
+        consequence = MarksTexts::WithoutMarks.in(gInterfaceLang);
     }
     return fault.message(gInterfaceLang, consequence);
 }
 
 QString TfrmClientsDM::DailyBackupFailureMessage(std::exception_ptr error)
 {
-    const QString head = gInterfaceLang == 0
-                             ? QStringLiteral("Kelmora chưa sao lưu được ghi chép hôm nay; lần mở sau sẽ thử lại.")
-                             : QStringLiteral("Kelmora could not back up the marks today; it tries again at the next "
-                                              "start.");
+    const QString head = MarksTexts::DailyBackupFailed.in(gInterfaceLang);
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &failure) {

@@ -8,6 +8,7 @@
 #include "MarkLayout.h"
 #include "MarkReturn.h"
 #include "MarksFileCommands.h"
+#include "MarksTexts.h"
 #include "shared/InterfaceLanguage.h"
 #include "db/DataSet.h"
 #include "data/DataSetModels.h"
@@ -73,7 +74,9 @@ public:
         }
         if (index.column() == LayoutColumn && role == Qt::DisplayRole) {
             const QVariant layout = QIdentityProxyModel::data(index, Qt::DisplayRole);
-            return layout.isNull() ? QString() : MarkLayout::Caption(layout.toInt(), gInterfaceLang);
+            const std::optional<ContentLanguage> made =
+                layout.isNull() ? std::nullopt : MarkLayout::OfCode(layout.toInt());
+            return made ? MarkLayout::Caption(*made, gInterfaceLang) : QString();
         }
         if (index.column() == UnitColumn && role == Qt::DisplayRole)
             return unitLabel(m_rows->rowOf(mapToSource(index)));
@@ -439,19 +442,12 @@ void TfrmFocusHighlight::FormShow()
 void TfrmFocusHighlight::applyCaptions()
 {
     auto *model = static_cast<FocusListModel *>(gtvFocus->model());
-    if (gInterfaceLang == 0) {
-        lbTitle->setText(QStringLiteral("Tiêu đề"));
-        lbPriority->setText(QStringLiteral("Mức"));
-        lbKeyWord->setText(QStringLiteral("Từ khóa"));
-        lbDesc->setText(QStringLiteral("Ghi chú"));
-        model->setCaptions(QStringLiteral("Tiêu đề"), QStringLiteral("Ngôn ngữ"));
-    } else if (gInterfaceLang == 1) {
-        lbTitle->setText(QStringLiteral("Title"));
-        lbPriority->setText(QStringLiteral("Priority"));
-        lbKeyWord->setText(QStringLiteral("Keywords"));
-        lbDesc->setText(QStringLiteral("Description"));
-        model->setCaptions(QStringLiteral("Title"), QStringLiteral("Language"));
-    }
+    const InterfaceLanguage language = gInterfaceLang;
+    lbTitle->setText(MarksTexts::Title.in(language));
+    lbPriority->setText(MarksTexts::Priority.in(language));
+    lbKeyWord->setText(MarksTexts::Keywords.in(language));
+    lbDesc->setText(MarksTexts::Description.in(language));
+    model->setCaptions(MarksTexts::Title.in(language), MarksTexts::Layout.in(language));
 }
 
 void TfrmFocusHighlight::LoadFocusHighLight()
@@ -499,10 +495,12 @@ void TfrmFocusHighlight::ViewHighLight()
         const int unit = marks.value(QStringLiteral("NIC_SUT")).toInt();
         const QString passage = FocusDocument::Html(stored);
         const QVariant made = marks.value(QStringLiteral("LANG_FOC"));
-        const int layout = !made.isNull() && MarkLayout::IsLayout(made.toInt())
-                               ? made.toInt()
-                               : MarkLayout::ForOlderMark(passage, m_host.shownLayout(),
-                                                          [&](int other) { return m_host.unitText(unit, other); });
+        const std::optional<ContentLanguage> recorded =
+            made.isNull() ? std::nullopt : MarkLayout::OfCode(made.toInt());
+        const ContentLanguage layout =
+            recorded ? *recorded
+                     : MarkLayout::ForOlderMark(passage, m_host.shownLayout(),
+                                                [&](ContentLanguage other) { return m_host.unitText(unit, other); });
         m_host.showUnitInLayout(unit, layout);
         const LongestRun found =
             MarkReturn::Show(*m_host.readingPane, passage, marks.value(QStringLiteral("PARA_FOC")).toInt());

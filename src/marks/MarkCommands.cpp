@@ -4,6 +4,7 @@
 #include "FocusDocument.h"
 #include "FocusEdit.h"
 #include "FocusHighlight.h"
+#include "MarksTexts.h"
 #include "canon/VinayaDM.h"
 #include "db/DataSet.h"
 #include "fb/FbTransaction.h"
@@ -34,7 +35,7 @@ void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::
         marks.append();
         marks.setValue(QStringLiteral("NIK_SUT"), TfrmClientsDM::VinayaCollection);
         marks.setValue(QStringLiteral("NIC_SUT"), host.shownUnit());
-        marks.setValue(QStringLiteral("LANG_FOC"), host.shownLayout());
+        marks.setValue(QStringLiteral("LANG_FOC"), CodeOf(host.shownLayout()));
         marks.setValue(QStringLiteral("PARA_FOC"), paragraph > 0 ? QVariant(paragraph) : QVariant());
     } catch (const std::exception &error) {
         if (clients.qryFocus->state() == data::DataSetState::Insert)
@@ -64,10 +65,7 @@ void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host)
 void acOrganizationExecute(ModelessWindows &windows)
 {
     if (!frmClientsDM || !frmClientsDM->vIsOKClients) {
-        if (gInterfaceLang == 0)
-            ShowPlainMessage(QStringLiteral("Hệ thống dữ liệu chưa sẵn sàng!"));
-        else if (gInterfaceLang == 1)
-            ShowPlainMessage(QStringLiteral("Client database is not open!"));
+        ShowPlainMessage(MarksTexts::NotReady.in(gInterfaceLang));
         return;
     }
     windows.showOrRestore(ModelessWindows::FocusHighlight);

@@ -1,67 +1,71 @@
 #include "MarkLayout.h"
 
+#include "MarksTexts.h"
 #include "PassageText.h"
 
 namespace MarkLayout {
 
-const QVector<int> &All()
+const QVector<ContentLanguage> &All()
 {
-    static const QVector<int> layouts{Pali, Vietnamese, Bilingual, English};
+    static const QVector<ContentLanguage> layouts{ContentLanguage::Pali, ContentLanguage::Vietnamese,
+                                                  ContentLanguage::PaliVietnamese, ContentLanguage::English};
     return layouts;
 }
 
-bool IsLayout(int code)
+std::optional<ContentLanguage> OfCode(int code)
 {
-    return All().contains(code);
+    if (!RowOf(ContentLanguageOf(code)))
+        return std::nullopt;
+    return ContentLanguageOf(code);
 }
 
-QString FileName(int code)
+QString FileName(ContentLanguage layout)
 {
-    switch (code) {
-    case Pali: return QStringLiteral("pali");
-    case Vietnamese: return QStringLiteral("vietnamese");
-    case English: return QStringLiteral("english");
-    case Bilingual: return QStringLiteral("bilingual");
+    switch (layout) {
+    case ContentLanguage::Pali: return QStringLiteral("pali");
+    case ContentLanguage::Vietnamese: return QStringLiteral("vietnamese");
+    case ContentLanguage::English: return QStringLiteral("english");
+    case ContentLanguage::PaliVietnamese: return QStringLiteral("bilingual");
     }
     return {};
 }
 
-std::optional<int> FromFileName(const QString &name)
+std::optional<ContentLanguage> FromFileName(const QString &name)
 {
-    for (const int code : All()) {
-        if (FileName(code) == name)
-            return code;
+    for (const ContentLanguage layout : All()) {
+        if (FileName(layout) == name)
+            return layout;
     }
     return std::nullopt;
 }
 
-QString Caption(int code, int interfaceLang)
+QString Caption(ContentLanguage layout, InterfaceLanguage language)
 {
-    const bool english = interfaceLang == 1;
-    switch (code) {
-    case Pali: return QStringLiteral("Pāli");
-    case Vietnamese: return english ? QStringLiteral("Vietnamese") : QStringLiteral("Việt");
-    case English: return english ? QStringLiteral("English") : QStringLiteral("Anh");
-    case Bilingual: return QStringLiteral("Pāli-Việt");
+    switch (layout) {
+    case ContentLanguage::Pali: return MarksTexts::PaliLayout.in(language);
+    case ContentLanguage::Vietnamese: return MarksTexts::VietnameseLayout.in(language);
+    case ContentLanguage::English: return MarksTexts::EnglishLayout.in(language);
+    case ContentLanguage::PaliVietnamese: return MarksTexts::BilingualLayout.in(language);
     }
     return {};
 }
 
-int ForOlderMark(const QString &passageHtml, int shownLayout, const std::function<QString(int layout)> &unitText)
+ContentLanguage ForOlderMark(const QString &passageHtml, ContentLanguage shown,
+                             const std::function<QString(ContentLanguage layout)> &unitText)
 {
     const QString passage = PassageText::Comparable(PassageText::Of(passageHtml));
     if (passage.isEmpty())
-        return shownLayout;
-    QVector<int> order{shownLayout};
-    for (const int code : All()) {
-        if (code != shownLayout)
-            order << code;
+        return shown;
+    QVector<ContentLanguage> order{shown};
+    for (const ContentLanguage layout : All()) {
+        if (layout != shown)
+            order << layout;
     }
-    for (const int code : order) {
-        if (PassageText::Comparable(PassageText::Of(unitText(code))).contains(passage))
-            return code;
+    for (const ContentLanguage layout : order) {
+        if (PassageText::Comparable(PassageText::Of(unitText(layout))).contains(passage))
+            return layout;
     }
-    return shownLayout;
+    return shown;
 }
 
 } // namespace MarkLayout

@@ -1,35 +1,35 @@
 #pragma once
 
+#include "canon/ContentLanguage.h"
+#include "shared/InterfaceLanguage.h"
+
 #include <QString>
 #include <QVector>
 
 #include <functional>
 #include <optional>
 
-// The content language (layout) a mark was made in: the reading pane's codes
-// (0 Pali, 1 Vietnamese, 2 English, 10 Pali–Vietnamese), stored in LANG_FOC.
+// The layout (content language) a mark was made in, stored in LANG_FOC as
+// the language's code.
 namespace MarkLayout {
 
-inline constexpr int Pali = 0;
-inline constexpr int Vietnamese = 1;
-inline constexpr int English = 2;
-inline constexpr int Bilingual = 10;
-
 // Every layout, in the order an older mark is looked for after the shown one.
-const QVector<int> &All();
+const QVector<ContentLanguage> &All();
 
-bool IsLayout(int code);
+// The layout of a stored code; none for a code outside the table.
+std::optional<ContentLanguage> OfCode(int code);
 
 // The name a marks file gives the layout: "pali", "vietnamese", "english", "bilingual".
-QString FileName(int code);
-std::optional<int> FromFileName(const QString &name);
+QString FileName(ContentLanguage layout);
+std::optional<ContentLanguage> FromFileName(const QString &name);
 
 // The short caption the marks list shows, as on the reading pane's buttons.
-QString Caption(int code, int interfaceLang);
+QString Caption(ContentLanguage layout, InterfaceLanguage language);
 
 // The layout to go back to for a mark that did not record one: the shown
 // layout when its text holds the passage, else the first other that does,
 // else the shown one. `unitText` gives the unit's stored HTML in a layout.
-int ForOlderMark(const QString &passageHtml, int shownLayout, const std::function<QString(int layout)> &unitText);
+ContentLanguage ForOlderMark(const QString &passageHtml, ContentLanguage shown,
+                             const std::function<QString(ContentLanguage layout)> &unitText);
 
 } // namespace MarkLayout

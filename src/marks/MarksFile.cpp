@@ -3,6 +3,7 @@
 #include "FocusDocument.h"
 #include "MarkFields.h"
 #include "MarkLayout.h"
+#include "MarksTexts.h"
 #include "PassageText.h"
 
 #include <QJsonArray>
@@ -71,15 +72,15 @@ public:
             return std::nullopt;
         return integer(name, lowest, highest);
     }
-    std::optional<int> layout()
+    std::optional<ContentLanguage> layout()
     {
         const QString name = text("layout", 16);
         if (name.isNull())
             return std::nullopt;
-        const std::optional<int> code = MarkLayout::FromFileName(name);
-        if (!code)
+        const std::optional<ContentLanguage> layout = MarkLayout::FromFileName(name);
+        if (!layout)
             fail("layout");
-        return code;
+        return layout;
     }
     QDateTime time(const char *name)
     {
@@ -156,29 +157,14 @@ MarksFileError::MarksFileError(Kind kind, QString detail)
 {
 }
 
-QString MarksFileError::message(int interfaceLang) const
+QString MarksFileError::message(InterfaceLanguage language) const
 {
-    const bool vietnamese = interfaceLang == 0;
-    QString text;
-    switch (m_kind) {
-    case Kind::NotOurs:
-        text = vietnamese ? QStringLiteral("Tệp này không phải tệp ghi chép của Kelmora.")
-                          : QStringLiteral("This is not a Kelmora marks file.");
-        break;
-    case Kind::Damaged:
-        text = vietnamese ? QStringLiteral("Tệp ghi chép bị hỏng (%1).").arg(m_detail)
-                          : QStringLiteral("The marks file is damaged (%1).").arg(m_detail);
-        break;
-    case Kind::Newer:
-        text = vietnamese ? QStringLiteral("Tệp ghi chép này do một phiên bản Kelmora mới hơn tạo ra (dạng %1); "
-                                           "hãy cập nhật Kelmora.")
-                                .arg(m_detail)
-                          : QStringLiteral("This marks file was made by a newer Kelmora (version %1); update Kelmora.")
-                                .arg(m_detail);
-        break;
-    }
-    return text + (vietnamese ? QStringLiteral("\nKhông có ghi chép nào được nhập hay thay đổi.")
-                              : QStringLiteral("\nNo mark was imported or changed."));
+    Wording what = MarksTexts::NotAMarksFile;
+    if (m_kind == Kind::Damaged)
+        what = MarksTexts::DamagedMarksFile.arg(m_detail);
+    else if (m_kind == Kind::Newer)
+        what = MarksTexts::NewerMarksFile.arg(m_detail);
+    return what.in(language) + QLatin1Char('\n') + MarksTexts::NothingTaken.in(language);
 }
 
 namespace MarksFile {
@@ -247,21 +233,9 @@ QVector<MarkRecord> FromJson(const QByteArray &json)
     return marks;
 }
 
-QByteArray ToCsv(const QVector<MarkRecord> &marks, int interfaceLang)
+QByteArray ToCsv(const QVector<MarkRecord> &marks, InterfaceLanguage language)
 {
-    const QStringList header =
-        interfaceLang == 0
-            ? QStringList{QStringLiteral("Tiêu đề"), QStringLiteral("Mức"), QStringLiteral("Từ khóa"),
-                          QStringLiteral("Ghi chú"), QStringLiteral("Mã bài"), QStringLiteral("Tên bài (Việt)"),
-                          QStringLiteral("Tên bài (Pāli)"), QStringLiteral("Ngôn ngữ"), QStringLiteral("Đoạn số"),
-                          QStringLiteral("Đoạn kinh"), QStringLiteral("Tạo lúc"), QStringLiteral("Sửa lúc"),
-                          QStringLiteral("Mã ghi chép")}
-            : QStringList{QStringLiteral("Title"), QStringLiteral("Priority"), QStringLiteral("Keywords"),
-                          QStringLiteral("Description"), QStringLiteral("Unit"),
-                          QStringLiteral("Unit title (Vietnamese)"), QStringLiteral("Unit title (Pali)"),
-                          QStringLiteral("Layout"), QStringLiteral("Paragraph"), QStringLiteral("Passage"),
-                          QStringLiteral("Created"), QStringLiteral("Changed"), QStringLiteral("Mark id")};
-    QString csv = header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    QString csv = MarksTexts::SpreadsheetHeader.in(language) + QStringLiteral("\r\n");
     for (const MarkRecord &mark : marks) {
         const QStringList row{
             Cell(mark.title),
@@ -271,7 +245,7 @@ QByteArray ToCsv(const QVector<MarkRecord> &marks, int interfaceLang)
             QString::number(mark.unit),
             Cell(mark.unitVietnamese),
             Cell(mark.unitPali),
-            mark.layout ? MarkLayout::Caption(*mark.layout, interfaceLang) : QString(),
+            mark.layout ? MarkLayout::Caption(*mark.layout, language) : QString(),
             mark.paragraph ? QString::number(*mark.paragraph) : QString(),
             Cell(PassageText::Of(FocusDocument::Html(mark.passage))),
             LocalTime(mark.created),

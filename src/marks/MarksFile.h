@@ -1,5 +1,8 @@
 #pragma once
 
+#include "canon/ContentLanguage.h"
+#include "shared/InterfaceLanguage.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -22,7 +25,7 @@ struct MarkRecord
     QString unitVietnamese;
     QString unitPali;
     QString unitEnglish;
-    std::optional<int> layout;    // a MarkLayout code
+    std::optional<ContentLanguage> layout;
     std::optional<int> paragraph; // from 1
     QByteArray passage;  // the stored document's bytes
     QDateTime created;
@@ -40,7 +43,7 @@ public:
 
     Kind kind() const { return m_kind; }
     // In the interface language, with what was found wrong.
-    QString message(int interfaceLang) const;
+    QString message(InterfaceLanguage language) const;
 
 private:
     Kind m_kind;
@@ -61,6 +64,6 @@ QVector<MarkRecord> FromJson(const QByteArray &json);
 
 // UTF-8 with a byte-order mark, CR LF rows, a header row in the interface
 // language, the passage as plain text.
-QByteArray ToCsv(const QVector<MarkRecord> &marks, int interfaceLang);
+QByteArray ToCsv(const QVector<MarkRecord> &marks, InterfaceLanguage language);
 
 } // namespace MarksFile

@@ -3,6 +3,7 @@
 #include "ClientsDM.h"
 #include "MarksBackups.h"
 #include "MarksFile.h"
+#include "MarksTexts.h"
 
 #include "shared/InterfaceLanguage.h"
 #include "shared/Messages.h"
@@ -27,9 +28,9 @@ namespace {
 // A marks file larger than this holds no marks of a reader.
 constexpr qint64 MaxMarksFileBytes = 512LL * 1024 * 1024;
 
-QString Say(const char *vietnamese, const char *english)
+QString Say(const Wording &text)
 {
-    return QString::fromUtf8(gInterfaceLang == 0 ? vietnamese : english);
+    return text.in(gInterfaceLang);
 }
 
 QAction *Command(const char *name, const QString &caption, QObject *parent)
@@ -80,9 +81,9 @@ void MarksFileCommands::exportMarks(bool listedOnly)
     std::optional<QSet<int>> ids;
     if (listedOnly)
         ids = m_browser.listedIds();
-    const QString json = Say("Tệp ghi chép Kelmora (*.json)", "Kelmora marks file (*.json)");
-    const QString csv = Say("Bảng tính CSV (*.csv)", "CSV spreadsheet (*.csv)");
-    auto *dialog = new QFileDialog(m_browser.window, Say("Xuất ghi chép", "Export marks"));
+    const QString json = Say(MarksTexts::MarksFileFilter);
+    const QString csv = Say(MarksTexts::SpreadsheetFilter);
+    auto *dialog = new QFileDialog(m_browser.window, Say(MarksTexts::ExportTitle));
     dialog->setObjectName(QStringLiteral("dlgExportMarks"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -104,7 +105,7 @@ void MarksFileCommands::writeExport(const QString &path, bool csv, const std::op
     try {
         const QVector<MarkRecord> marks = m_clients.MarksForFile(ids);
         WriteWholeFile(path, csv ? MarksFile::ToCsv(marks, gInterfaceLang) : MarksFile::ToJson(marks));
-        m_browser.status(Say("Đã xuất %1 ghi chép vào %2.", "%1 marks exported to %2.").arg(marks.size()).arg(path));
+        m_browser.status(Say(MarksTexts::Exported).arg(marks.size()).arg(path));
     } catch (const std::exception &error) {
         tell(m_clients.FailureMessage(error), true);
     }
@@ -112,13 +113,13 @@ void MarksFileCommands::writeExport(const QString &path, bool csv, const std::op
 
 void MarksFileCommands::importMarks()
 {
-    auto *dialog = new QFileDialog(m_browser.window, Say("Nhập ghi chép", "Import marks"));
+    auto *dialog = new QFileDialog(m_browser.window, Say(MarksTexts::ImportTitle));
     dialog->setObjectName(QStringLiteral("dlgImportMarks"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({Say("Tệp ghi chép Kelmora (*.json)", "Kelmora marks file (*.json)"),
-                            Say("Mọi tệp (*)", "All files (*)")});
+    dialog->setNameFilters({Say(MarksTexts::MarksFileFilter),
+                            Say(MarksTexts::AnyFileFilter)});
     connect(dialog, &QFileDialog::fileSelected, this, &MarksFileCommands::importFile);
     dialog->open();
 }
@@ -129,7 +130,7 @@ void MarksFileCommands::importFile(const QString &path)
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            tell(Say("Không đọc được tệp %1: %2", "%1 cannot be read: %2").arg(path, file.errorString()), true);
+            tell(Say(MarksTexts::CannotRead).arg(path, file.errorString()), true);
             return;
         }
         if (file.size() > MaxMarksFileBytes)
@@ -144,8 +145,7 @@ void MarksFileCommands::importFile(const QString &path)
     try {
         m_clients.backups()->take();
     } catch (const std::exception &error) {
-        tell(Say("Chưa nhập gì: Kelmora không sao lưu được ghi chép trước khi nhập.\n\n%1",
-                 "Nothing was imported: Kelmora could not back up the marks first.\n\n%1")
+        tell(Say(MarksTexts::NoBackupNoImport)
                  .arg(m_clients.FailureMessage(error)),
              true);
         return;
@@ -154,16 +154,13 @@ void MarksFileCommands::importFile(const QString &path)
     try {
         merged = m_clients.ImportMarks(marks);
     } catch (const std::exception &error) {
-        tell(Say("Chưa nhập gì; ghi chép vẫn như trước.\n\n%1", "Nothing was imported; the marks are as they were.\n\n%1")
+        tell(Say(MarksTexts::NothingImported)
                  .arg(m_clients.FailureMessage(error)),
              true);
         return;
     }
     m_browser.reload();
-    tell(Say("Đã nhập từ %1:\n%2 ghi chép mới, %3 ghi chép được cập nhật, %4 ghi chép giữ nguyên vì bản trong máy "
-             "mới hơn hoặc bằng.",
-             "Imported from %1:\n%2 new marks, %3 marks updated, %4 marks kept because the copy here is as new or "
-             "newer.")
+    tell(Say(MarksTexts::Imported)
              .arg(path)
              .arg(merged.added)
              .arg(merged.updated)
@@ -175,17 +172,15 @@ void MarksFileCommands::restoreBackup()
 {
     const QVector<MarksBackups::Backup> backups = m_clients.backups()->list();
     if (backups.isEmpty()) {
-        tell(Say("Chưa có bản sao lưu nào trong %1.", "There is no backup in %1 yet.").arg(m_clients.backups()->folder()),
+        tell(Say(MarksTexts::NoBackupYet).arg(m_clients.backups()->folder()),
              false);
         return;
     }
     auto *dialog = new QDialog(m_browser.window);
     dialog->setObjectName(QStringLiteral("dlgRestoreMarks"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(Say("Khôi phục từ bản sao lưu", "Restore from a backup"));
-    auto *intro = new QLabel(Say("Chọn bản sao lưu để khôi phục. Ghi chép hiện nay được giữ lại trong một tệp riêng.",
-                                 "Choose the backup to restore. The marks as they are now are kept in a file of their "
-                                 "own."),
+    dialog->setWindowTitle(Say(MarksTexts::RestoreTitle));
+    auto *intro = new QLabel(Say(MarksTexts::RestoreIntro),
                              dialog);
     intro->setWordWrap(true);
     auto *list = new QListWidget(dialog);
@@ -198,8 +193,8 @@ void MarksFileCommands::restoreBackup()
     }
     list->setCurrentRow(0);
     auto *buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(Say("Khôi phục", "Restore"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(Say("Bỏ qua", "Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(Say(MarksTexts::RestoreButton), QDialogButtonBox::AcceptRole);
+    buttons->addButton(Say(MarksTexts::CancelButton), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     auto *layout = new QVBoxLayout(dialog);
@@ -224,14 +219,13 @@ void MarksFileCommands::restoreFrom(const QString &backup, const QString &takenT
         aside = m_clients.RestoreBackup(backup);
     } catch (const std::exception &error) {
         m_browser.reload();
-        tell(Say("Chưa khôi phục; ghi chép vẫn như trước.\n\n%1", "Nothing was restored; the marks are as they were.\n\n%1")
+        tell(Say(MarksTexts::NothingRestored)
                  .arg(m_clients.FailureMessage(error)),
              true);
         return;
     }
     m_browser.reload();
-    tell(Say("Đã khôi phục ghi chép như lúc %1.\nTệp ghi chép trước đó được giữ lại ở:\n%2",
-             "The marks are restored as they were at %1.\nThe marks file as it was before is kept at:\n%2")
+    tell(Say(MarksTexts::Restored)
              .arg(takenText, aside),
          false);
 }

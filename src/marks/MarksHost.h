@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canon/ContentLanguage.h"
+
 #include <QString>
 
 #include <functional>
@@ -24,11 +26,11 @@ struct MarksHost
     std::function<int()> shownUnit = [] { return 0; };
     // Moves the canon tree, and so the reading pane, to a unit.
     std::function<void(int idVic)> locateUnit = [](int) {};
-    // The layout the reading pane shows (a MarkLayout code).
-    std::function<int()> shownLayout = [] { return 1; };
+    // The layout (content language) the reading pane shows.
+    std::function<ContentLanguage()> shownLayout = [] { return ContentLanguage::Vietnamese; };
     // Moves the reading pane to a unit shown in a layout, which becomes the
     // reader's layout as its button would make it.
-    std::function<void(int idVic, int layout)> showUnitInLayout = [](int, int) {};
+    std::function<void(int idVic, ContentLanguage layout)> showUnitInLayout = [](int, ContentLanguage) {};
     // A unit's stored HTML in a layout; empty when it has none.
-    std::function<QString(int idVic, int layout)> unitText = [](int, int) { return QString(); };
+    std::function<QString(int idVic, ContentLanguage layout)> unitText = [](int, ContentLanguage) { return QString(); };
 };

@@ -1,6 +1,7 @@
 #include "MarksTransfer.h"
 
 #include "FocusStatements.h"
+#include "MarkLayout.h"
 #include "MarksSchema.h"
 
 #include "fb/FbQuery.h"
@@ -35,6 +36,11 @@ QVariant Nullable(const QString &text)
 QVariant Nullable(const std::optional<int> &value)
 {
     return value ? QVariant(*value) : QVariant();
+}
+
+QVariant Nullable(const std::optional<ContentLanguage> &layout)
+{
+    return layout ? QVariant(CodeOf(*layout)) : QVariant();
 }
 
 QVariant Nullable(const QDateTime &time)
@@ -100,7 +106,7 @@ QVector<MarkRecord> Read(fb::FbTransaction &transaction, const std::optional<QSe
         mark.unitVietnamese = query.value(8).toString();
         mark.unitPali = query.value(9).toString();
         mark.unitEnglish = query.value(10).toString();
-        mark.layout = OptionalInt(query.value(11));
+        mark.layout = query.value(11).isNull() ? std::nullopt : MarkLayout::OfCode(query.value(11).toInt());
         mark.paragraph = OptionalInt(query.value(12));
         mark.passage = query.value(13).toByteArray();
         mark.created = query.value(14).toDateTime();

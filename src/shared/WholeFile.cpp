@@ -1,5 +1,7 @@
 #include "WholeFile.h"
 
+#include "SharedTexts.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -105,18 +107,11 @@ bool FileWriteError::isDiskFull() const
     return m_systemError == ENOSPC || m_systemError == EDQUOT;
 }
 
-QString FileWriteError::message(int interfaceLang) const
+QString FileWriteError::message(InterfaceLanguage language) const
 {
-    const bool vietnamese = interfaceLang == 0;
     if (isDiskFull())
-        return (vietnamese ? QStringLiteral("Đĩa đầy: không ghi được tệp %1.\nHãy giải phóng chỗ trống trên đĩa rồi "
-                                            "thử lại.")
-                           : QStringLiteral("The disk is full: %1 could not be written.\nFree some space on the disk "
-                                            "and try again."))
-            .arg(m_path);
-    const QString reason = QString::fromLocal8Bit(std::strerror(m_systemError));
-    return vietnamese ? QStringLiteral("Không ghi được tệp %1: %2.").arg(m_path, reason)
-                      : QStringLiteral("%1 could not be written: %2.").arg(m_path, reason);
+        return SharedTexts::FileDiskFull.in(language).arg(m_path);
+    return SharedTexts::FileWriteFailed.in(language).arg(m_path, QString::fromLocal8Bit(std::strerror(m_systemError)));
 }
 
 void WriteWholeFile(const QString &path, const QByteArray &bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InterfaceLanguage.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,7 +19,7 @@ public:
     bool isDiskFull() const;
     // What happened and what to do, in the interface language: "Đĩa đầy" /
     // "The disk is full", or the system's reason.
-    QString message(int interfaceLang) const;
+    QString message(InterfaceLanguage language) const;
 
 private:
     QString m_path;

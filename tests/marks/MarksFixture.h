@@ -78,7 +78,7 @@ inline CanonCorpus MarksCanon()
     four.contentPal = FourLayouts::Text(FourLayouts::Pali);
     four.contentVie = FourLayouts::Text(FourLayouts::Vietnamese);
     four.contentEng = FourLayouts::Text(FourLayouts::English);
-    four.contentPalVie = "<table><tr><td>" + four.contentPal + "</td><td>" + four.contentVie + "</td></tr></table>";
+    // The builder sets the Pali and Vietnamese paragraphs side by side for the bilingual text.
     return corpus;
 }
 

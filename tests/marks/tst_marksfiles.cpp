@@ -38,7 +38,7 @@ MarkRecord Record(const QString &uid, const QString &title, const QDateTime &cha
     mark.unit = unit;
     mark.unitVietnamese = QStringLiteral("Chương %1").arg(unit);
     mark.unitPali = QStringLiteral("Kaṇḍaṃ %1").arg(unit);
-    mark.layout = 0;
+    mark.layout = ContentLanguage::Pali;
     mark.paragraph = 2;
     mark.passage = Passage(title);
     mark.created = changed.addDays(-1);
@@ -94,7 +94,7 @@ class TestMarksFiles : public QObject
 private slots:
     void init()
     {
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
         m_folder = std::make_unique<TestProgramFolder>();
         PrepareMarksFolder(*m_folder);
         UserDb db(*m_folder);
@@ -109,7 +109,7 @@ private slots:
         const QVector<MarkRecord> marks = store->MarksForFile();
         QCOMPARE(marks.size(), 3);
         QCOMPARE(marks.first().unitVietnamese, QStringLiteral("Chương Verañja"));
-        QCOMPARE(marks.first().layout, std::optional<int>(1));
+        QCOMPARE(marks.first().layout, std::optional(ContentLanguage::Vietnamese));
         const QByteArray json = MarksFile::ToJson(marks);
         QCOMPARE(MarksFile::FromJson(json), marks);
         const QJsonObject first = QJsonDocument::fromJson(json).object()["marks"].toArray().first().toObject();
@@ -120,7 +120,7 @@ private slots:
 
         // Only the listed ones when asked, and a spreadsheet gets its BOM and quoted cells.
         QCOMPARE(store->MarksForFile(QSet<int>{2}).size(), 1);
-        const QByteArray csv = MarksFile::ToCsv(marks, 0);
+        const QByteArray csv = MarksFile::ToCsv(marks, InterfaceLanguage::Vietnamese);
         QVERIFY(csv.startsWith("\xEF\xBB\xBFTiêu đề,Mức,"));
         QVERIFY(csv.contains(",\"Ghi chú\nhai dòng 1\","));
         QCOMPARE(csv.count("\r\n"), 4); // the header and three rows
@@ -202,8 +202,8 @@ private slots:
             QFAIL("the file was taken");
         } catch (const MarksFileError &error) {
             QCOMPARE(error.kind(), kind);
-            QVERIFY(error.message(0).endsWith("Không có ghi chép nào được nhập hay thay đổi."));
-            QVERIFY(error.message(1).endsWith("No mark was imported or changed."));
+            QVERIFY(error.message(InterfaceLanguage::Vietnamese).endsWith("Không có ghi chép nào được nhập hay thay đổi."));
+            QVERIFY(error.message(InterfaceLanguage::English).endsWith("No mark was imported or changed."));
         }
         QCOMPARE(storedTitles(), before);
     }
@@ -309,15 +309,15 @@ private slots:
                 QFAIL("a file larger than the disk allows was written");
             } catch (const FileWriteError &error) {
                 QCOMPARE(error.systemError(), EFBIG);
-                QVERIFY(error.message(0).startsWith("Không ghi được tệp " + path + ": "));
-                QVERIFY(!error.message(0).contains("hỏng"));
+                QVERIFY(error.message(InterfaceLanguage::Vietnamese).startsWith("Không ghi được tệp " + path + ": "));
+                QVERIFY(!error.message(InterfaceLanguage::Vietnamese).contains("hỏng"));
             }
         }
         QCOMPARE(FocusDocument::ReadFile(path), QByteArray("earlier passage"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"tmpfocus.html"});
         // A disk that has no room left says so in the reader's language.
-        QVERIFY(FileWriteError(path, ENOSPC).message(0).startsWith("Đĩa đầy"));
-        QVERIFY(FileWriteError(path, ENOSPC).message(1).startsWith("The disk is full"));
+        QVERIFY(FileWriteError(path, ENOSPC).message(InterfaceLanguage::Vietnamese).startsWith("Đĩa đầy"));
+        QVERIFY(FileWriteError(path, ENOSPC).message(InterfaceLanguage::English).startsWith("The disk is full"));
     }
 };
 

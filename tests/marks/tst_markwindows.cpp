@@ -146,8 +146,8 @@ private slots:
 
     void init()
     {
-        gInterfaceLang = 0;
-        m_canon->vLanguageSutta = 1;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
+        m_canon->vLanguageSutta = CodeOf(ContentLanguage::Vietnamese);
         {
             UserDb clean(m_folder);
             clean.exec("delete from SUTTA_TEXT_FOCUS");
@@ -497,7 +497,8 @@ private slots:
         using namespace FourLayouts;
         QTest::newRow("Pali mark, Vietnamese shown") << 0 << 1 << Pali << 1 << 0 << 1;
         QTest::newRow("Vietnamese mark, Pali shown") << 1 << 0 << Vietnamese << 1 << 1 << 1;
-        QTest::newRow("bilingual mark, English shown") << 10 << 2 << Vietnamese << 81 << 10 << 81;
+        // The bilingual text sets each Pali paragraph beside its Vietnamese one.
+        QTest::newRow("bilingual mark, English shown") << 10 << 2 << Vietnamese << 2 << 10 << 2;
         QTest::newRow("English mark, bilingual shown") << 2 << 10 << English << 1 << 2 << 1;
         QTest::newRow("older Pali mark, Vietnamese shown") << -1 << 1 << Pali << 0 << 0 << 1;
         QTest::newRow("older English mark, Pali shown") << -1 << 0 << English << 0 << 2 << 1;
@@ -524,10 +525,10 @@ private slots:
         if (QAbstractButton *button = layoutButton(shown))
             button->click();
         else
-            m_main->SetContentLanguage(shown);
+            m_main->SetContentLanguage(ContentLanguageOf(shown));
         auto browser = openBrowser();
         QCOMPARE(browser->gtvFocus->model()->index(0, 2).data().toString(),
-                 made < 0 ? QString() : MarkLayout::Caption(made, 0));
+                 made < 0 ? QString() : MarkLayout::Caption(ContentLanguageOf(made), InterfaceLanguage::Vietnamese));
         browser->bIsViewSutta->trigger();
 
         QCOMPARE(m_main->CurrentTreeIdVic(), 1701);
@@ -543,9 +544,9 @@ private slots:
                  highlightedParagraph);
         // The layout is the reader's now, as if its button had been pressed.
         QCOMPARE(GetRegistryData(RegistryRoot::CurrentUser, OptionsKeyPath, "LanguageSutta").toInt(), landsIn);
-        for (const int layout : MarkLayout::All()) {
-            if (QAbstractButton *button = layoutButton(layout))
-                QCOMPARE(button->isChecked(), layout == landsIn);
+        for (const ContentLanguage layout : MarkLayout::All()) {
+            if (QAbstractButton *button = layoutButton(CodeOf(layout)))
+                QCOMPARE(button->isChecked(), CodeOf(layout) == landsIn);
         }
     }
 
@@ -733,13 +734,13 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("Vietnamese") << 0 << QStringList{"Hệ thống dữ liệu chưa sẵn sàng!"};
         QTest::newRow("English") << 1 << QStringList{"Client database is not open!"};
-        QTest::newRow("other") << 2 << QStringList{};
+        QTest::newRow("other") << 2 << QStringList{"Client database is not open!"};
     }
     void commandWithoutUserDatabaseSaysSo()
     {
         QFETCH(int, lang);
         QFETCH(QStringList, texts);
-        gInterfaceLang = lang;
+        gInterfaceLang = InterfaceLanguageAt(lang);
         m_clients->vIsOKClients = false;
         RegisterFocusHighlight(m_main->windows(), m_main->marksHost());
         ModalCatcher boxes;
