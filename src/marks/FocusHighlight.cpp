@@ -46,6 +46,10 @@ const QColor PassagePanelColor(242, 243, 244);
 
 enum ListColumn { PriorityColumn, TitleColumn, LayoutColumn, UnitColumn };
 
+// The list pane holds the priority, the title and the layout without a scroll bar.
+constexpr int LayoutColumnWidth = 80;
+constexpr int ListPaneWidth = 281 + LayoutColumnWidth;
+
 // The list's face of the marks: the priority as its icon, the layout as its
 // caption, the unit as its label.
 class FocusListModel : public QIdentityProxyModel
@@ -195,7 +199,7 @@ TfrmFocusHighlight::TfrmFocusHighlight(MarksHost host, TfrmClientsDM &clients, Q
     splitter->addWidget(createListPane());
     splitter->addWidget(createMarkPane());
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({281, 944 - 281});
+    splitter->setSizes({ListPaneWidth, 944 - ListPaneWidth});
 
     sbFocus = new QStatusBar(this);
     sbFocus->setObjectName(QStringLiteral("sbFocus"));
@@ -283,7 +287,7 @@ QWidget *TfrmFocusHighlight::createListPane()
 {
     auto *pane = new QWidget(this);
     pane->setMinimumWidth(120);
-    pane->resize(281, pane->height());
+    pane->resize(ListPaneWidth, pane->height());
 
     edSearch = new QLineEdit(pane);
     edSearch->setObjectName(QStringLiteral("edSearch"));
@@ -310,7 +314,7 @@ QWidget *TfrmFocusHighlight::createListPane()
     gtvFocus->horizontalHeader()->setSectionResizeMode(PriorityColumn, QHeaderView::Fixed);
     gtvFocus->setColumnWidth(PriorityColumn, 24);
     gtvFocus->setColumnWidth(TitleColumn, 200);
-    gtvFocus->setColumnWidth(LayoutColumn, 70);
+    gtvFocus->setColumnWidth(LayoutColumn, LayoutColumnWidth);
     gtvFocus->horizontalHeader()->setStretchLastSection(false);
     gtvFocus->setColumnHidden(UnitColumn, true);
     connect(gtvFocus->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
