@@ -83,31 +83,29 @@ void FbServices::run(const QByteArray &request)
     }
 }
 
-void FbServices::backup(const QString &database, const QString &backupFile)
+void FbServices::start(unsigned char action, const QByteArray &database, const QByteArray &backupFile, int options)
 {
     FbStatus status(*m_client);
     XpbHolder spb{m_client->util()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::SPB_START, nullptr, 0)};
     status.check();
-    spb.builder->insertTag(status.get(), isc_action_svc_backup);
-    spb.builder->insertString(status.get(), isc_spb_dbname, database.toUtf8().constData());
-    spb.builder->insertString(status.get(), isc_spb_bkp_file, backupFile.toUtf8().constData());
+    spb.builder->insertTag(status.get(), action);
+    spb.builder->insertString(status.get(), isc_spb_dbname, database.constData());
+    spb.builder->insertString(status.get(), isc_spb_bkp_file, backupFile.constData());
+    if (options)
+        spb.builder->insertInt(status.get(), isc_spb_options, options);
     spb.builder->insertTag(status.get(), isc_spb_verbose);
     status.check();
     run(bufferOf(status, spb.builder));
 }
 
+void FbServices::backup(const QString &database, const QString &backupFile)
+{
+    start(isc_action_svc_backup, database.toUtf8(), backupFile.toUtf8(), 0);
+}
+
 void FbServices::restore(const QString &backupFile, const QString &database)
 {
-    FbStatus status(*m_client);
-    XpbHolder spb{m_client->util()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::SPB_START, nullptr, 0)};
-    status.check();
-    spb.builder->insertTag(status.get(), isc_action_svc_restore);
-    spb.builder->insertString(status.get(), isc_spb_bkp_file, backupFile.toUtf8().constData());
-    spb.builder->insertString(status.get(), isc_spb_dbname, database.toUtf8().constData());
-    spb.builder->insertInt(status.get(), isc_spb_options, isc_spb_res_create);
-    spb.builder->insertTag(status.get(), isc_spb_verbose);
-    status.check();
-    run(bufferOf(status, spb.builder));
+    start(isc_action_svc_restore, database.toUtf8(), backupFile.toUtf8(), isc_spb_res_create);
 }
 
 } // namespace fb

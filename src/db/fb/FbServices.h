@@ -30,6 +30,8 @@ public:
 
 private:
     void attach();
+    // The action on the database and backup file, with its options, run to its end.
+    void start(unsigned char action, const QByteArray &database, const QByteArray &backupFile, int options);
     void run(const QByteArray &request);
 
     std::shared_ptr<FbClient> m_client;
