@@ -15,6 +15,7 @@
 #include "shared/ProgramFolder.h"
 
 #include <QMessageBox>
+#include <QTimer>
 
 Session::Session() = default;
 
@@ -86,5 +87,6 @@ void Session::startDailyBackup()
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     });
-    m_dailyBackup->start();
+    // Started when the reader is reading already, never in the way of the first page.
+    QTimer::singleShot(DailyBackupDelayMs, m_dailyBackup.get(), &DailyBackup::start);
 }

@@ -27,6 +27,8 @@ public:
     TfrmMain *mainWindow() const;
 
 private:
+    // The day's backup of the marks, a while after the start.
+    static constexpr int DailyBackupDelayMs = 15000;
     void startDailyBackup();
 
     std::unique_ptr<TInterfaceDM> m_interface;
