@@ -5,9 +5,10 @@
 #include "MarksBackups.h"
 #include "MarksSchema.h"
 #include "MarksTexts.h"
+#include "canon/VinayaDM.h"
 #include "UnitListScript.h"
 #include "UserDatabaseCheck.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "canon/ConnectionSettings.h"
 #include "db/DataSet.h"
 #include "fb/FbConnection.h"
@@ -39,12 +40,13 @@ const QStringList NullWhenEmpty{QStringLiteral("NAME_FOC"), QStringLiteral("KEYW
 
 } // namespace
 
-TfrmClientsDM::TfrmClientsDM(const QString &programFolder, const ConnectionSettings &credentials, QObject *parent)
+TfrmClientsDM::TfrmClientsDM(const Context &context, const ConnectionSettings &credentials, QObject *parent)
     : QObject(parent)
     , dsFocus(new data::DataSource(nullptr, this))
+    , m_context(context)
 {
     setObjectName(QStringLiteral("frmClientsDM"));
-    DataModuleCreate(programFolder, credentials);
+    DataModuleCreate(context.gAppPath, credentials);
 }
 
 TfrmClientsDM::~TfrmClientsDM()
@@ -158,7 +160,7 @@ void TfrmClientsDM::requireEditedMarkStored() const
     const bool found = stored.next() && stored.value(0).toInt() > 0;
     stored.close();
     if (!found)
-        throw fb::FbError(MarksTexts::ChangedElsewhere.in(gInterfaceLang));
+        throw fb::FbError(MarksTexts::ChangedElsewhere.in(m_context.gInterfaceLang));
 }
 
 void TfrmClientsDM::qryFocusBeforeDelete(data::DataSet &)
@@ -206,7 +208,7 @@ void TfrmClientsDM::discardUnfinishedWrite()
 QString TfrmClientsDM::FailureMessage(const std::exception &error)
 {
     if (const auto *file = dynamic_cast<const FileWriteError *>(&error))
-        return file->message(gInterfaceLang);
+        return file->message(m_context.gInterfaceLang);
     const auto *database = dynamic_cast<const fb::FbError *>(&error);
     if (!database || database->codes().isEmpty())
         return QString::fromUtf8(error.what());
@@ -216,14 +218,14 @@ QString TfrmClientsDM::FailureMessage(const std::exception &error)
         // Reading on could only meet the damage again, and writing could spread it.
         vIsOKClients = false;
         vFault = fault;
-        consequence = MarksTexts::WithoutMarks.in(gInterfaceLang);
+        consequence = MarksTexts::WithoutMarks.in(m_context.gInterfaceLang);
     }
-    return fault.message(gInterfaceLang, consequence);
+    return fault.message(m_context.gInterfaceLang, consequence);
 }
 
 QString TfrmClientsDM::DailyBackupFailureMessage(std::exception_ptr error)
 {
-    const QString head = MarksTexts::DailyBackupFailed.in(gInterfaceLang);
+    const QString head = MarksTexts::DailyBackupFailed.in(m_context.gInterfaceLang);
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &failure) {
@@ -260,7 +262,7 @@ QString TfrmClientsDM::qryFocusNAME_SUT_VIEGetText() const
 {
     if (!qryFocus || qryFocus->currentRow() < 0)
         return {};
-    return MarkFields::UnitLabel(gInterfaceLang, qryFocus->value(QStringLiteral("NIK_SUT")).toInt(),
+    return MarkFields::UnitLabel(m_context.gInterfaceLang, qryFocus->value(QStringLiteral("NIK_SUT")).toInt(),
                                  qryFocus->value(QStringLiteral("NAME_SUT_VIE")).toString(),
                                  qryFocus->value(QStringLiteral("NAME_SUT_PAL")).toString(),
                                  qryFocus->value(QStringLiteral("NAME_SUT_ENG")).toString());
@@ -278,8 +280,8 @@ QVector<MarkRecord> TfrmClientsDM::MarksForFile(const std::optional<QSet<int>> &
 MarksTransfer::Merged TfrmClientsDM::ImportMarks(const QVector<MarkRecord> &marks)
 {
     // Marks of units the list lacks would keep the whole list from being filled later.
-    if (m_canon)
-        FillUnitListIfEmpty(*m_canon);
+    if (m_context.frmVinayaDM && m_context.frmVinayaDM->trVinaya)
+        FillUnitListIfEmpty(*m_context.frmVinayaDM->trVinaya);
     fb::FbTransaction tr(*dbClientNikaya, TransactionWords);
     tr.start();
     const MarksTransfer::Merged merged = MarksTransfer::Merge(tr, marks);

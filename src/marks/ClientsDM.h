@@ -13,6 +13,7 @@
 #include <optional>
 
 class MarksBackups;
+struct Context;
 
 namespace fb {
 class FbClient;
@@ -37,10 +38,11 @@ public:
     static constexpr const char *DatabaseFileName = "VAZADOROREVA.FDB";
     static constexpr int VinayaCollection = 6;
 
-    // `programFolder` ends with a separator and holds the client library and the
-    // database. Any failure only clears vIsOKClients and keeps its reason in
-    // vFault; nothing is shown. A damaged file is never attached.
-    TfrmClientsDM(const QString &programFolder, const ConnectionSettings &credentials, QObject *parent = nullptr);
+    // The context's program folder holds the client library and the database;
+    // the context outlives the module (the session's). Any failure only
+    // clears vIsOKClients and keeps its reason in vFault; nothing is shown. A
+    // damaged file is never attached.
+    TfrmClientsDM(const Context &context, const ConnectionSettings &credentials, QObject *parent = nullptr);
     ~TfrmClientsDM() override;
 
     bool vIsOKClients = false;
@@ -86,11 +88,11 @@ public:
     // The display text of NAME_SUT_VIE for the current mark.
     QString qryFocusNAME_SUT_VIEGetText() const;
 
+    // What the marks windows share with the rest of the run.
+    const Context &context() const { return m_context; }
+
     // The database file the marks are in.
     const QString &databasePath() const { return m_path; }
-    // The canon database's transaction, where the unit list takes its titles
-    // from when marks are imported; none by default.
-    void setUnitTitles(fb::FbTransaction *canon) { m_canon = canon; }
 
     // The engine's backups of the marks database; null while vIsOKClients is false.
     const MarksBackups *backups() const { return m_backups.get(); }
@@ -99,7 +101,8 @@ public:
     // whose ID_FOC is in `ids` when given.
     QVector<MarkRecord> MarksForFile(const std::optional<QSet<int>> &ids = std::nullopt);
     // Merges marks read from a file in one transaction of its own: all of
-    // them or, on any failure, none. The unit list is filled first if empty.
+    // them or, on any failure, none. The unit list is filled first if empty,
+    // from the canon database when the context has one.
     MarksTransfer::Merged ImportMarks(const QVector<MarkRecord> &marks);
     // Replaces the marks database by a backup restored into a new file and
     // read back whole; the file replaced stays beside it under a name of its
@@ -118,15 +121,12 @@ private:
 
     void connectAndStart();
 
+    const Context &m_context;
     QString m_path;
     ConnectionSettings m_credentials;
-    fb::FbTransaction *m_canon = nullptr;
     std::unique_ptr<MarksBackups> m_backups;
     // The confirmation of the delete under way.
     DeleteConfirmation m_confirmDelete;
     // ID_FOC of the mark as it was read, for the row being edited.
     QVariant m_editedId;
 };
-
-// The one user-database module of the process, set by the session while it lives.
-inline TfrmClientsDM *frmClientsDM = nullptr;

@@ -5,7 +5,7 @@
 #include "MarksFile.h"
 #include "MarksTexts.h"
 
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "shared/Messages.h"
 #include "shared/WholeFile.h"
 
@@ -28,10 +28,6 @@ namespace {
 // A marks file larger than this holds no marks of a reader.
 constexpr qint64 MaxMarksFileBytes = 512LL * 1024 * 1024;
 
-QString Say(const Wording &text)
-{
-    return text.in(gInterfaceLang);
-}
 
 QAction *Command(const char *name, const QString &caption, QObject *parent)
 {
@@ -81,9 +77,9 @@ void MarksFileCommands::exportMarks(bool listedOnly)
     std::optional<QSet<int>> ids;
     if (listedOnly)
         ids = m_browser.listedIds();
-    const QString json = Say(MarksTexts::MarksFileFilter);
-    const QString csv = Say(MarksTexts::SpreadsheetFilter);
-    auto *dialog = new QFileDialog(m_browser.window, Say(MarksTexts::ExportTitle));
+    const QString json = say(MarksTexts::MarksFileFilter);
+    const QString csv = say(MarksTexts::SpreadsheetFilter);
+    auto *dialog = new QFileDialog(m_browser.window, say(MarksTexts::ExportTitle));
     dialog->setObjectName(QStringLiteral("dlgExportMarks"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -104,8 +100,8 @@ void MarksFileCommands::writeExport(const QString &path, bool csv, const std::op
 {
     try {
         const QVector<MarkRecord> marks = m_clients.MarksForFile(ids);
-        WriteWholeFile(path, csv ? MarksFile::ToCsv(marks, gInterfaceLang) : MarksFile::ToJson(marks));
-        m_browser.status(Say(MarksTexts::Exported).arg(marks.size()).arg(path));
+        WriteWholeFile(path, csv ? MarksFile::ToCsv(marks, m_clients.context().gInterfaceLang) : MarksFile::ToJson(marks));
+        m_browser.status(say(MarksTexts::Exported).arg(marks.size()).arg(path));
     } catch (const std::exception &error) {
         tell(m_clients.FailureMessage(error), true);
     }
@@ -113,13 +109,13 @@ void MarksFileCommands::writeExport(const QString &path, bool csv, const std::op
 
 void MarksFileCommands::importMarks()
 {
-    auto *dialog = new QFileDialog(m_browser.window, Say(MarksTexts::ImportTitle));
+    auto *dialog = new QFileDialog(m_browser.window, say(MarksTexts::ImportTitle));
     dialog->setObjectName(QStringLiteral("dlgImportMarks"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({Say(MarksTexts::MarksFileFilter),
-                            Say(MarksTexts::AnyFileFilter)});
+    dialog->setNameFilters({say(MarksTexts::MarksFileFilter),
+                            say(MarksTexts::AnyFileFilter)});
     connect(dialog, &QFileDialog::fileSelected, this, &MarksFileCommands::importFile);
     dialog->open();
 }
@@ -130,14 +126,14 @@ void MarksFileCommands::importFile(const QString &path)
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            tell(Say(MarksTexts::CannotRead).arg(path, file.errorString()), true);
+            tell(say(MarksTexts::CannotRead).arg(path, file.errorString()), true);
             return;
         }
         if (file.size() > MaxMarksFileBytes)
             throw MarksFileError(MarksFileError::Kind::NotOurs, QString());
         marks = MarksFile::FromJson(file.readAll());
     } catch (const MarksFileError &error) {
-        tell(error.message(gInterfaceLang), true);
+        tell(error.message(m_clients.context().gInterfaceLang), true);
         return;
     }
     if (!m_browser.storePending())
@@ -145,7 +141,7 @@ void MarksFileCommands::importFile(const QString &path)
     try {
         m_clients.backups()->take();
     } catch (const std::exception &error) {
-        tell(Say(MarksTexts::NoBackupNoImport)
+        tell(say(MarksTexts::NoBackupNoImport)
                  .arg(m_clients.FailureMessage(error)),
              true);
         return;
@@ -154,13 +150,13 @@ void MarksFileCommands::importFile(const QString &path)
     try {
         merged = m_clients.ImportMarks(marks);
     } catch (const std::exception &error) {
-        tell(Say(MarksTexts::NothingImported)
+        tell(say(MarksTexts::NothingImported)
                  .arg(m_clients.FailureMessage(error)),
              true);
         return;
     }
     m_browser.reload();
-    tell(Say(MarksTexts::Imported)
+    tell(say(MarksTexts::Imported)
              .arg(path)
              .arg(merged.added)
              .arg(merged.updated)
@@ -172,15 +168,15 @@ void MarksFileCommands::restoreBackup()
 {
     const QVector<MarksBackups::Backup> backups = m_clients.backups()->list();
     if (backups.isEmpty()) {
-        tell(Say(MarksTexts::NoBackupYet).arg(m_clients.backups()->folder()),
+        tell(say(MarksTexts::NoBackupYet).arg(m_clients.backups()->folder()),
              false);
         return;
     }
     auto *dialog = new QDialog(m_browser.window);
     dialog->setObjectName(QStringLiteral("dlgRestoreMarks"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(Say(MarksTexts::RestoreTitle));
-    auto *intro = new QLabel(Say(MarksTexts::RestoreIntro),
+    dialog->setWindowTitle(say(MarksTexts::RestoreTitle));
+    auto *intro = new QLabel(say(MarksTexts::RestoreIntro),
                              dialog);
     intro->setWordWrap(true);
     auto *list = new QListWidget(dialog);
@@ -193,8 +189,8 @@ void MarksFileCommands::restoreBackup()
     }
     list->setCurrentRow(0);
     auto *buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(Say(MarksTexts::RestoreButton), QDialogButtonBox::AcceptRole);
-    buttons->addButton(Say(MarksTexts::CancelButton), QDialogButtonBox::RejectRole);
+    buttons->addButton(say(MarksTexts::RestoreButton), QDialogButtonBox::AcceptRole);
+    buttons->addButton(say(MarksTexts::CancelButton), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     auto *layout = new QVBoxLayout(dialog);
@@ -219,15 +215,20 @@ void MarksFileCommands::restoreFrom(const QString &backup, const QString &takenT
         aside = m_clients.RestoreBackup(backup);
     } catch (const std::exception &error) {
         m_browser.reload();
-        tell(Say(MarksTexts::NothingRestored)
+        tell(say(MarksTexts::NothingRestored)
                  .arg(m_clients.FailureMessage(error)),
              true);
         return;
     }
     m_browser.reload();
-    tell(Say(MarksTexts::Restored)
+    tell(say(MarksTexts::Restored)
              .arg(takenText, aside),
          false);
+}
+
+QString MarksFileCommands::say(const Wording &text) const
+{
+    return text.in(m_clients.context().gInterfaceLang);
 }
 
 void MarksFileCommands::tell(const QString &text, bool failure)

@@ -11,6 +11,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class TfrmClientsDM;
+struct Wording;
 
 // The marks browser's commands that carry marks in and out: export of every
 // mark or of the listed ones (JSON, or CSV for spreadsheets), import of a
@@ -52,6 +53,7 @@ private:
     void restoreBackup();
     void restoreFrom(const QString &backup, const QString &takenText);
     void tell(const QString &text, bool failure);
+    QString say(const Wording &text) const;
 
     Browser m_browser;
     TfrmClientsDM &m_clients;

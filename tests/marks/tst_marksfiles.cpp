@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "MarksFixture.h"
+#include "TestContext.h"
 #include "canon/ConnectionSettings.h"
 #include "db/DataSet.h"
 #include "fb/FbError.h"
@@ -7,7 +8,7 @@
 #include "marks/FocusDocument.h"
 #include "marks/MarksBackups.h"
 #include "marks/MarksFile.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "shared/WholeFile.h"
 
 #include <QDir>
@@ -55,11 +56,12 @@ class TestMarksFiles : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestProgramFolder> m_folder;
+    Context m_context;
     const QDateTime m_then = QDateTime(QDate(2026, 3, 1), QTime(9, 30, 15, 250));
 
     std::unique_ptr<TfrmClientsDM> openStore()
     {
-        auto store = std::make_unique<TfrmClientsDM>(m_folder->path(), ConnectionSettings::read(m_folder->path()));
+        auto store = std::make_unique<TfrmClientsDM>(m_context, ConnectionSettings::read(m_folder->path()));
         if (!store->vIsOKClients)
             qWarning() << store->vFault->detail;
         return store;
@@ -94,8 +96,8 @@ class TestMarksFiles : public QObject
 private slots:
     void init()
     {
-        gInterfaceLang = InterfaceLanguage::Vietnamese;
         m_folder = std::make_unique<TestProgramFolder>();
+        m_context = ContextIn(m_folder->path());
         PrepareMarksFolder(*m_folder);
         UserDb db(*m_folder);
         db.insertUnit(6, 1101, QStringLiteral("Chương Verañja"));
