@@ -36,10 +36,12 @@ QString searchTextMixer(const QString &typed);
 
 } // namespace DictionaryStatements
 
-// The key the word list is ordered by: the headword lower-cased and decomposed,
-// so an accented letter follows its base letter and every prefix of a headword
-// gives a prefix of its key. Shared by the builder and the data module.
-QString DictionaryListKey(const QString &word);
+// The key the word list of a direction is ordered by: for the Pali directions
+// (5 and 8) the Pali alphabet's order; for the others the headword lower-cased
+// and decomposed, so an accented letter follows its base letter. Either way
+// every prefix of a headword gives a prefix of its key. Shared by the builder
+// and the data module.
+QString DictionaryListKey(int dictType, const QString &word);
 
 // The word in the niggahita spelling of the dictionary's headwords: ṁ for
 // Pali-English, ṃ for Pali-Vietnamese, unchanged for the others.
@@ -49,6 +51,18 @@ struct DictionaryWordRow
 {
     QString wordName;
     int dictType = 0;
+};
+
+// A Pali-Vietnamese headword an inflected or sandhi Pali form leads to.
+struct PaliFormHeadword
+{
+    QString wordName;
+    // 0 when the headword is a lemma of the form; else how the lemma's family
+    // reached it: 1 the word the lemma is built on, 2 a word it is compounded
+    // of, 3 a verb of the same stem.
+    int relation = 0;
+    QString lemma;          // the lemma without an entry, for a relation above 0
+    QString construction;   // how that lemma is built
 };
 
 struct DictionaryEntry
@@ -105,8 +119,9 @@ public:
     std::optional<DictionaryEntry> wordContent(int dictType, const QString &wordName, bool multiDict);
     // Whether the word is a headword of the direction.
     bool checkWord(int typeDict, const QString &word);
-    // The Pali-Vietnamese headwords an inflected or sandhi Pali form belongs to.
-    QStringList formHeadwords(const QString &form);
+    // The Pali-Vietnamese headwords an inflected or sandhi Pali form belongs
+    // to, or that its lemma's family leads to.
+    QVector<PaliFormHeadword> formHeadwords(const QString &form);
     // The longest beginning of a Pali word, of at least `minLength` characters,
     // that is a known form, and the direction that knows it.
     std::optional<DictionaryWordRow> knownPrefix(const QString &word, int minLength);
@@ -128,7 +143,7 @@ public:
 private:
     void DataModuleCreate(const QString &programFolder, const QString &password);
     void probe();
-    void hintListPrefix(const QString &searchText);
+    void hintListPrefix(int dictType, const QString &searchText);
     std::unique_ptr<DictionaryWordList> openWordListAround(int dictType, const QString &wordName, bool before);
 
     QString m_path;

@@ -22,18 +22,53 @@ QString entryContent(TfrmDictionaryDM &dm, int code, const QString &wordName, bo
     return entry ? entry->content : QString();
 }
 
-// The Vietnamese entries of the form's lemmas, each titled "form → headword".
-std::optional<PaliFormLookup> throughIndex(TfrmDictionaryDM &dm, const QString &form, bool multiDict)
+// The line over the Vietnamese entries a lemma's family led to, saying how.
+QString familyLine(const PaliFormHeadword &first, const QStringList &headwords, int interfaceLang)
 {
-    const QStringList headwords = dm.formHeadwords(form);
-    if (headwords.isEmpty())
+    const bool english = interfaceLang == 1;
+    const QString built = first.construction.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(first.construction);
+    const QString lemma = english ? QStringLiteral("“%1”%2 is not in the Pāli-Vietnamese dictionary; ")
+                                  : QStringLiteral("«%1»%2 không có trong từ điển Pāli-Việt; ");
+    QString how;
+    switch (first.relation) {
+    case 2:
+        how = english ? QStringLiteral("these are the entries of the words it is made of: %1.")
+                      : QStringLiteral("đây là mục của các từ ghép thành nó: %1.");
+        break;
+    case 3:
+        how = english ? QStringLiteral("this is the entry of “%1”, the verb of the same stem.")
+                      : QStringLiteral("đây là mục của động từ cùng gốc «%1».");
+        break;
+    default:
+        how = english ? QStringLiteral("this is the entry of “%1”, the word it is built on.")
+                      : QStringLiteral("đây là mục của từ gốc «%1».");
+        break;
+    }
+    const QString text = lemma.arg(first.lemma, built) + how.arg(headwords.join(QStringLiteral(" + ")));
+    return QStringLiteral("<p class=\"kelmora-via\">%1</p>").arg(text.toHtmlEscaped());
+}
+
+// The Vietnamese entries of the form's lemmas, each titled "form → headword";
+// reached through the lemma's family, under a line saying how, and followed
+// by the form's own English entry.
+std::optional<PaliFormLookup> throughIndex(TfrmDictionaryDM &dm, const QString &form, bool multiDict,
+                                           int interfaceLang)
+{
+    const QVector<PaliFormHeadword> found = dm.formHeadwords(form);
+    if (found.isEmpty())
         return std::nullopt;
+    QStringList headwords;
+    for (const PaliFormHeadword &headword : found)
+        headwords.append(headword.wordName);
+    const bool family = found.first().relation != 0;
     QStringList lines;
-    for (const QString &headword : headwords) {
+    for (const QString &headword : std::as_const(headwords)) {
         lines.append(QStringLiteral("@%1 → %2").arg(form, headword));
+        if (family && lines.size() == 1)
+            lines.append(familyLine(found.first(), headwords, interfaceLang));
         lines.append(entryBody(entryContent(dm, PaliVietnamese, headword, false)));
     }
-    if (multiDict) {
+    if (multiDict || family) {
         const QString english = entryContent(dm, PaliEnglish, DictionarySpelling(PaliEnglish, form), false);
         if (!english.isEmpty())
             lines.append(QStringLiteral("#Pāli-Anh\n") + entryBody(english));
@@ -42,11 +77,12 @@ std::optional<PaliFormLookup> throughIndex(TfrmDictionaryDM &dm, const QString &
 }
 
 // A headword of direction 5, a form leading to one, or a Pali-English form.
-std::optional<PaliFormLookup> knownForm(TfrmDictionaryDM &dm, const QString &word, bool multiDict)
+std::optional<PaliFormLookup> knownForm(TfrmDictionaryDM &dm, const QString &word, bool multiDict,
+                                        int interfaceLang)
 {
     if (dm.checkWord(PaliVietnamese, word.toUpper()))
         return PaliFormLookup{PaliVietnamese, DictionarySpelling(PaliVietnamese, word), std::nullopt};
-    if (auto found = throughIndex(dm, word, multiDict))
+    if (auto found = throughIndex(dm, word, multiDict, interfaceLang))
         return found;
     if (dm.checkWord(PaliEnglish, word.toUpper()))
         return PaliFormLookup{PaliEnglish, DictionarySpelling(PaliEnglish, word), std::nullopt};
@@ -55,9 +91,9 @@ std::optional<PaliFormLookup> knownForm(TfrmDictionaryDM &dm, const QString &wor
 
 // The entry of a word offered in place of the one looked up, under a title line.
 std::optional<PaliFormLookup> offeredUnder(TfrmDictionaryDM &dm, const QString &title, const QString &word,
-                                           bool multiDict)
+                                           bool multiDict, int interfaceLang)
 {
-    auto offered = knownForm(dm, word, multiDict);
+    auto offered = knownForm(dm, word, multiDict, interfaceLang);
     if (!offered)
         return std::nullopt;
     // The title names the word; a plain entry's own headword line would repeat it.
@@ -93,17 +129,18 @@ std::optional<PaliFormLookup> LookUpPaliForm(TfrmDictionaryDM &dm, const QString
 {
     if (word.isEmpty())
         return std::nullopt;
-    if (auto found = throughIndex(dm, word, multiDict))
+    if (auto found = throughIndex(dm, word, multiDict, interfaceLang))
         return found;
     if (dm.checkWord(PaliEnglish, word.toUpper()))
         return PaliFormLookup{PaliEnglish, word, std::nullopt};
     if (const auto enclitic = encliticAfterNiggahita(word)) {
-        if (auto found = offeredUnder(dm, QStringLiteral("%1 → %2").arg(word, *enclitic), *enclitic, multiDict))
+        if (auto found = offeredUnder(dm, QStringLiteral("%1 → %2").arg(word, *enclitic), *enclitic, multiDict,
+                                      interfaceLang))
             return found;
     }
     // A compound the index does not know: its longest known beginning.
     const auto prefix = dm.knownPrefix(word, MinKnownPrefixLength);
     if (!prefix)
         return std::nullopt;
-    return offeredUnder(dm, didYouMean(prefix->wordName, interfaceLang), prefix->wordName, multiDict);
+    return offeredUnder(dm, didYouMean(prefix->wordName, interfaceLang), prefix->wordName, multiDict, interfaceLang);
 }

@@ -11,6 +11,7 @@
 #include "CanonTree.h"
 #include "shared/DatabaseFault.h"
 #include "shared/TextHighlighter.h"
+#include "shared/WordLookup.h"
 
 class HtmlView;
 class QAction;
@@ -94,7 +95,7 @@ public:
     void ApplyOptions();
 
     // The look-up shared by the selection command and Ctrl + right click.
-    void LookupWord(const QString &word, const QStringList &before = {}, const QStringList &after = {});
+    void LookupWord(const QString &word, const std::optional<WordPlace> &place = std::nullopt);
 
     // The commands' enabling rules; also run whenever the application is idle.
     void UpdateActions();

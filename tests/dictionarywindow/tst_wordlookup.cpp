@@ -161,7 +161,7 @@ private slots:
         QFETCH(QStringList, after);
         QFETCH(QString, word);
         TfrmDictionary *window = open(6);
-        window->SearchingTextInContext(clicked, before, after);
+        window->SearchingTextInContext(clicked, WordPlace{before, after, {}, {}, 0, {}});
         QCOMPARE(window->vTypeDict, 6);
         QCOMPARE(window->bsiDicts->text(), QStringLiteral("Việt-Pāli"));
         QCOMPARE(currentWord(window), word);
