@@ -32,24 +32,26 @@ const QString DictionaryStyleTemplate = QStringLiteral(
 // The page's default size.
 constexpr int FontPoints = 12;
 
-// The renderer's markup, line by line: "@" <em>; "*" <li><p><b><i>; "-" a
-// red <font> holding <b>, or inside a "!" group a bare <b>; "!" the red
-// <font> holding <b><i>; "=" <li><b>head: </b>tail; "#" the blue <font>.
+// The renderer's markup, line by line: "@" <em>; "*" <li><P STYLE="margin-top:
+// 0.2in"><b><i>; "-" a red <font> holding <b>, or inside a "!" group a bare
+// <li><b>; "!" the red <font> holding <b><i>; "=" <li><b>head: </b>tail; "#"
+// the blue <font>. The page's open <font face> is made again inside each list
+// item as the page is read, so no rule counts on an item's own children.
 const char EntryRules[] = R"CSS(
 em { font-style: normal; font-weight: bold; font-size: 1.25em; }
 ul { list-style: none; padding-left: 1.3em; margin: 0.2em 0; counter-reset: sense; }
 li { margin: 0.15em 0; }
-li > p { color: %1; font-size: 0.88em; margin: 0.5em 0 0.1em 0 !important; }
-li > p b, li > p i { font-weight: normal; font-style: normal; }
-li > p b b { font-weight: bold; color: %2; font-size: 1.14em; }
+p[style*="0.2in" i] { color: %1; font-size: 0.88em; margin: 0.5em 0 0.1em 0 !important; }
+p[style*="0.2in" i] b, p[style*="0.2in" i] i { font-weight: normal; font-style: normal; }
+p[style*="0.2in" i] b b { font-weight: bold; color: %2; font-size: 1.14em; }
 font[color="#cc0000" i] { color: inherit; }
-li > font > b, li > b:only-child { font-weight: normal; }
-li > font > b > i { font-weight: bold; }
-li > font > b b, li > b:only-child b { font-weight: bold; }
-li > font > b::before, li > b:only-child::before {
+font[color="#cc0000" i] > b, li > b:only-child, li > font[face] > b:only-child { font-weight: normal; }
+font[color="#cc0000" i] > b > i { font-weight: bold; }
+font[color="#cc0000" i] > b b, li > b:only-child b, li > font[face] > b:only-child b { font-weight: bold; }
+font[color="#cc0000" i] > b::before, li > b:only-child::before, li > font[face] > b:only-child::before {
     counter-increment: sense; content: counter(sense) ". "; font-weight: bold; color: %1;
 }
-font[color="#004586" i] { color: %3; font-size: 0.85em; counter-reset: sense; }
+font[color="#004586" i] { color: %3; font-size: 0.85em; counter-set: sense 0; }
 font[color="#004586" i] b, font[color="#004586" i] i { font-weight: 600; font-style: normal; }
 font[color="#004586" i] u { text-decoration: none; }
 .kelmora-via { color: %1; font-style: italic; margin: 0.3em 0 0.6em 0; }

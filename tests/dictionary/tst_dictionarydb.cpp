@@ -153,6 +153,24 @@ private slots:
         QCOMPARE(listed(2, QString()), (QStringList{"ánh", "Ánh sáng", "áo xanh ***", "nhà", "tăng"}));
     }
 
+    // The Pali directions list in the Pali alphabet: every word in kh after
+    // every word in k, ṭh after ṭ and before t; a prefix still lists every
+    // word it begins, and the list still opens on a headword.
+    void listsPaliInThePaliAlphabet()
+    {
+        const QStringList all{"aṅga", "ākāsa", "evaṃ", "kathā", "kusala", "khandha", "gati", "ghara", "ca",
+                              "ñāṇa", "ṭhāna", "thena", "pīṭhasappī", "bhagga", "bhikkhu", "laddha", "saṅgha"};
+        QCOMPARE(listed(5, QString()), all);
+        QCOMPARE(listed(5, QStringLiteral("k")), (QStringList{"kathā", "kusala", "khandha"}));
+        QCOMPARE(listedWithoutHint(5, QStringLiteral("k")), listed(5, QStringLiteral("k")));
+        QCOMPARE(listed(5, QStringLiteral("kh")), QStringList{"khandha"});
+        QStringList from;
+        for (const DictionaryWordRow &row : m_dm->openWordListFrom(5, QStringLiteral("khandha"))->fetch(3))
+            from.append(row.wordName);
+        QCOMPARE(from, all.mid(all.indexOf(QStringLiteral("khandha")), 3));
+        QVERIFY(DictionaryListKey(8, QStringLiteral("saṁgha")) == DictionaryListKey(5, QStringLiteral("saṃgha")));
+    }
+
     // The keyed reads on either side of a headword give the whole list split at it.
     void listsAroundAHeadwordInListOrder_data()
     {

@@ -194,7 +194,7 @@ private slots:
                                                     "avijjājogha </b>m. giòng vô minh.\n#Thuật ngữ Vi Diệu Pháp (Ngài "
                                                     "Tịnh Sự)\n-Vô minh"));
         const QStringList looks = onPage(window, QStringLiteral(R"JS((function () {
-            var sense = document.querySelector('li > font > b'), body = getComputedStyle(document.body);
+            var sense = document.querySelector('font[color="#cc0000"] > b'), body = getComputedStyle(document.body);
             var s = getComputedStyle(sense), marker = getComputedStyle(sense, '::before').content;
             return [s.color === body.color ? 'text colour' : s.color, s.fontWeight, marker];
         })())JS")).toStringList();
@@ -216,8 +216,8 @@ private slots:
                 var e = document.querySelector(selector);
                 return e ? getComputedStyle(e).color : '';
             };
-            return [getComputedStyle(document.body).backgroundColor, colour('body'), colour('li > font > b'),
-                    colour('li > p'), colour('font[color="#004586"]')];
+            return [getComputedStyle(document.body).backgroundColor, colour('body'), colour('font[color="#cc0000"] > b'),
+                    colour('p[style*="0.2in"]'), colour('font[color="#004586"]')];
         })())JS")).toStringList();
         QApplication::setPalette(before);
         QCOMPARE(colours.size(), 5);
