@@ -8,8 +8,8 @@
 #include "dictionary/DictionaryWindowLogic.h"
 #include "dictionary/VietnameseRuns.h"
 #include "settings/RegistryStore.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 
 #include <QApplication>
 #include <QDir>

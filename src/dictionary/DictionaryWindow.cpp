@@ -1,5 +1,6 @@
 #include "DictionaryWindow.h"
 
+#include "DictionaryTexts.h"
 #include "DictionaryWindowWordList.h"
 #include "EntryLook.h"
 #include "EntryRenderer.h"
@@ -14,7 +15,7 @@
 #include "settings/SettingsStore.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -334,9 +335,9 @@ void TfrmDictionary::changeEvent(QEvent *event)
         bsiDicts->setText(caption);
 }
 
-QString TfrmDictionary::DirectionCaption(int code, int interfaceLang)
+QString TfrmDictionary::DirectionCaption(int code, InterfaceLanguage language)
 {
-    const DirectionCaptions captions = ::DirectionCaption(code, interfaceLang, gMultiDictionary);
+    const DirectionCaptions captions = ::DirectionCaption(code, language, gMultiDictionary);
     if (captions.multiDictionarySwitch)
         bMultiDictionary->setText(*captions.multiDictionarySwitch);
     return captions.direction;
@@ -632,20 +633,18 @@ QString TfrmDictionary::writeWordList(const QString &path)
 
 void TfrmDictionary::exportWordList()
 {
-    const bool english = gInterfaceLang == 1;
     auto *dialog = new QFileDialog(this, acExportWords->text().remove(QStringLiteral("...")),
-                                   QDir::home().filePath(english ? QStringLiteral("words.csv") : QStringLiteral("tu-da-tra.csv")),
+                                   QDir::home().filePath(DictionaryTexts::WordListFileName.in(gInterfaceLang)),
                                    QStringLiteral("CSV (*.csv)"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("csv"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, [this, english](const QString &path) {
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
         const QString failure = writeWordList(path);
         if (failure.isEmpty())
             return;
         auto *message = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                        (english ? QStringLiteral("The word list could not be written to %1: %2")
-                                                 : QStringLiteral("Không ghi được danh sách từ vào %1: %2"))
+                                        DictionaryTexts::WordListNotWritten.in(gInterfaceLang)
                                             .arg(QDir::toNativeSeparators(path), failure),
                                         QMessageBox::Ok, this);
         message->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/InterfaceLanguage.h"
+
 #include <QString>
 #include <QPoint>
 #include <QRect>
@@ -36,7 +38,7 @@ struct DirectionCaptions
     std::optional<QString> multiDictionarySwitch;
 };
 
-DirectionCaptions DirectionCaption(int code, int interfaceLang, bool multiDictionary);
+DirectionCaptions DirectionCaption(int code, InterfaceLanguage language, bool multiDictionary);
 
 // The word-list filter values of a search box text; no filter for a blank text.
 struct WordListFilter
@@ -122,4 +124,4 @@ struct LookedUp
     bool wholeRun = true;
 };
 
-QString LookedUpCaption(const LookedUp &lookedUp, int interfaceLang);
+QString LookedUpCaption(const LookedUp &lookedUp, InterfaceLanguage language);

@@ -1,5 +1,6 @@
 #include "LookupHistory.h"
 
+#include "DictionaryTexts.h"
 #include "shared/Functions.h"
 
 #include <QFile>
@@ -119,19 +120,12 @@ const LookupRecord &LookupHistory::forward()
     return m_trail.at(m_current);
 }
 
-QByteArray LookupHistory::csv(int interfaceLang, const std::function<QString(int)> &directionName) const
+QByteArray LookupHistory::csv(InterfaceLanguage language, const std::function<QString(int)> &directionName) const
 {
-    const QStringList header = interfaceLang == 1
-        ? QStringList{QStringLiteral("Word"), QStringLiteral("Headword"), QStringLiteral("Dictionary"),
-                      QStringLiteral("First meaning"), QStringLiteral("Sentence"), QStringLiteral("Unit"),
-                      QStringLiteral("Paragraph")}
-        : QStringList{QStringLiteral("Từ"), QStringLiteral("Mục từ"), QStringLiteral("Từ điển"),
-                      QStringLiteral("Nghĩa đầu tiên"), QStringLiteral("Câu"), QStringLiteral("Bài"),
-                      QStringLiteral("Đoạn")};
     QStringList rows;
     QStringList fields;
-    for (const QString &name : header)
-        fields.append(csvField(name));
+    for (const Wording &column : DictionaryTexts::WordListColumns)
+        fields.append(csvField(column.in(language)));
     rows.append(fields.join(QLatin1Char(',')));
     for (const LookupRecord &record : m_records) {
         fields = {csvField(record.word),         csvField(record.headword), csvField(directionName(record.direction)),

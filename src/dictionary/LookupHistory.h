@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/InterfaceLanguage.h"
+
 #include <QString>
 #include <QVector>
 
@@ -51,7 +53,7 @@ public:
     // The list as CSV (RFC 4180, UTF-8 with a byte-order mark, CR LF): word,
     // headword, direction, first meaning, sentence, unit, paragraph, under a
     // header row in the interface language. `directionName` names a direction code.
-    QByteArray csv(int interfaceLang, const std::function<QString(int)> &directionName) const;
+    QByteArray csv(InterfaceLanguage language, const std::function<QString(int)> &directionName) const;
 
 private:
     // A history file is small; a larger one is not read whole.

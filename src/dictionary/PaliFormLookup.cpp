@@ -1,6 +1,7 @@
 #include "PaliFormLookup.h"
 
 #include "DictionaryDM.h"
+#include "DictionaryTexts.h"
 
 namespace {
 
@@ -23,28 +24,14 @@ QString entryContent(TfrmDictionaryDM &dm, int code, const QString &wordName, bo
 }
 
 // The line over the Vietnamese entries a lemma's family led to, saying how.
-QString familyLine(const PaliFormHeadword &first, const QStringList &headwords, int interfaceLang)
+QString familyLine(const PaliFormHeadword &first, const QStringList &headwords, InterfaceLanguage language)
 {
-    const bool english = interfaceLang == 1;
     const QString built = first.construction.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(first.construction);
-    const QString lemma = english ? QStringLiteral("“%1”%2 is not in the Pāli-Vietnamese dictionary; ")
-                                  : QStringLiteral("«%1»%2 không có trong từ điển Pāli-Việt; ");
-    QString how;
-    switch (first.relation) {
-    case 2:
-        how = english ? QStringLiteral("these are the entries of the words it is made of: %1.")
-                      : QStringLiteral("đây là mục của các từ ghép thành nó: %1.");
-        break;
-    case 3:
-        how = english ? QStringLiteral("this is the entry of “%1”, the verb of the same stem.")
-                      : QStringLiteral("đây là mục của động từ cùng gốc «%1».");
-        break;
-    default:
-        how = english ? QStringLiteral("this is the entry of “%1”, the word it is built on.")
-                      : QStringLiteral("đây là mục của từ gốc «%1».");
-        break;
-    }
-    const QString text = lemma.arg(first.lemma, built) + how.arg(headwords.join(QStringLiteral(" + ")));
+    const Wording &how = first.relation == 2   ? DictionaryTexts::EntriesOfItsParts
+                         : first.relation == 3 ? DictionaryTexts::EntryOfItsVerb
+                                               : DictionaryTexts::EntryOfItsBase;
+    const QString text = DictionaryTexts::NotInPaliVietnamese.in(language).arg(first.lemma, built)
+                         + how.in(language).arg(headwords.join(QStringLiteral(" + ")));
     return QStringLiteral("<p class=\"kelmora-via\">%1</p>").arg(text.toHtmlEscaped());
 }
 
@@ -52,7 +39,7 @@ QString familyLine(const PaliFormHeadword &first, const QStringList &headwords, 
 // reached through the lemma's family, under a line saying how, and followed
 // by the form's own English entry.
 std::optional<PaliFormLookup> throughIndex(TfrmDictionaryDM &dm, const QString &form, bool multiDict,
-                                           int interfaceLang)
+                                           InterfaceLanguage language)
 {
     const QVector<PaliFormHeadword> found = dm.formHeadwords(form);
     if (found.isEmpty())
@@ -65,7 +52,7 @@ std::optional<PaliFormLookup> throughIndex(TfrmDictionaryDM &dm, const QString &
     for (const QString &headword : std::as_const(headwords)) {
         lines.append(QStringLiteral("@%1 → %2").arg(form, headword));
         if (family && lines.size() == 1)
-            lines.append(familyLine(found.first(), headwords, interfaceLang));
+            lines.append(familyLine(found.first(), headwords, language));
         lines.append(entryBody(entryContent(dm, PaliVietnamese, headword, false)));
     }
     if (multiDict || family) {
@@ -78,11 +65,11 @@ std::optional<PaliFormLookup> throughIndex(TfrmDictionaryDM &dm, const QString &
 
 // A headword of direction 5, a form leading to one, or a Pali-English form.
 std::optional<PaliFormLookup> knownForm(TfrmDictionaryDM &dm, const QString &word, bool multiDict,
-                                        int interfaceLang)
+                                        InterfaceLanguage language)
 {
     if (dm.checkWord(PaliVietnamese, word.toUpper()))
         return PaliFormLookup{PaliVietnamese, DictionarySpelling(PaliVietnamese, word), std::nullopt};
-    if (auto found = throughIndex(dm, word, multiDict, interfaceLang))
+    if (auto found = throughIndex(dm, word, multiDict, language))
         return found;
     if (dm.checkWord(PaliEnglish, word.toUpper()))
         return PaliFormLookup{PaliEnglish, DictionarySpelling(PaliEnglish, word), std::nullopt};
@@ -91,9 +78,9 @@ std::optional<PaliFormLookup> knownForm(TfrmDictionaryDM &dm, const QString &wor
 
 // The entry of a word offered in place of the one looked up, under a title line.
 std::optional<PaliFormLookup> offeredUnder(TfrmDictionaryDM &dm, const QString &title, const QString &word,
-                                           bool multiDict, int interfaceLang)
+                                           bool multiDict, InterfaceLanguage language)
 {
-    auto offered = knownForm(dm, word, multiDict, interfaceLang);
+    auto offered = knownForm(dm, word, multiDict, language);
     if (!offered)
         return std::nullopt;
     // The title names the word; a plain entry's own headword line would repeat it.
@@ -115,32 +102,26 @@ std::optional<QString> encliticAfterNiggahita(const QString &word)
     return word.mid(1);
 }
 
-QString didYouMean(const QString &prefix, int interfaceLang)
-{
-    if (interfaceLang == 1)
-        return QStringLiteral("Did you mean: %1?").arg(prefix);
-    return QStringLiteral("Có phải: %1?").arg(prefix);
-}
-
 } // namespace
 
 std::optional<PaliFormLookup> LookUpPaliForm(TfrmDictionaryDM &dm, const QString &word, bool multiDict,
-                                             int interfaceLang)
+                                             InterfaceLanguage language)
 {
     if (word.isEmpty())
         return std::nullopt;
-    if (auto found = throughIndex(dm, word, multiDict, interfaceLang))
+    if (auto found = throughIndex(dm, word, multiDict, language))
         return found;
     if (dm.checkWord(PaliEnglish, word.toUpper()))
         return PaliFormLookup{PaliEnglish, word, std::nullopt};
     if (const auto enclitic = encliticAfterNiggahita(word)) {
         if (auto found = offeredUnder(dm, QStringLiteral("%1 → %2").arg(word, *enclitic), *enclitic, multiDict,
-                                      interfaceLang))
+                                      language))
             return found;
     }
     // A compound the index does not know: its longest known beginning.
     const auto prefix = dm.knownPrefix(word, MinKnownPrefixLength);
     if (!prefix)
         return std::nullopt;
-    return offeredUnder(dm, didYouMean(prefix->wordName, interfaceLang), prefix->wordName, multiDict, interfaceLang);
+    return offeredUnder(dm, DictionaryTexts::DidYouMean.in(language).arg(prefix->wordName), prefix->wordName, multiDict,
+                        language);
 }

@@ -8,8 +8,8 @@
 #include "dictionary/WordListModel.h"
 #include "Contrast.h"
 #include "settings/SkinLibrary.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 
 #include <QApplication>
 #include <QFile>
@@ -87,7 +87,7 @@ private slots:
         gDictionaryType = 0;
         gLastWord.clear();
         gMultiDictionary = false;
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
         gFontName = QStringLiteral("Times New Roman");
     }
 
@@ -245,7 +245,7 @@ private slots:
 
     void offersTheBeginningInTheInterfaceLanguage()
     {
-        gInterfaceLang = 1;
+        gInterfaceLang = InterfaceLanguage::English;
         TfrmDictionary *window = open(5);
         window->SearchingText(QStringLiteral("āpattisamuṭṭhānānaṃ"));
         QCOMPARE(window->bsiDicts->text(), QStringLiteral("Pāli-Vietnamese"));
