@@ -130,6 +130,17 @@ QAction *TfrmDictionary::makeDirectionCommand(const char *name, const QString &c
     return action;
 }
 
+QToolButton *TfrmDictionary::makeMenuButton(const char *name, const QString &caption, QMenu *menu)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
 void TfrmDictionary::createControls()
 {
     TimerDelta.setInterval(TypingPause::TickMs);
@@ -178,12 +189,7 @@ void TfrmDictionary::createControls()
     auto *historyMenu = new QMenu(this);
     historyMenu->setObjectName(QStringLiteral("ppHistory"));
     connect(historyMenu, &QMenu::aboutToShow, this, &TfrmDictionary::fillHistoryMenu);
-    bHistory = new QToolButton(this);
-    bHistory->setObjectName(QStringLiteral("bHistory"));
-    bHistory->setText(QStringLiteral("Đã tra"));
-    bHistory->setMenu(historyMenu);
-    bHistory->setPopupMode(QToolButton::InstantPopup);
-    bHistory->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bHistory = makeMenuButton("bHistory", QStringLiteral("Đã tra"), historyMenu);
 
     auto *dictionaries = new QMenu(this);
     dictionaries->addActions({acEVShow, acVEShow});
@@ -193,12 +199,7 @@ void TfrmDictionary::createControls()
     dictionaries->addActions({acEngPali, acPaliEng});
     dictionaries->addSeparator();
     dictionaries->addActions({acFrViet, acVietFr});
-    bsiDicts = new QToolButton(this);
-    bsiDicts->setObjectName(QStringLiteral("bsiDicts"));
-    bsiDicts->setText(QStringLiteral("Từ điển"));
-    bsiDicts->setMenu(dictionaries);
-    bsiDicts->setPopupMode(QToolButton::InstantPopup);
-    bsiDicts->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bsiDicts = makeMenuButton("bsiDicts", QStringLiteral("Từ điển"), dictionaries);
 
     bmMainBar1 = new QToolBar(this);
     bmMainBar1->setObjectName(QStringLiteral("bmMainBar1"));

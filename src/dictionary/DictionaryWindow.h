@@ -107,6 +107,7 @@ private:
 
     void createControls();
     QAction *makeDirectionCommand(const char *name, const QString &caption, int code);
+    QToolButton *makeMenuButton(const char *name, const QString &caption, QMenu *menu);
     void FormCreate();
 
     QString DirectionCaption(int code, InterfaceLanguage language);

@@ -253,13 +253,16 @@ QStringList innerWords(const QVector<SourcedSense> &senses, const DictionaryDire
     return words;
 }
 
-// Terms the glosses write in capitals inside a sentence ("tụng Giới Bổn",
-// "Ba La Di"): runs of two to four capitalised syllables, met at least twice.
-QStringList capitalisedTerms(const DictionaryDirection &paliVietnamese, const QSet<QString> &known)
+// Terms the glosses mark as such: runs of two to four syllables written in
+// capitals inside a sentence ("tụng Giới Bổn", "Ba La Di"), met at least
+// twice, and marked written with hyphens ("ngọc ma-ni"), met once.
+QStringList markedTerms(const DictionaryDirection &paliVietnamese, const QSet<QString> &known)
 {
+    static const QRegularExpression hyphenated(QStringLiteral("[\\p{L}\\p{M}]+(?:-[\\p{L}\\p{M}]+)+"));
     static const QRegularExpression sentenceEnd(QStringLiteral("[.!?:;]"));
     static const QRegularExpression tokenBreak(QStringLiteral("[\\s,()\\[\\]\"“”‘’'-]+"));
     QHash<QString, int> uses;
+    QSet<QString> marked;
     const auto count = [&](QStringList &run) {
         if (run.size() >= 2 && run.size() <= MaxInnerWordSyllables)
             ++uses[run.join(QLatin1Char(' ')).toLower().normalized(QString::NormalizationForm_C)];
@@ -269,7 +272,14 @@ QStringList capitalisedTerms(const DictionaryDirection &paliVietnamese, const QS
         for (const QString &line : record.entry.split(QLatin1Char('\n'))) {
             if (!line.startsWith(QLatin1Char('-')))
                 continue;
-            for (const QString &sentence : plainText(line.mid(1)).split(sentenceEnd)) {
+            const QString text = plainText(line.mid(1));
+            auto words = hyphenated.globalMatch(text);
+            while (words.hasNext()) {
+                const QString word = words.next().captured().toLower();
+                if (isHyphenatedWord(word))
+                    marked.insert(word.split(QLatin1Char('-')).join(QLatin1Char(' ')).normalized(QString::NormalizationForm_C));
+            }
+            for (const QString &sentence : text.split(sentenceEnd)) {
                 const QStringList tokens = sentence.split(tokenBreak, Qt::SkipEmptyParts);
                 QStringList run;
                 // The first word of a sentence is capitalised anyway.
@@ -284,10 +294,14 @@ QStringList capitalisedTerms(const DictionaryDirection &paliVietnamese, const QS
             }
         }
     }
-    QStringList terms;
     for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
-        if (it.value() >= 2 && !known.contains(it.key()))
-            terms.append(it.key());
+        if (it.value() >= 2)
+            marked.insert(it.key());
+    }
+    QStringList terms;
+    for (const QString &term : std::as_const(marked)) {
+        if (!known.contains(term))
+            terms.append(term);
     }
     terms.sort();
     return terms;
@@ -395,12 +409,12 @@ DictionaryDirection deriveVietnamesePali(const DictionaryDirection &paliVietname
     QStringList headwords = glossHeadwords(senses);
     headwords.append(innerWords(senses, vietnameseEnglish, QSet<QString>(headwords.cbegin(), headwords.cend())));
     const qsizetype listedOnly = headwords.size();
-    headwords.append(capitalisedTerms(paliVietnamese, QSet<QString>(headwords.cbegin(), headwords.cend())));
+    headwords.append(markedTerms(paliVietnamese, QSet<QString>(headwords.cbegin(), headwords.cend())));
     const QHash<QString, QVector<Listing>> listings = listingsOf(senses, headwords);
     DictionaryDirection direction(6);
     for (qsizetype i = 0; i < headwords.size(); ++i) {
         const QString &headword = headwords.at(i);
-        // A capitalised term is a headword only where a gloss lists it.
+        // A marked term is a headword only where a gloss lists it.
         if (i >= listedOnly && listings.value(headword).isEmpty())
             continue;
         direction.add(headword, entryOf(headword, listings.value(headword)));
