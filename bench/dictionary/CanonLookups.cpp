@@ -2,7 +2,7 @@
 
 #include "Controls.h"
 
-#include "settings/ReaderOptions.h"
+#include "shared/Context.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
 #include "dictionary/DictionaryWindowLogic.h"
@@ -85,7 +85,7 @@ struct Outcome
 class Looker
 {
 public:
-    explicit Looker(TfrmDictionaryDM &dm) : m_dm(dm), m_window(dm)
+    Looker(Context &context, TfrmDictionaryDM &dm) : m_context(context), m_dm(dm), m_window(context, dm)
     {
         m_window.show();
         control<HtmlView>(m_window, "ebContentWord").waitForDocument();
@@ -110,7 +110,7 @@ public:
         outcome.found = entry && !entry->content.trimmed().isEmpty();
         outcome.vietnamese = outcome.found && m_window.vTypeDict == PaliVietnamese;
         outcome.offered = outcome.found && entry->content.contains(QStringLiteral("Có phải: "));
-        outcome.itself = outcome.found && gLastWord.compare(word, Qt::CaseInsensitive) == 0;
+        outcome.itself = outcome.found && m_context.options.gLastWord.compare(word, Qt::CaseInsensitive) == 0;
         return outcome;
     }
 
@@ -127,6 +127,9 @@ public:
     }
 
     TfrmDictionary &window() { return m_window; }
+    // The headword the window shows last.
+    const QString &lastWord() const { return m_context.options.gLastWord; }
+    const InterfaceLanguage &language() const { return m_context.gInterfaceLang; }
 
     int lookUps() const { return m_count; }
 
@@ -134,6 +137,7 @@ public:
     QString worstWord;
 
 private:
+    Context &m_context;
     TfrmDictionaryDM &m_dm;
     TfrmDictionary m_window;
     QHash<QString, bool> m_checked;
@@ -234,9 +238,9 @@ void vietnameseFigures(Looker &looker, const QString &canonDir, QTextStream &out
     for (const Click &click : std::as_const(clicks)) {
         const Outcome outcome = looker.lookUp(VietnamesePali, click.word, WordPlace{click.before, click.after, {}, {}, 0, {}});
         found += outcome.found ? click.occurrences : 0;
-        const bool headwordShown = outcome.found && !gLastWord.isEmpty();
+        const bool headwordShown = outcome.found && !looker.lastWord().isEmpty();
         shown += headwordShown ? click.occurrences : 0;
-        const bool around = headwordShown && standsAround(gLastWord, click.before, click.word, click.after);
+        const bool around = headwordShown && standsAround(looker.lastWord(), click.before, click.word, click.after);
         inText += around ? click.occurrences : 0;
         hyphenatedWhole += around ? click.hyphenated : 0;
     }
@@ -283,7 +287,7 @@ void hyphenatedClicks(Looker &looker, const QString &canonDir, QTextStream &out)
     return [r.left + r.width / 2, r.top + r.height / 2, t[2]];
 })(%1)
 )JS";
-    HtmlView view;
+    HtmlView view(looker.language());
     view.resize(900, 700);
     view.show();
     qint64 clicksMade = 0, whole = 0, shownWhole = 0, lookedUpWhole = 0;
@@ -317,7 +321,7 @@ void hyphenatedClicks(Looker &looker, const QString &canonDir, QTextStream &out)
             const QString word = clicked.word.toLower();
             const Outcome outcome = looker.lookUp(VietnamesePali, word,
                                                   WordPlace{lowered(clicked.before), lowered(clicked.after), {}, {}, 0, {}});
-            if (outcome.found && standsAround(gLastWord, lowered(clicked.before), word, lowered(clicked.after)))
+            if (outcome.found && standsAround(looker.lastWord(), lowered(clicked.before), word, lowered(clicked.after)))
                 ++shownWhole;
             // What the window says it looked up holds the whole word, found or not.
             const QString lookedUp = control<QLabel>(looker.window(), "lbLookedUp").text().toLower().replace(QLatin1Char('-'), QLatin1Char(' '));
@@ -341,10 +345,10 @@ void run(TfrmDictionaryDM &dm, const QString &canonDir, QTextStream &out)
     // The window stores its direction on close: into a throw-away registry.
     QTemporaryDir registry;
     RegistryStore::setFilePath(RegistryRoot::CurrentUser, registry.filePath(QStringLiteral("HKEY_CURRENT_USER.reg")));
-    gFontName = QStringLiteral("Times New Roman");
-    gDictionaryType = PaliVietnamese;
-    gMultiDictionary = false;
-    Looker looker(dm);
+    Context context;
+    context.options.gFontName = QStringLiteral("Times New Roman");
+    context.options.gDictionaryType = PaliVietnamese;
+    Looker looker(context, dm);
     out << "Look-up of every running word, as Ctrl + right click hands it to the open dictionary window\n";
     paliFigures(looker, canonDir, out);
     vietnameseFigures(looker, canonDir, out);

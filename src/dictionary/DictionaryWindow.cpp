@@ -7,8 +7,7 @@
 #include "PaliFormLookup.h"
 #include "VietnameseRuns.h"
 #include "WordListModel.h"
-#include "settings/ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "fb/FbError.h"
 #include "shared/ModelessWindows.h"
 #include "settings/LanguageController.h"
@@ -94,8 +93,9 @@ private:
     TfrmDictionary &m_window;
 };
 
-TfrmDictionary::TfrmDictionary(TfrmDictionaryDM &dm, QWidget *parent, std::shared_ptr<LookupHistory> history)
-    : QWidget(parent, Qt::Window), m_dm(dm),
+TfrmDictionary::TfrmDictionary(Context &context, TfrmDictionaryDM &dm, QWidget *parent,
+                               std::shared_ptr<LookupHistory> history)
+    : QWidget(parent, Qt::Window), m_context(context), m_dm(dm),
       m_history(history ? std::move(history) : std::make_shared<LookupHistory>())
 {
     setObjectName(WindowName);
@@ -114,11 +114,11 @@ TfrmDictionary::TfrmDictionary(TfrmDictionaryDM &dm, QWidget *parent, std::share
 
 TfrmDictionary::~TfrmDictionary() = default;
 
-void TfrmDictionary::RegisterWith(ModelessWindows &windows, TfrmDictionaryDM &dm,
+void TfrmDictionary::RegisterWith(ModelessWindows &windows, Context &context, TfrmDictionaryDM &dm,
                                   std::shared_ptr<LookupHistory> history)
 {
-    windows.setFactory(WindowName, [&dm, history](QWidget *owner) -> QWidget * {
-        return new TfrmDictionary(dm, owner, history);
+    windows.setFactory(WindowName, [&context, &dm, history](QWidget *owner) -> QWidget * {
+        return new TfrmDictionary(context, dm, owner, history);
     });
 }
 
@@ -253,7 +253,7 @@ void TfrmDictionary::createControls()
     listLayout->addWidget(edSearchWord);
     listLayout->addWidget(gWords, 1);
 
-    ebContentWord = new HtmlView(this);
+    ebContentWord = new HtmlView(m_context.gInterfaceLang, this);
     ebContentWord->setObjectName(QStringLiteral("ebContentWord"));
     connect(ebContentWord, &HtmlView::beforeNavigate, this, &TfrmDictionary::beforeNavigate, Qt::DirectConnection);
     connect(ebContentWord, &HtmlView::contextMenuRequested, this,
@@ -292,10 +292,10 @@ void TfrmDictionary::createControls()
 void TfrmDictionary::FormCreate()
 {
     vIsInit = true;
-    bMultiDictionary->setChecked(gMultiDictionary);
-    vTypeDict = gDictionaryType;
+    bMultiDictionary->setChecked(m_context.options.gMultiDictionary);
+    vTypeDict = m_context.options.gDictionaryType;
     if (DirectionCode::isSelectable(vTypeDict))
-        SwitchDirection(vTypeDict, QString(), DirectionCaption(vTypeDict, gInterfaceLang));
+        SwitchDirection(vTypeDict, QString(), DirectionCaption(vTypeDict, m_context.gInterfaceLang));
 }
 
 void TfrmDictionary::showEvent(QShowEvent *event)
@@ -313,9 +313,9 @@ void TfrmDictionary::closeEvent(QCloseEvent *event)
 {
     const OptionsWriteResult written = WriteOptionsIgnoringFailure(
         {{SettingName::Dictionary, RegistryValue::fromInteger(vTypeDict)},
-         {SettingName::LastWord, RegistryValue::fromString(gLastWord)}});
+         {SettingName::LastWord, RegistryValue::fromString(m_context.options.gLastWord)}});
     if (written == OptionsWriteResult::Written)
-        gDictionaryType = vTypeDict;
+        m_context.options.gDictionaryType = vTypeDict;
     QWidget::closeEvent(event);
 }
 
@@ -332,13 +332,13 @@ void TfrmDictionary::changeEvent(QEvent *event)
     showLookedUp();
     if (!DirectionCode::isSelectable(vTypeDict))
         return;
-    if (const QString caption = DirectionCaption(vTypeDict, gInterfaceLang); !caption.isEmpty())
+    if (const QString caption = DirectionCaption(vTypeDict, m_context.gInterfaceLang); !caption.isEmpty())
         bsiDicts->setText(caption);
 }
 
 QString TfrmDictionary::DirectionCaption(int code, InterfaceLanguage language)
 {
-    const DirectionCaptions captions = ::DirectionCaption(code, language, gMultiDictionary);
+    const DirectionCaptions captions = ::DirectionCaption(code, language, m_context.options.gMultiDictionary);
     if (captions.multiDictionarySwitch)
         bMultiDictionary->setText(*captions.multiDictionarySwitch);
     return captions.direction;
@@ -357,7 +357,7 @@ void TfrmDictionary::SwitchDirection(int code, const QString &text, const QStrin
 void TfrmDictionary::RefreshWordList()
 {
     // A caller may have set vTypeDict without a switch: the caption follows the list.
-    if (const QString caption = DirectionCaption(vTypeDict, gInterfaceLang); !caption.isEmpty())
+    if (const QString caption = DirectionCaption(vTypeDict, m_context.gInterfaceLang); !caption.isEmpty())
         bsiDicts->setText(caption);
     const WordListFilter filter = WordListFilter::fromTyped(edSearchWord->text());
     closeContents();
@@ -365,23 +365,23 @@ void TfrmDictionary::RefreshWordList()
     {
         ListEventsSuspension suspended(*this);
         qryWords->close();
-        const bool onRemembered = vIsInit && !gLastWord.isEmpty();
+        const bool onRemembered = vIsInit && !m_context.options.gLastWord.isEmpty();
         int row = -1;
         if (onRemembered && filter.searchText.isEmpty())
-            row = openOnHeadword(gLastWord);
+            row = openOnHeadword(m_context.options.gLastWord);
         if (row < 0) {
             qryWords->open(m_dm.openWordList(vTypeDict, filter.searchText, filter.searchTextMixer));
             row = qryWords->rowCount() > 0 ? 0 : -1;
             // A filtered list is short; the whole one never holds a word that has no row of its own.
             if (onRemembered && !filter.searchText.isEmpty()) {
-                const int remembered = qryWords->locate(gLastWord);
+                const int remembered = qryWords->locate(m_context.options.gLastWord);
                 if (remembered >= 0)
                     row = remembered;
             }
         }
         moveList(row);
     }
-    openContents(gMultiDictionary);
+    openContents(m_context.options.gMultiDictionary);
     RenderEntry();
 }
 
@@ -416,8 +416,8 @@ void TfrmDictionary::RenderEntry()
     FIsStartPage = true;
     try {
         const int row = currentRow();
-        gLastWord = row < 0 ? QString() : qryWords->rowAt(row).wordName;
-        ebContentWord->setHostStyleSheet(EntryStyleSheet(palette(), gFontName));
+        m_context.options.gLastWord = row < 0 ? QString() : qryWords->rowAt(row).wordName;
+        ebContentWord->setHostStyleSheet(EntryStyleSheet(palette(), m_context.options.gFontName));
         SaveHTMLFormatted();
         ebContentWord->showInPlace(vHTMLString.toUtf8());
     } catch (const std::exception &) {
@@ -429,7 +429,7 @@ void TfrmDictionary::RenderEntry()
 
 void TfrmDictionary::SaveHTMLFormatted()
 {
-    vHTMLString = ::SaveHTMLFormatted(m_entry ? m_entry->content : QString(), gFontName);
+    vHTMLString = ::SaveHTMLFormatted(m_entry ? m_entry->content : QString(), m_context.options.gFontName);
 }
 
 // An empty list renders the page of an empty entry.
@@ -449,7 +449,7 @@ void TfrmDictionary::SearchingText(const QString &aText)
     reportingDatabaseErrors([&] {
         LookUp(aText);
         const QString word = TrimBlanksAndControls(aText);
-        m_lookedUp = LookedUp{word, gLastWord.isEmpty() ? QString() : word, true};
+        m_lookedUp = LookedUp{word, m_context.options.gLastWord.isEmpty() ? QString() : word, true};
         showLookedUp();
         recordLookUp(word, WordPlace{});
     });
@@ -469,7 +469,7 @@ void TfrmDictionary::LookUpInContext(const QString &aText, const WordPlace &plac
         lookUpVietnamese(word, place);
     } else {
         LookUp(word);
-        m_lookedUp = LookedUp{word, gLastWord.isEmpty() ? QString() : word, true};
+        m_lookedUp = LookedUp{word, m_context.options.gLastWord.isEmpty() ? QString() : word, true};
     }
     showLookedUp();
     recordLookUp(word, place);
@@ -486,7 +486,7 @@ void TfrmDictionary::lookUpVietnamese(const QString &word, const WordPlace &plac
         return;
     }
     m_lookedUp = LookedUp{word, found->text, found->wholeRun};
-    SwitchDirection(found->direction, found->text, DirectionCaption(found->direction, gInterfaceLang));
+    SwitchDirection(found->direction, found->text, DirectionCaption(found->direction, m_context.gInterfaceLang));
     selectHeadword(found->text);
 }
 
@@ -552,7 +552,7 @@ void TfrmDictionary::recordLookUp(const QString &word, const WordPlace &place)
     if (word.isEmpty())
         return;
     const QString content = m_entry ? m_entry->content : QString();
-    m_history->add({word, gLastWord, vTypeDict, FirstMeaningOf(content), place.sentence, place.unit, place.paragraph,
+    m_history->add({word, m_context.options.gLastWord, vTypeDict, FirstMeaningOf(content), place.sentence, place.unit, place.paragraph,
                     edSearchWord->text(), m_composedEntry ? content : QString()});
     updateHistoryCommands();
 }
@@ -563,14 +563,14 @@ void TfrmDictionary::showLookedUp()
         lbLookedUp->hide();
         return;
     }
-    lbLookedUp->setText(LookedUpCaption(*m_lookedUp, gInterfaceLang));
+    lbLookedUp->setText(LookedUpCaption(*m_lookedUp, m_context.gInterfaceLang));
     lbLookedUp->show();
 }
 
 void TfrmDictionary::showRecord(const LookupRecord &record)
 {
     reportingDatabaseErrors([&] {
-        SwitchDirection(record.direction, record.searchText, DirectionCaption(record.direction, gInterfaceLang));
+        SwitchDirection(record.direction, record.searchText, DirectionCaption(record.direction, m_context.gInterfaceLang));
         if (!record.entry.isEmpty())
             showComposedEntry(record.headword, record.entry);
         else if (!record.headword.isEmpty())
@@ -626,7 +626,10 @@ void TfrmDictionary::fillHistoryMenu()
 QString TfrmDictionary::writeWordList(const QString &path)
 {
     QSaveFile file(path);
-    const QByteArray csv = m_history->csv(gInterfaceLang, [](int code) { return ::DirectionCaption(code, gInterfaceLang, false).direction; });
+    const InterfaceLanguage language = m_context.gInterfaceLang;
+    const QByteArray csv = m_history->csv(language, [language](int code) {
+        return ::DirectionCaption(code, language, false).direction;
+    });
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
         return file.errorString();
     return QString();
@@ -635,7 +638,7 @@ QString TfrmDictionary::writeWordList(const QString &path)
 void TfrmDictionary::exportWordList()
 {
     auto *dialog = new QFileDialog(this, acExportWords->text().remove(QStringLiteral("...")),
-                                   QDir::home().filePath(DictionaryTexts::WordListFileName.in(gInterfaceLang)),
+                                   QDir::home().filePath(DictionaryTexts::WordListFileName.in(m_context.gInterfaceLang)),
                                    QStringLiteral("CSV (*.csv)"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -645,7 +648,7 @@ void TfrmDictionary::exportWordList()
         if (failure.isEmpty())
             return;
         auto *message = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                        DictionaryTexts::WordListNotWritten.in(gInterfaceLang)
+                                        DictionaryTexts::WordListNotWritten.in(m_context.gInterfaceLang)
                                             .arg(QDir::toNativeSeparators(path), failure),
                                         QMessageBox::Ok, this);
         message->setAttribute(Qt::WA_DeleteOnClose);
@@ -661,10 +664,11 @@ bool TfrmDictionary::LookUpPaliForm(const QString &word)
     if (m_dm.checkWord(DirectionCode::PaliVietnamese, upper)
         || (vTypeDict == DirectionCode::VietnamesePali && m_dm.checkWord(DirectionCode::VietnamesePali, upper)))
         return false;
-    const std::optional<PaliFormLookup> form = ::LookUpPaliForm(m_dm, word, gMultiDictionary, gInterfaceLang);
+    const std::optional<PaliFormLookup> form =
+        ::LookUpPaliForm(m_dm, word, m_context.options.gMultiDictionary, m_context.gInterfaceLang);
     if (!form)
         return false;
-    SwitchDirection(form->code, form->headword, DirectionCaption(form->code, gInterfaceLang));
+    SwitchDirection(form->code, form->headword, DirectionCaption(form->code, m_context.gInterfaceLang));
     if (form->entry)
         showComposedEntry(form->headword, *form->entry);
     return true;
@@ -682,7 +686,7 @@ void TfrmDictionary::LookUp(const QString &aText)
     if (found) {
         // The box holds the shortened word before the direction is left.
         edSearchWord->setText(found->text);
-        SwitchDirection(found->code, found->text, DirectionCaption(found->code, gInterfaceLang));
+        SwitchDirection(found->code, found->text, DirectionCaption(found->code, m_context.gInterfaceLang));
     }
     RunSearch();
 }
@@ -727,17 +731,17 @@ void TfrmDictionary::moveList(int row)
 void TfrmDictionary::directionCommand(int code)
 {
     reportingDatabaseErrors([&] {
-        SwitchDirection(code, m_searchTexts.textForCommand(code), DirectionCaption(code, gInterfaceLang));
+        SwitchDirection(code, m_searchTexts.textForCommand(code), DirectionCaption(code, m_context.gInterfaceLang));
     });
 }
 
 void TfrmDictionary::multiDictionaryClick(bool down)
 {
-    gMultiDictionary = down;
-    DirectionCaption(vTypeDict, gInterfaceLang);
+    m_context.options.gMultiDictionary = down;
+    DirectionCaption(vTypeDict, m_context.gInterfaceLang);
     reportingDatabaseErrors([&] {
         closeContents();
-        openContents(gMultiDictionary);
+        openContents(m_context.options.gMultiDictionary);
     });
     RenderEntry();
 }

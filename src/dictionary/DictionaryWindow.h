@@ -12,6 +12,7 @@
 #include <optional>
 
 class HtmlView;
+struct Context;
 class ModelessWindows;
 class QAction;
 class QLabel;
@@ -33,16 +34,18 @@ class TfrmDictionary : public QWidget, public WordLookup
 public:
     static inline const QString WindowName = QStringLiteral("frmDictionary");
 
-    // Opens the direction of gDictionaryType, if one was chosen. Throws
-    // fb::FbError when that first list cannot be read. Without a history
-    // the window keeps its own for as long as it is open.
-    explicit TfrmDictionary(TfrmDictionaryDM &dm, QWidget *parent = nullptr,
-                            std::shared_ptr<LookupHistory> history = nullptr);
+    // Opens the direction of the context's gDictionaryType, if one was chosen;
+    // the context outlives the window. Throws fb::FbError when that first
+    // list cannot be read. Without a history the window keeps its own for as
+    // long as it is open.
+    TfrmDictionary(Context &context, TfrmDictionaryDM &dm, QWidget *parent = nullptr,
+                   std::shared_ptr<LookupHistory> history = nullptr);
     ~TfrmDictionary() override;
 
     // Gives the window list the factory of this window, over the data module,
     // with the history of look-ups that outlives each window.
-    static void RegisterWith(ModelessWindows &windows, TfrmDictionaryDM &dm, std::shared_ptr<LookupHistory> history);
+    static void RegisterWith(ModelessWindows &windows, Context &context, TfrmDictionaryDM &dm,
+                             std::shared_ptr<LookupHistory> history);
 
     // Looks the word up in the pair of vTypeDict, switches to the dictionary
     // that holds it and shows the headwords that begin with it. A database
@@ -149,6 +152,7 @@ private:
     void beforeNavigate(const QUrl &url, bool &cancel);
     void updateEntryCommands();
 
+    Context &m_context;
     TfrmDictionaryDM &m_dm;
     RememberedSearchTexts m_searchTexts;
     TypingPause m_pause;

@@ -1,7 +1,7 @@
+#include "TestContext.h"
 #include "DictionaryBuilder.h"
 #include "TestProgramFolder.h"
-#include "settings/ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
 #include "dictionary/DictionaryWindowWordList.h"
@@ -30,13 +30,14 @@ class TestWordLookup : public QObject
     Q_OBJECT
 
     TestProgramFolder m_folder;
+    Context m_context = ContextIn(m_folder.path());
     std::unique_ptr<TfrmDictionaryDM> m_dm;
     QPointer<TfrmDictionary> m_window;
 
     TfrmDictionary *open(int direction)
     {
-        gDictionaryType = direction;
-        m_window = new TfrmDictionary(*m_dm);
+        m_context.options.gDictionaryType = direction;
+        m_window = new TfrmDictionary(m_context, *m_dm);
         m_window->show();
         return m_window;
     }
@@ -78,17 +79,14 @@ private slots:
         const QString corpus = QStringLiteral(WORD_LOOKUP_CORPUS);
         DictionaryBuilder::build(m_folder.client(), corpus, corpus + QStringLiteral("/dpd"),
                                  m_folder.filePath(QStringLiteral("PALIDICT.FDB")));
-        m_dm = std::make_unique<TfrmDictionaryDM>(m_folder.path(), QStringLiteral("masterkey"));
+        m_dm = std::make_unique<TfrmDictionaryDM>(m_context, QStringLiteral("masterkey"));
         QVERIFY(m_dm->vIsOKDictionary);
     }
 
     void init()
     {
-        gDictionaryType = 0;
-        gLastWord.clear();
-        gMultiDictionary = false;
-        gInterfaceLang = InterfaceLanguage::Vietnamese;
-        gFontName = QStringLiteral("Times New Roman");
+        m_context = ContextIn(m_folder.path());
+        m_context.options.gFontName = QStringLiteral("Times New Roman");
     }
 
     void cleanup() { delete m_window; }
@@ -141,7 +139,7 @@ private slots:
         QCOMPARE(window->vTypeDict, direction);
         QCOMPARE(window->bsiDicts->text(), direction == 5 ? QStringLiteral("Pāli-Việt") : QStringLiteral("Pāli-Anh"));
         QCOMPARE(currentWord(window), selected);
-        QCOMPARE(gLastWord, selected);
+        QCOMPARE(m_context.options.gLastWord, selected);
         QVERIFY2(entryShown(window).startsWith(entryStart), qPrintable(entryShown(window)));
         QVERIFY(window->vHTMLString.contains(entryStart.section(QLatin1Char('\n'), 0, 0).mid(1)));
     }
@@ -168,7 +166,7 @@ private slots:
     {
         QFETCH(int, direction);
         QFETCH(QString, form);
-        gMultiDictionary = true;
+        m_context.options.gMultiDictionary = true;
         TfrmDictionary *window = open(direction);
         window->SearchingText(form);
         QVERIFY(entryShown(window).count(QLatin1Char('*')) + entryShown(window).count(QLatin1Char('@')) >= 2);
@@ -233,7 +231,7 @@ private slots:
 
     void addsThePaliEnglishEntryOfTheForm()
     {
-        gMultiDictionary = true;
+        m_context.options.gMultiDictionary = true;
         TfrmDictionary *window = open(5);
         window->SearchingText(QStringLiteral("bhikkhave"));
         const QString entry = entryShown(window);
@@ -245,7 +243,7 @@ private slots:
 
     void offersTheBeginningInTheInterfaceLanguage()
     {
-        gInterfaceLang = InterfaceLanguage::English;
+        m_context.gInterfaceLang = InterfaceLanguage::English;
         TfrmDictionary *window = open(5);
         window->SearchingText(QStringLiteral("āpattisamuṭṭhānānaṃ"));
         QCOMPARE(window->bsiDicts->text(), QStringLiteral("Pāli-Vietnamese"));
@@ -259,7 +257,7 @@ private slots:
         QCOMPARE(window->vTypeDict, 5);
         QCOMPARE(window->qryWords->rowCount(), 0);
         QVERIFY(entryShown(window).isEmpty());
-        QVERIFY(gLastWord.isEmpty());
+        QVERIFY(m_context.options.gLastWord.isEmpty());
     }
 
     // A click in a Vietnamese text shows the word that stands there: the longest
@@ -308,7 +306,7 @@ private slots:
         window->SearchingTextInContext(clicked, place(before, after));
         QCOMPARE(window->vTypeDict, direction);
         QCOMPARE(currentWord(window), word);
-        QCOMPARE(gLastWord, word);
+        QCOMPARE(m_context.options.gLastWord, word);
         if (word.isEmpty())
             QVERIFY(entryShown(window).isEmpty());
         else

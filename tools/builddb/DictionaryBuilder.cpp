@@ -4,7 +4,7 @@
 #include "DatabaseFile.h"
 #include "DictionaryForms.h"
 #include "DictionaryReadable.h"
-#include "dictionary/DictionaryDM.h"
+#include "dictionary/DictionaryListKey.h"
 #include "fb/FbConnection.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
