@@ -142,7 +142,8 @@ QVector<Sense> sensesOfLine(const QString &pali, const QString &line, Source sou
     static const QRegularExpression sentenceEnd(QStringLiteral("[.:](\\s|$)"));
     QVector<Sense> senses;
     const auto add = [&](const QString &name, const QString &text) {
-        const QString gloss = DictionaryReadable::writeOutRepetitions(pali, withoutTags(text).simplified());
+        const QString gloss = DictionaryReadable::withoutRepeatedSenses(
+            DictionaryReadable::writeOutRepetitions(pali, withoutTags(text).simplified()));
         const QStringList phrases = VietnamesePali::glossPhrases(text);
         if (!phrases.isEmpty())
             senses.append({name, gloss.left(300), phrases});
