@@ -917,17 +917,23 @@ void TfrmMain::onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bo
         m_unavailable->tell(acGetWord);
         return;
     }
-    // The neighbours let the dictionary take a Vietnamese word of several syllables whole.
+    // The neighbours let the dictionary take a Vietnamese word of several
+    // syllables whole; the sentence and place go into its history, and the
+    // word's rectangle keeps the window off it.
     const HtmlView::WordInContext clicked = ebContent->wordInContextAt(clientPos, DictionaryHandOff::Neighbours);
     const auto lowered = [](QStringList words) {
         for (QString &word : words)
             word = word.toLower();
         return words;
     };
-    LookupWord(clicked.word.trimmed().toLower(), lowered(clicked.before), lowered(clicked.after));
+    WordPlace place{lowered(clicked.before), lowered(clicked.after), clicked.sentence, CurrentUnitTitle(),
+                    clicked.paragraph, {}};
+    if (!clicked.rect.isEmpty())
+        place.screenRect = QRect(ebContent->mapToGlobal(clicked.rect.topLeft()), clicked.rect.size());
+    LookupWord(clicked.word.trimmed().toLower(), place);
 }
 
-void TfrmMain::LookupWord(const QString &word, const QStringList &before, const QStringList &after)
+void TfrmMain::LookupWord(const QString &word, const std::optional<WordPlace> &place)
 {
     if (!isDictionaryReady()) {
         m_unavailable->tell(acGetWord);
@@ -938,7 +944,7 @@ void TfrmMain::LookupWord(const QString &word, const QStringList &before, const 
     direction = DictionaryDirectionFor(ContentLanguageOf(m_canon.vLanguageSutta), direction);
     bool created = false;
     if (WordLookup *dictionary = dictionaryLookup(m_windows.showOrRestore(ModelessWindows::Dictionary, created)))
-        DictionaryHandOff::SearchIn(*dictionary, !created, direction, word, before, after);
+        DictionaryHandOff::SearchIn(*dictionary, !created, direction, word, place);
 }
 
 void TfrmMain::openWindow(const QString &name)

@@ -12,6 +12,7 @@
 #include "canon/ContentLanguage.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/DatabaseFault.h"
+#include "shared/WordLookup.h"
 #include "webview/TextHighlighter.h"
 
 class HtmlView;
@@ -105,7 +106,7 @@ public:
     void ApplyOptions();
 
     // The look-up shared by the selection command and Ctrl + right click.
-    void LookupWord(const QString &word, const QStringList &before = {}, const QStringList &after = {});
+    void LookupWord(const QString &word, const std::optional<WordPlace> &place = std::nullopt);
 
     // The commands' enabling rules; also run whenever the application is idle.
     void UpdateActions();
