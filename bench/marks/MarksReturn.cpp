@@ -36,6 +36,7 @@
 #include <QTextStream>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUuid>
 #include <QWebEngineScript>
 
 #include <algorithm>
@@ -45,6 +46,7 @@ namespace {
 QTextStream out(stdout);
 
 constexpr int Pali = 0;
+constexpr int Vietnamese = 1;
 constexpr int Bilingual = 10;
 
 // A passage selected in the reading pane the way a reader drags over it.
@@ -189,7 +191,8 @@ QVector<Unit> unitsBySize(TfrmVinayaDM &canon)
 }
 
 // The mark as the mark editor stores it: the selection's HTML in the passage document.
-void storeMark(TfrmClientsDM &clients, int id, const FixtureMark &mark, int unit, const QString &selectionHtml)
+void storeMark(TfrmClientsDM &clients, int id, const FixtureMark &mark, int unit, const QString &selectionHtml,
+               int paragraph)
 {
     fb::FbQuery insert(*clients.trClientNikaya, FocusStatements::Insert);
     insert.setParam(QStringLiteral("ID_FOC"), id);
@@ -201,6 +204,10 @@ void storeMark(TfrmClientsDM &clients, int id, const FixtureMark &mark, int unit
     insert.setParam(QStringLiteral("NIC_SUT"), unit);
     insert.setParam(QStringLiteral("DATETIME_FOC"), QDateTime::currentDateTime());
     insert.setParam(QStringLiteral("KEYWORD_FOC"), QString());
+    insert.setParam(QStringLiteral("LANG_FOC"), mark.language);
+    insert.setParam(QStringLiteral("PARA_FOC"), paragraph > 0 ? QVariant(paragraph) : QVariant());
+    insert.setParam(QStringLiteral("UID_FOC"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    insert.setParam(QStringLiteral("CREATED_FOC"), QDateTime::currentDateTime());
     insert.execute();
 }
 
@@ -279,7 +286,7 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
             out << "  no passage for \"" << mark.name << "\"\n";
             continue;
         }
-        storeMark(clients, ++stored, mark, longest, html);
+        storeMark(clients, ++stored, mark, longest, html, readingPane(main).highlighter().selectionParagraph());
     }
     clients.trClientNikaya->commitRetaining();
     out << QStringLiteral("marks on unit %1 (%2 bytes of Pali text)\n").arg(longest).arg(units.first().bytes);
@@ -332,6 +339,34 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
                             : QStringLiteral(" (") + status.currentMessage() + QLatin1Char(')'));
         out.flush();
     }
+    // The same marks gone back to while another layout is shown: the browser
+    // switches to the mark's own layout and lands on it.
+    int crossVisible = 0;
+    QVector<double> crossTimes;
+    for (int id = 1; id <= stored; ++id) {
+        const FixtureMark &mark = Fixture[id - 1];
+        const int shown = mark.language == Vietnamese ? Pali : Vietnamese;
+        int row = 0;
+        while (row < marks.rowCount() && marks.value(row, idColumn).toInt() != id)
+            ++row;
+        if (goToUnit.isChecked())
+            goToUnit.trigger();
+        marks.setCurrentRow(row);
+        openUnit(main, canon, screen, elsewhere, shown);
+        const QPoint click = goToButton->mapToGlobal(goToButton->rect().center());
+        crossTimes.append(
+            screen.untilStill(paneArea(main), [&] { input.click(click, 1); }, AfterSwitch, "going back").lastMs);
+        const std::optional<QRectF> box = readingPane(main).highlighter().hitBox(HighlightLayer::Mark, 0);
+        const QRectF pane = readingPane(main).highlighter().visibleArea().value_or(QRectF());
+        const bool landed = box && pane.contains(*box) && canon.vLanguageSutta == mark.language;
+        crossVisible += landed ? 1 : 0;
+        out << QStringLiteral("  from layout %1: %2: %3 ms, %4\n")
+                   .arg(shown)
+                   .arg(QLatin1String(mark.name), -38)
+                   .arg(crossTimes.last())
+                   .arg(landed ? QStringLiteral("in view in its layout") : QStringLiteral("NOT landed"));
+        out.flush();
+    }
     // For comparison: the same unit opened and painted without a mark.
     QVector<double> loads;
     for (int language : {Pali, Bilingual}) {
@@ -353,6 +388,10 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
     out << "marks_return_visible=" << visible << '\n';
     out << "search_highlight_across_tags=" << (acrossTags ? 1 : 0) << '\n';
     out << "mark_return_ms=" << QString::number(times.isEmpty() ? 0 : times.at(times.size() / 2), 'f', 0) << '\n';
+    std::sort(crossTimes.begin(), crossTimes.end());
+    out << "marks_return_cross_layout_visible=" << crossVisible << '\n';
+    out << "mark_return_cross_layout_ms="
+        << QString::number(crossTimes.isEmpty() ? 0 : crossTimes.at(crossTimes.size() / 2), 'f', 0) << '\n';
     out.flush();
     return 0;
 }

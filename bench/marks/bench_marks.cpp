@@ -1,12 +1,15 @@
 // Marks figures over a user database of 20,000 marks, 2,000 of them of this
 // collection: saving a mark (post to committed), listing the marks of this
-// collection, and the browser's reload after a key in its search box. Then,
-// on a private X display, going back to a fixture of marks on the real canon
-// of a copy of the built program folder (or of PROGRAM_DIR), to the pane on the screen.
+// collection, and the browser's reload after a key in its search box. Then
+// going back to a fixture of marks on the real canon of a copy of the built
+// program folder (or PROGRAM_DIR), from the marks' own layout and from
+// another, and marks carried out and in through the browser on a private
+// display.
 //   bench_marks [--runs N] [PROGRAM_DIR]
 #include "BenchTiming.h"
 #include "Controls.h"
 #include "MarksReturn.h"
+#include "MarksTravel.h"
 #include "ScreenBench.h"
 #include "app/KelmoraApplication.h"
 #include "canon/ConnectionSettings.h"
@@ -33,6 +36,7 @@
 
 namespace {
 
+constexpr int BenchLimitSeconds = 1800;
 constexpr int AllMarks = 20000;
 constexpr int VinayaMarks = 2000;
 
@@ -162,7 +166,7 @@ int StoreFigures(int runs)
 
 int main(int argc, char **argv)
 {
-    BenchLimit limit(900);
+    BenchLimit limit(BenchLimitSeconds);
     ReaderHome home;
     PrivateDisplay display;
     HtmlView::prepareEngine();
@@ -175,12 +179,14 @@ int main(int argc, char **argv)
     parser.process(app);
     const int runs = qMax(1, parser.value(runsOption).toInt());
     const QStringList folders = parser.positionalArguments();
-    if (const int failed = StoreFigures(runs))
-        return failed;
     const ProgramCopy program = folders.isEmpty() ? ProgramCopy() : ProgramCopy(folders.first());
     ScreenWatch screen;
     XTestInput input;
-    const int returned = RunMarksReturn(program.folder(), screen, input);
+    if (const int failed = StoreFigures(runs))
+        return failed;
+    if (const int failed = RunMarksReturn(program.folder(), screen, input))
+        return failed;
+    const int failed = RunMarksTravel(program.folder(), screen, input);
     PrintPollPeriod(screen);
-    return returned;
+    return failed;
 }
