@@ -267,6 +267,12 @@ void HtmlView::prepareEngine()
     addChromiumFlag(flags, "--disable-gpu");
     addChromiumFlag(flags, "--disable-background-networking");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    // The engine's pictures are drawn in software: the views put them on the
+    // window in software too. Through OpenGL each window would need a GL
+    // context (a software one on most of our readers' machines, compiled at
+    // first show) and a copy of every frame: slower to appear, more memory.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
     // Chromium refuses to start its sandbox for root.
     if (runsAsRoot())
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
