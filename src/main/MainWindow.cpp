@@ -27,6 +27,7 @@
 #include "shared/DatabaseFault.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
+#include "webview/HtmlPage.h"
 #include "webview/HtmlView.h"
 #include "shared/WaitCursor.h"
 
@@ -495,6 +496,7 @@ QWidget *TfrmMain::createReadingPane()
     // The page units are shown in loads while the rest of the window is built,
     // in the page colour the units will have.
     ebContent->setHostStyleSheet(pageStyleSheet());
+    ebContent->htmlPage()->setLaysOutOnlyInView(true);
     ebContent->prepareInPlace();
     connect(ebContent, &HtmlView::beforeNavigate, this, &TfrmMain::onBeforeNavigate);
     connect(ebContent, &HtmlView::documentComplete, this, &TfrmMain::onDocumentComplete);

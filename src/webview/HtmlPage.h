@@ -40,6 +40,9 @@ public:
     // prepareInPlace() loads an empty one ahead of time.
     void showInPlace(const QByteArray &utf8Html, const QString &hostStyleSheet);
     void prepareInPlace();
+    // Contents shown in place lay out their paragraphs only as they come into
+    // view: a long text paints as soon as its first screen is laid out.
+    void setLaysOutOnlyInView(bool onlyInView) { m_onlyInView = onlyInView; }
 
     // True once the current document has finished loading; waits at most timeoutMs.
     bool waitForDocument(int timeoutMs = DefaultWaitMs);
@@ -85,6 +88,7 @@ private:
     enum class Holder { None, Loading, Ready };
     Holder m_holder = Holder::None;
     bool m_holderShowsContent = false;
+    bool m_onlyInView = false;
     QByteArray m_holderContent;
     QString m_holderStyleSheet;
     std::optional<QByteArray> m_pendingInPlace;
