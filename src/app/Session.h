@@ -17,13 +17,6 @@ class DailyBackup;
 class Session
 {
 public:
-    // The marks and the dictionary databases open on threads of their own
-    // while the window is made. start() returns with their modules in the
-    // context (Awaited), or as soon as the window is shown, the modules
-    // joining in once opened (Later: the program's own start, whose first
-    // page never waits for databases it does not need).
-    enum class Modules { Awaited, Later };
-
     Session();
     ~Session();
     Session(const Session &) = delete;
@@ -31,19 +24,14 @@ public:
 
     // False when the canon database could not be opened: its message has been
     // shown and the run must end.
-    bool start(const QString &programFilePath, Modules modules = Modules::Awaited);
+    bool start(const QString &programFilePath);
     // The main window once started.
     TfrmMain *mainWindow() const;
     Context &context() { return m_context; }
-    // Whether the marks and dictionary modules are in the context yet.
-    bool modulesOpened() const;
 
 private:
     // The day's backup of the marks, a while after the start.
     static constexpr int DailyBackupDelayMs = 15000;
-    struct Opening;
-    void onModuleOpened();
-    void addModules();
     void startDailyBackup();
 
     Context m_context;
@@ -53,6 +41,4 @@ private:
     std::unique_ptr<TfrmDictionaryDM> m_dictionary;
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<DailyBackup> m_dailyBackup;
-    // Last member: the threads still opening end before anything else goes.
-    std::unique_ptr<Opening> m_opening;
 };

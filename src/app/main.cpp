@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     Session session;
-    if (!session.start(KelmoraApplication::applicationFilePath(), Session::Modules::Later))
+    if (!session.start(KelmoraApplication::applicationFilePath()))
         return 1;
     QObject::connect(&instance, &SingleInstance::activationRequested,
                      [&session] { SingleInstance::BringToFront(session.mainWindow()); });

@@ -80,70 +80,61 @@ try {
 }
 
 TfrmDictionaryDM::TfrmDictionaryDM(const Context &context, const QString &password, QObject *parent)
-    : TfrmDictionaryDM(context, Open(context.gAppPath, password), parent)
+    : QObject(parent), m_context(context)
 {
-}
-
-TfrmDictionaryDM::TfrmDictionaryDM(const Context &context, Opened opened, QObject *parent)
-    : QObject(parent)
-    , vIsOKDictionary(!opened.fault)
-    , vFault(std::move(opened.fault))
-    , client(std::move(opened.client))
-    , dbDictionary(std::move(opened.connection))
-    , trDictionary(std::move(opened.transaction))
-    , m_context(context)
-    , m_path(std::move(opened.path))
-{
+    DataModuleCreate(context.gAppPath, password);
 }
 
 TfrmDictionaryDM::~TfrmDictionaryDM() = default;
 
-TfrmDictionaryDM::Opened TfrmDictionaryDM::Open(const QString &programFolder, const QString &password)
+void TfrmDictionaryDM::DataModuleCreate(const QString &programFolder, const QString &password)
 {
-    Opened opened;
+    vIsOKDictionary = true;
+    trDictionary.reset();
+    dbDictionary.reset();
     fb::ConnectionParams params;
-    opened.path = programFolder + QLatin1String(DatabaseFileName);
-    params.database = opened.path;
+    m_path = programFolder + QLatin1String(DatabaseFileName);
+    params.database = m_path;
     params.user = QLatin1String(UserName);
     params.password = password;
     params.charset = QStringLiteral("UNICODE_FSS");
     params.dialect = 3;
     try {
-        opened.client = fb::FbClient::load(programFolder);
-        opened.connection = std::make_unique<fb::FbConnection>(opened.client, params);
-        opened.connection->connect();
-        opened.transaction = std::make_unique<fb::FbTransaction>(*opened.connection, TransactionWords);
-        opened.transaction->start();
-        probe(*opened.transaction);
+        client = fb::FbClient::load(programFolder);
+        dbDictionary = std::make_unique<fb::FbConnection>(client, params);
+        dbDictionary->connect();
+        trDictionary = std::make_unique<fb::FbTransaction>(*dbDictionary, TransactionWords);
+        trDictionary->start();
+        probe();
     } catch (const fb::FbError &error) {
         // A dictionary that cannot be opened only disables the dictionary commands.
-        opened.transaction.reset();
-        opened.connection.reset();
-        opened.fault = DatabaseFault::of(error, DatabaseRole::Dictionary, opened.path);
+        trDictionary.reset();
+        dbDictionary.reset();
+        vIsOKDictionary = false;
+        vFault = DatabaseFault::of(error, DatabaseRole::Dictionary, m_path);
     }
-    return opened;
 }
 
 // One call of each procedure reads their code and the indexes behind them,
 // which a cut-off file no longer holds; the Pali-Vietnamese rows, read once
 // (a few hundred pages, some milliseconds), meet most damage inside the file.
-void TfrmDictionaryDM::probe(fb::FbTransaction &transaction)
+void TfrmDictionaryDM::probe()
 {
-    fb::FbQuery rowsOf(transaction, QStringLiteral("select count(*) from DICT_WORD where DICT_TYPE = 5"));
+    fb::FbQuery rowsOf(*trDictionary, QStringLiteral("select count(*) from DICT_WORD where DICT_TYPE = 5"));
     rowsOf.fetchAll();
-    fb::FbQuery first(transaction, QStringLiteral("select first 1 e.WORD_NAME, e.DICT_TYPE "
+    fb::FbQuery first(*trDictionary, QStringLiteral("select first 1 e.WORD_NAME, e.DICT_TYPE "
                                                     "from SP_GET_LIST_WORDS(5) e"));
     const QVector<fb::FbQuery::Row> rows = first.fetchAll();
     const QString word = rows.isEmpty() ? QStringLiteral("a") : rows.first().value(0).toString();
-    fb::FbQuery forms(transaction, QStringLiteral("select f.WORD_NAME from SP_GET_FORM_HEADWORDS(:A_FORM) f"));
+    fb::FbQuery forms(*trDictionary, QStringLiteral("select f.WORD_NAME from SP_GET_FORM_HEADWORDS(:A_FORM) f"));
     forms.setParam(QStringLiteral("A_FORM"), word);
     forms.fetchAll();
-    fb::FbQuery entry(transaction, DictionaryStatements::Entry);
+    fb::FbQuery entry(*trDictionary, DictionaryStatements::Entry);
     entry.setParam(QStringLiteral("DICT_TYPE"), 5);
     entry.setParam(QStringLiteral("WORD_NAME"), word);
     entry.setParam(QStringLiteral("MULTI_DICT"), 0);
     entry.fetchAll();
-    fb::FbQuery check(transaction, DictionaryStatements::CheckWord);
+    fb::FbQuery check(*trDictionary, DictionaryStatements::CheckWord);
     check.setParam(QStringLiteral("TYPE_DICT"), 5);
     check.setParam(QStringLiteral("A_WORD"), word);
     check.fetchAll();

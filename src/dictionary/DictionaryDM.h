@@ -102,19 +102,6 @@ public:
     TfrmDictionaryDM(const Context &context, const QString &password, QObject *parent = nullptr);
     ~TfrmDictionaryDM() override;
 
-    // The database attached and read through once, or why it could not be.
-    // Made on any thread, so that it opens while the window is being made.
-    struct Opened
-    {
-        QString path;
-        std::shared_ptr<fb::FbClient> client;
-        std::unique_ptr<fb::FbConnection> connection;
-        std::unique_ptr<fb::FbTransaction> transaction;
-        std::optional<DatabaseFault> fault;
-    };
-    static Opened Open(const QString &programFolder, const QString &password);
-    TfrmDictionaryDM(const Context &context, Opened opened, QObject *parent = nullptr);
-
     // Opens the word list of a direction; a non-empty search text adds the
     // prefix filter.
     std::unique_ptr<DictionaryWordList> openWordList(int dictType, const QString &searchText,
@@ -149,7 +136,8 @@ public:
     void requireUsable() const;
 
 private:
-    static void probe(fb::FbTransaction &transaction);
+    void DataModuleCreate(const QString &programFolder, const QString &password);
+    void probe();
     void hintListPrefix(int dictType, const QString &searchText);
     std::unique_ptr<DictionaryWordList> openWordListAround(int dictType, const QString &wordName, bool before);
 

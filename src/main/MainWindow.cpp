@@ -179,15 +179,6 @@ TfrmMain::TfrmMain(Context &context, QWidget *parent)
 
 TfrmMain::~TfrmMain() = default;
 
-void TfrmMain::ModulesOpened()
-{
-    m_marksInText->watchMarks();
-    // The page shown before the marks could be read gets them now.
-    if (ebContent->isDocumentComplete())
-        m_marksInText->refresh();
-    UpdateActions();
-}
-
 void TfrmMain::showOptions()
 {
     if (RunOptionsDialog(m_canon, m_context, this))

@@ -76,9 +76,6 @@ public:
     std::function<WordLookup *(QWidget *dictionaryWindow)> dictionaryLookup = [](QWidget *) -> WordLookup * {
         return nullptr;
     };
-    // The marks and dictionary modules are in the context now (they open while
-    // the window is made).
-    void ModulesOpened();
     // What the search and marks windows are given to lead the reader back here.
     SearchSutasHost searchHost();
     MarksHost marksHost();

@@ -41,31 +41,12 @@ const QStringList NullWhenEmpty{QStringLiteral("NAME_FOC"), QStringLiteral("KEYW
 } // namespace
 
 TfrmClientsDM::TfrmClientsDM(const Context &context, const ConnectionSettings &credentials, QObject *parent)
-    : TfrmClientsDM(context, credentials, Open(context.gAppPath, credentials), parent)
-{
-}
-
-TfrmClientsDM::TfrmClientsDM(const Context &context, const ConnectionSettings &credentials, Opened opened,
-                             QObject *parent)
     : QObject(parent)
-    , vIsOKClients(!opened.fault)
-    , vFault(std::move(opened.fault))
-    , client(std::move(opened.client))
-    , dbClientNikaya(std::move(opened.connection))
-    , trClientNikaya(std::move(opened.transaction))
     , dsFocus(new data::DataSource(nullptr, this))
     , m_context(context)
-    , m_path(std::move(opened.path))
 {
     setObjectName(QStringLiteral("frmClientsDM"));
-    // Without the user database the program runs on without marks.
-    if (!vIsOKClients)
-        return;
-    m_credentials = credentials;
-    m_backups = std::make_unique<MarksBackups>(client, credentials, m_path);
-    qryTemp = std::make_unique<fb::FbQuery>(*trClientNikaya);
-    createFocusDataSet();
-    vDefFocusSQL = qryFocus->selectSql();
+    DataModuleCreate(context.gAppPath, credentials);
 }
 
 TfrmClientsDM::~TfrmClientsDM()
@@ -78,38 +59,39 @@ TfrmClientsDM::~TfrmClientsDM()
     dbClientNikaya.reset();
 }
 
-TfrmClientsDM::Opened TfrmClientsDM::Open(const QString &programFolder, const ConnectionSettings &credentials)
+void TfrmClientsDM::DataModuleCreate(const QString &programFolder, const ConnectionSettings &credentials)
 {
-    Opened opened;
+    vIsOKClients = true;
     const UserFiles::Result database = UserFiles::marksDatabase(programFolder, QLatin1String(DatabaseFileName));
-    opened.path = database.path;
+    m_path = database.path;
     try {
         if (!database.error.isEmpty())
-            throw fb::FbError(
-                QStringLiteral("The marks database %1 could not be made: %2").arg(opened.path, database.error));
-        opened.client = fb::FbClient::load(programFolder);
-        UserDatabaseCheck::ReadCopy(opened.client, credentials, opened.path);
-        opened.connection = std::make_unique<fb::FbConnection>(opened.client, credentials.paramsFor(opened.path));
-        opened.transaction = std::make_unique<fb::FbTransaction>(*opened.connection, TransactionWords);
-        connectAndStart(*opened.connection, *opened.transaction);
+            throw fb::FbError(QStringLiteral("The marks database %1 could not be made: %2").arg(m_path, database.error));
+        client = fb::FbClient::load(programFolder);
+        UserDatabaseCheck::ReadCopy(client, credentials, m_path);
+        dbClientNikaya = std::make_unique<fb::FbConnection>(client, credentials.paramsFor(m_path));
+        trClientNikaya = std::make_unique<fb::FbTransaction>(*dbClientNikaya, TransactionWords);
+        connectAndStart();
     } catch (const std::exception &error) {
-        opened.transaction.reset();
-        opened.connection.reset();
-        opened.fault = DatabaseFault::of(error, DatabaseRole::Marks, opened.path);
+        // Without the user database the program runs on without marks.
+        trClientNikaya.reset();
+        dbClientNikaya.reset();
+        vIsOKClients = false;
+        vFault = DatabaseFault::of(error, DatabaseRole::Marks, m_path);
+        return;
     }
-    return opened;
-}
-
-void TfrmClientsDM::connectAndStart(fb::FbConnection &connection, fb::FbTransaction &transaction)
-{
-    connection.connect();
-    MarksSchema::Upgrade(connection);
-    transaction.start();
+    m_credentials = credentials;
+    m_backups = std::make_unique<MarksBackups>(client, credentials, m_path);
+    qryTemp = std::make_unique<fb::FbQuery>(*trClientNikaya);
+    createFocusDataSet();
+    vDefFocusSQL = qryFocus->selectSql();
 }
 
 void TfrmClientsDM::connectAndStart()
 {
-    connectAndStart(*dbClientNikaya, *trClientNikaya);
+    dbClientNikaya->connect();
+    MarksSchema::Upgrade(*dbClientNikaya);
+    trClientNikaya->start();
 }
 
 void TfrmClientsDM::createFocusDataSet()

@@ -45,20 +45,6 @@ public:
     TfrmClientsDM(const Context &context, const ConnectionSettings &credentials, QObject *parent = nullptr);
     ~TfrmClientsDM() override;
 
-    // The database checked, attached and brought up to date, or why it could
-    // not be. Made on any thread, so that it opens while the window is being made.
-    struct Opened
-    {
-        QString path;
-        std::shared_ptr<fb::FbClient> client;
-        std::unique_ptr<fb::FbConnection> connection;
-        std::unique_ptr<fb::FbTransaction> transaction;
-        std::optional<DatabaseFault> fault;
-    };
-    static Opened Open(const QString &programFolder, const ConnectionSettings &credentials);
-    TfrmClientsDM(const Context &context, const ConnectionSettings &credentials, Opened opened,
-                  QObject *parent = nullptr);
-
     bool vIsOKClients = false;
     // Why the marks cannot be used, once they cannot.
     std::optional<DatabaseFault> vFault;
@@ -125,6 +111,7 @@ public:
     QString RestoreBackup(const QString &backup);
 
 private:
+    void DataModuleCreate(const QString &programFolder, const ConnectionSettings &credentials);
     void createFocusDataSet();
     void qryFocusNewRecord(data::DataSet &marks);
     void qryFocusBeforePost(data::DataSet &marks);
@@ -132,7 +119,6 @@ private:
     void requireEditedMarkStored() const;
     void discardUnfinishedWrite();
 
-    static void connectAndStart(fb::FbConnection &connection, fb::FbTransaction &transaction);
     void connectAndStart();
 
     const Context &m_context;

@@ -56,22 +56,15 @@ MarksInText::MarksInText(MarksHost host, QAction &toggle, const Context &context
     m_marksChanged.setSingleShot(true);
     m_marksChanged.setInterval(MarksSettleMs);
     connect(&m_marksChanged, &QTimer::timeout, this, &MarksInText::refresh);
-    watchMarks();
-}
-
-void MarksInText::watchMarks()
-{
-    const TfrmClientsDM *clients = m_context.frmClientsDM;
-    if (!clients || !clients->qryFocus || m_watched == clients->qryFocus.get())
-        return;
-    m_watched = clients->qryFocus.get();
-    const auto marksChanged = [this] {
-        if (m_toggle.isChecked())
-            m_marksChanged.start();
-    };
-    connect(m_watched, &data::DataSet::reset, this, marksChanged);
-    connect(m_watched, &data::DataSet::rowChanged, this, marksChanged);
-    connect(m_watched, &data::DataSet::stateChanged, this, marksChanged);
+    if (const TfrmClientsDM *clients = m_context.frmClientsDM; clients && clients->qryFocus) {
+        const auto marksChanged = [this] {
+            if (m_toggle.isChecked())
+                m_marksChanged.start();
+        };
+        connect(clients->qryFocus.get(), &data::DataSet::reset, this, marksChanged);
+        connect(clients->qryFocus.get(), &data::DataSet::rowChanged, this, marksChanged);
+        connect(clients->qryFocus.get(), &data::DataSet::stateChanged, this, marksChanged);
+    }
 }
 
 void MarksInText::setShown(bool shown)

@@ -12,10 +12,6 @@ struct Context;
 
 class QAction;
 
-namespace data {
-class DataSet;
-}
-
 // The option "Hiện đánh dấu": every mark of the unit on display underlined in
 // the reading pane in the colour of its priority, its title shown on hover;
 // a click on one opens it in the marks browser. Off until the reader turns it
@@ -39,10 +35,6 @@ public:
     // The marks are the context's marks module's; the context outlives it.
     MarksInText(MarksHost host, QAction &toggle, const Context &context, QObject *parent = nullptr);
 
-    // Redraws once the marks stored, changed or deleted settle. Made before
-    // the marks module is in the context, it is called again once it is.
-    void watchMarks();
-
     // Draws the marks of the current unit on the page shown, or takes them off.
     void refresh();
     // Opens the mark under a point of the reading pane in the browser; false when there is none.
@@ -59,5 +51,4 @@ private:
     bool m_drawn = false;
     // A mark stored, changed or deleted redraws the marks once the writes settle.
     QTimer m_marksChanged;
-    const data::DataSet *m_watched = nullptr;
 };

@@ -6,13 +6,11 @@
 #include "app/Session.h"
 #include "canon/VinayaDM.h"
 #include "dictionary/DictionaryDM.h"
-#include "marks/ClientsDM.h"
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
 #include "shared/ErrorReport.h"
 #include "webview/HtmlView.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -88,28 +86,6 @@ private slots:
             // Without a dictionary database the program still starts.
             QVERIFY(context.frmDictionaryDM && !context.frmDictionaryDM->vIsOKDictionary);
         }
-    }
-
-    // The program's own start shows the window before the marks and the
-    // dictionary databases are open; their commands come on once they are.
-    void modulesJoinTheShownWindow()
-    {
-        TestProgramFolder folder;
-        folder.writeConnectionSettings();
-        folder.buildCanon();
-        folder.buildUser();
-        Session session;
-        QVERIFY(session.start(folder.filePath("Kelmora"), Session::Modules::Later));
-        TfrmMain &main = *session.mainWindow();
-        QVERIFY(main.isVisible());
-        QVERIFY(!session.modulesOpened());
-        QVERIFY(!session.context().frmClientsDM);
-        QAction &marks = *main.findChild<QAction *>("acOrganization");
-        QVERIFY(!marks.isEnabled());
-        QTRY_VERIFY(session.modulesOpened());
-        QVERIFY(session.context().frmClientsDM && session.context().frmClientsDM->vIsOKClients);
-        QVERIFY(marks.isEnabled());
-        QVERIFY(main.windows().showOrRestore(ModelessWindows::FocusHighlight));
     }
 
     void escapingErrorsReachTheErrorReport()
