@@ -1,6 +1,7 @@
 #include "CanonLookups.h"
 
 #include "Controls.h"
+#include "PageAnswers.h"
 
 #include "settings/ReaderOptions.h"
 #include "dictionary/DictionaryDM.h"
@@ -83,7 +84,7 @@ public:
     explicit Looker(TfrmDictionaryDM &dm) : m_dm(dm), m_window(dm)
     {
         m_window.show();
-        control<HtmlView>(m_window, "ebContentWord").waitForDocument();
+        PageAnswers::waitForDocument(control<HtmlView>(m_window, "ebContentWord"));
     }
 
     // As the main window hands a word over to an open window.

@@ -4,6 +4,7 @@
 // through the dictionary window.
 //   bench_dictionary [--dpd DIR] [--db EXISTING.FDB]
 #include "BuildError.h"
+#include "ProcessDeadline.h"
 #include "CanonLookups.h"
 #include "DictionaryBenchFolder.h"
 #include "DictionaryBuilder.h"
@@ -103,6 +104,8 @@ QStringList prefixesOf(const QStringList &words)
 
 int main(int argc, char *argv[])
 {
+    // Ends with an error instead of waiting for ever on a page that never answers.
+    const ProcessDeadline deadline(BenchTimeLimit, "bench_dictionary");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     HtmlView::prepareEngine();
     QApplication app(argc, argv);

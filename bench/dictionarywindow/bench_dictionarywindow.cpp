@@ -3,8 +3,10 @@
 // the view has it on screen.
 //   bench_dictionarywindow [--dpd DIR] [--db EXISTING.FDB]
 #include "BuildError.h"
+#include "ProcessDeadline.h"
 #include "DictionaryBenchFolder.h"
 #include "DictionaryBuilder.h"
+#include "PageAnswers.h"
 #include "settings/ReaderOptions.h"
 #include "app/WebEngineProcesses.h"
 #include "dictionary/DictionaryDM.h"
@@ -54,6 +56,8 @@ double elapsedMs(const QElapsedTimer &timer)
 
 int main(int argc, char *argv[])
 {
+    // Ends with an error instead of waiting for ever on a page that never answers.
+    const ProcessDeadline deadline(BenchTimeLimit, "bench_dictionarywindow");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     HtmlView::prepareEngine();
     WebEngineProcesses::UseOneRenderer();
@@ -73,7 +77,7 @@ int main(int argc, char *argv[])
         gDictionaryType = 1;
         TfrmDictionary window(dm);
         window.show();
-        window.ebContentWord->waitForDocument();
+        PageAnswers::waitForDocument(*window.ebContentWord);
 
         out << "SearchingText on an open window, best and worst of " << Repeats << " (ms): handed to the view / shown\n";
         double worstShown = 0;
@@ -87,7 +91,7 @@ int main(int argc, char *argv[])
                 timer.start();
                 window.SearchingText(word);
                 const double handed = elapsedMs(timer);
-                window.ebContentWord->waitForDocument();
+                PageAnswers::waitForDocument(*window.ebContentWord);
                 const double shown = elapsedMs(timer);
                 bestHanded = std::min(bestHanded, handed);
                 bestShown = std::min(bestShown, shown);

@@ -5,6 +5,7 @@
 //   bench_load canon                   the full canon: start-up with the tree, filter
 //                                      rebuilds, and the text search over every unit
 #include "BuildError.h"
+#include "ProcessDeadline.h"
 #include "Controls.h"
 #include "CanonBuilder.h"
 #include "CanonCorpus.h"
@@ -249,6 +250,8 @@ int canonLoad(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // Ends with an error instead of waiting for ever on a page that never answers.
+    const ProcessDeadline deadline(BenchTimeLimit, "bench_load");
     const QString load = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     try {
         if (load == QLatin1String("dictionary"))

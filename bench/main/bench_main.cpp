@@ -5,6 +5,7 @@
 // frames seen during those switches, and the memory of all of the program's
 // processes after a unit, the dictionary and a search.
 #include "Controls.h"
+#include "ProcessDeadline.h"
 #include "Headless.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -244,6 +245,8 @@ int measureStartInChild(int argc, char *argv[], const QString &registry)
 
 int main(int argc, char *argv[])
 {
+    // Ends with an error instead of waiting for ever on a page that never answers.
+    const ProcessDeadline deadline(BenchTimeLimit, "bench_main");
     UseOffscreenUnlessDisplayed();
     if (!qEnvironmentVariableIsEmpty(StartChildVariable))
         return measureStartInChild(argc, argv, qEnvironmentVariable(StartChildVariable));

@@ -18,6 +18,8 @@
 #include "settings/RegistryStore.h"
 #include "shared/HtmlPage.h"
 #include "shared/HtmlView.h"
+
+#include "PageAnswers.h"
 #include "UserDbBuilder.h"
 
 #include <QAction>
@@ -153,7 +155,7 @@ HtmlView &readingPane(TfrmMain &main)
 
 bool waitForPane(TfrmMain &main)
 {
-    return readingPane(main).htmlPage()->waitForDocument(10000);
+    return PageAnswers::waitForDocument(readingPane(main));
 }
 
 void openUnit(TfrmMain &main, int idVic, int language)
@@ -230,9 +232,10 @@ bool searchHighlightsAcrossTags(TfrmMain &main)
     waitForPane(main);
     TextHighlighter &pane = readingPane(main).highlighter();
     const bool marked =
-        pane.hitCount(HighlightLayer::Search) > 0
-        && readingPane(main).htmlPage()
-                   ->evaluate(QStringLiteral("Array.from(document.querySelectorAll("
+        PageAnswers::answer<int>([&](QObject *context, auto then) { pane.hitCount(HighlightLayer::Search, context, then); })
+                .value_or(0)
+            > 0
+        && PageAnswers::evaluate(readingPane(main), QStringLiteral("Array.from(document.querySelectorAll("
                                              "'[data-kelmora-highlight=search][data-kelmora-hit=\"0\"]'))"
                                              ".map(function (s) { return s.textContent; }).join('|')"))
                    .toString()
@@ -283,10 +286,9 @@ int RunMarksReturn(const QString &programDir)
     int stored = 0;
     for (const FixtureMark &mark : Fixture) {
         openUnit(main, longest, mark.language);
-        const int selected = readingPane(main).htmlPage()
-                                 ->evaluate(QString::fromLatin1(SelectScript).arg(jsObject(mark)))
-                                 .toInt();
-        const QString html = readingPane(main).selection(true);
+        const int selected =
+            PageAnswers::evaluate(readingPane(main), QString::fromLatin1(SelectScript).arg(jsObject(mark))).toInt();
+        const QString html = PageAnswers::selection(readingPane(main), true);
         if (selected == 0 || html.isEmpty()) {
             out << "  no passage for \"" << mark.name << "\"\n";
             continue;
@@ -321,8 +323,16 @@ int RunMarksReturn(const QString &programDir)
         timer.start();
         goToUnit.trigger();
         times.append(untilPainted(main, timer));
-        const std::optional<QRectF> box = readingPane(main).highlighter().hitBox(HighlightLayer::Mark, 0);
-        const QRectF pane = readingPane(main).highlighter().visibleArea().value_or(QRectF());
+        TextHighlighter &highlighter = readingPane(main).highlighter();
+        const std::optional<QRectF> box =
+            PageAnswers::answer<std::optional<QRectF>>([&](QObject *context, auto then) {
+                highlighter.hitBox(HighlightLayer::Mark, 0, context, then);
+            }).value_or(std::nullopt);
+        const QRectF pane = PageAnswers::answer<std::optional<QRectF>>([&](QObject *context, auto then) {
+                                highlighter.visibleArea(context, then);
+                            })
+                                .value_or(std::nullopt)
+                                .value_or(QRectF());
         const bool inView = box && pane.contains(*box);
         visible += inView ? 1 : 0;
         out << QStringLiteral("  %1: %2 ms, %3%4\n")

@@ -5,6 +5,7 @@
 // folder (or PROGRAM_DIR).
 //   bench_marks [--runs N] [PROGRAM_DIR]
 #include "BenchTiming.h"
+#include "ProcessDeadline.h"
 #include "Controls.h"
 #include "Headless.h"
 #include "MarksReturn.h"
@@ -159,6 +160,8 @@ int StoreFigures(int runs)
 
 int main(int argc, char **argv)
 {
+    // Ends with an error instead of waiting for ever on a page that never answers.
+    const ProcessDeadline deadline(BenchTimeLimit, "bench_marks");
     UseOffscreenUnlessDisplayed();
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);

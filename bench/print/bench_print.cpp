@@ -1,6 +1,7 @@
 // Prints what the reader waits for and what the preview costs, opening the print
 // preview of the largest unit in the bilingual layout through the main window.
 #include "Controls.h"
+#include "ProcessDeadline.h"
 #include "Headless.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -124,6 +125,8 @@ QStringList pdfPageTexts(const QByteArray &pdf)
 
 int main(int argc, char *argv[])
 {
+    // Ends with an error instead of waiting for ever on a page that never answers.
+    const ProcessDeadline deadline(BenchTimeLimit, "bench_print");
     UseOffscreenUnlessDisplayed();
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);

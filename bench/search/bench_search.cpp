@@ -5,7 +5,9 @@
 // same texts exported as plain-text files, run side by side.
 //   bench_search [PROGRAM_DIR] [--runs N] [--shot FILE.png]
 #include "BenchTiming.h"
+#include "ProcessDeadline.h"
 #include "Controls.h"
+#include "PageAnswers.h"
 #include "Headless.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -126,7 +128,10 @@ private:
 
 int highlightedHits(HtmlView &view)
 {
-    return view.highlighter().hitCount(HighlightLayer::Search);
+    return PageAnswers::answer<int>([&](QObject *context, auto then) {
+               view.highlighter().hitCount(HighlightLayer::Search, context, then);
+           })
+        .value_or(0);
 }
 
 QStringList exportPlainTexts(int contentLang, const QString &folder)
@@ -168,6 +173,8 @@ void pressEnter(SearchWindow &search)
 
 int main(int argc, char *argv[])
 {
+    // Ends with an error instead of waiting for ever on a page that never answers.
+    const ProcessDeadline deadline(BenchTimeLimit, "bench_search");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // Headless machines have no display to paint on.
     UseOffscreenUnlessDisplayed();
@@ -225,7 +232,7 @@ int main(int argc, char *argv[])
         FrameWatch frames(pane);
         for (int run = 0; run < runs; ++run) {
             main.LocateVinaya(elsewhere);
-            pane.waitForDocument();
+            PageAnswers::waitForDocument(pane);
             // Its frames painted and the engine idle again.
             QTest::qWait(200);
             QElapsedTimer clock;

@@ -287,7 +287,9 @@ void TfrmMain::createActions()
     connect(acSearchSutas, &QAction::triggered, this, [this] { openWindow(ModelessWindows::SearchSutas); });
     connect(acOrganization, &QAction::triggered, this, [this] { acOrganizationExecute(m_windows); });
     connect(acFocusHighlight, &QAction::triggered, this, [this] { RunMarkCommand(marksHost()); });
-    connect(acGetWord, &QAction::triggered, this, [this] { LookupWord(ebContent->selection(false).trimmed()); });
+    connect(acGetWord, &QAction::triggered, this, [this] {
+        ebContent->selection(false, this, [this](const QString &text) { LookupWord(text.trimmed()); });
+    });
     connect(acExpandTree, &QAction::triggered, this, [this] { tlTreeSutas->expandAll(); });
     connect(acCollapseTree, &QAction::triggered, this, [this] { tlTreeSutas->collapseAll(); });
     connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(0); });
@@ -842,13 +844,10 @@ void TfrmMain::onDocumentComplete()
     if (vFindSuttaStr.isEmpty())
         return;
     // Highlighting is a courtesy: the page stays as loaded when it fails.
-    try {
-        ebContent->highlighter().highlight(HighlightLayer::Search, vFindSuttaStr,
-                                           HighlightStyle::Background(ColorToHtml(frmVinayaDM->vHighlightColor)),
-                                           vFindSuttaOptions);
-        ebContent->highlighter().scrollToText(vFindSuttaStr, vFindSuttaOptions);
-    } catch (...) {
-    }
+    ebContent->highlighter().highlight(HighlightLayer::Search, vFindSuttaStr,
+                                       HighlightStyle::Background(ColorToHtml(frmVinayaDM->vHighlightColor)),
+                                       vFindSuttaOptions);
+    ebContent->highlighter().scrollToText(vFindSuttaStr, vFindSuttaOptions);
 }
 
 void TfrmMain::onBeforeNavigate(const QUrl &url, bool &cancel)
@@ -866,13 +865,16 @@ void TfrmMain::onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bo
         return;
     }
     // The neighbours let the dictionary take a Vietnamese word of several syllables whole.
-    const HtmlView::WordInContext clicked = ebContent->wordInContextAt(clientPos, DictionaryHandOff::Neighbours);
-    const auto lowered = [](QStringList words) {
-        for (QString &word : words)
-            word = word.toLower();
-        return words;
-    };
-    LookupWord(clicked.word.trimmed().toLower(), lowered(clicked.before), lowered(clicked.after));
+    ebContent->wordInContextAt(clientPos, DictionaryHandOff::Neighbours, this,
+                               [this](const HtmlView::WordInContext &clicked) {
+                                   const auto lowered = [](QStringList words) {
+                                       for (QString &word : words)
+                                           word = word.toLower();
+                                       return words;
+                                   };
+                                   LookupWord(clicked.word.trimmed().toLower(), lowered(clicked.before),
+                                              lowered(clicked.after));
+                               });
 }
 
 void TfrmMain::LookupWord(const QString &word, const QStringList &before, const QStringList &after)

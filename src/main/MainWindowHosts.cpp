@@ -15,18 +15,19 @@ SearchSutasHost TfrmMain::searchHost()
             ebContent->highlighter().clear(HighlightLayer::Search);
     };
     host.locateUnit = [this](int idVic) { LocateVinaya(idVic); };
-    host.highlight = [this](const QString &text, bool ignoreDiacritics) {
-        // Highlighting is optional: a failure leaves the page as loaded.
-        try {
-            MatchOptions options;
-            options.ignoreDiacritics = ignoreDiacritics;
-            ebContent->highlighter().highlight(HighlightLayer::Search, text,
-                                               HighlightStyle::Background(QStringLiteral("Yellow")), options);
-        } catch (...) {
-        }
+    host.highlight = [this](const QString &text, bool ignoreDiacritics, QObject *context,
+                            std::function<void(int)> hits) {
+        // Highlighting is optional: a failure leaves the page as loaded, with no hits.
+        MatchOptions options;
+        options.ignoreDiacritics = ignoreDiacritics;
+        ebContent->highlighter().highlight(HighlightLayer::Search, text,
+                                           HighlightStyle::Background(QStringLiteral("Yellow")), options, context,
+                                           std::move(hits));
     };
     host.shownUnit = [this] { return CurrentTreeIdVic(); };
-    host.hitCount = [this] { return ebContent->highlighter().hitCount(HighlightLayer::Search); };
+    host.hitCount = [this](QObject *context, std::function<void(int)> count) {
+        ebContent->highlighter().hitCount(HighlightLayer::Search, context, std::move(count));
+    };
     host.showHit = [this](int hit) { ebContent->highlighter().scrollToHit(HighlightLayer::Search, hit); };
     return host;
 }

@@ -438,11 +438,13 @@ void TfrmFocusHighlight::ViewHighLight()
         return;
     try {
         m_host.locateUnit(marks.value(QStringLiteral("NIC_SUT")).toInt());
-        const LongestRun found = MarkReturn::Show(*m_host.readingPane, FocusDocument::Html(stored));
-        sbFocus->showMessage(MarkReturn::StatusText(found, gInterfaceLang));
     } catch (const std::exception &) {
         // Leading back is a convenience; the mark itself is on display.
+        return;
     }
+    MarkReturn::Show(*m_host.readingPane, FocusDocument::Html(stored), this, [this](const LongestRun &found) {
+        sbFocus->showMessage(MarkReturn::StatusText(found, gInterfaceLang));
+    });
 }
 
 bool TfrmFocusHighlight::ShowMark(int idFoc)

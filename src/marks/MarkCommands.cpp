@@ -14,13 +14,14 @@
 #include "shared/ProgramFolder.h"
 #include "shared/UserFiles.h"
 
-void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
-                             const QString &programFolder)
+namespace {
+
+void OpenMarkEditor(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
+                    const QString &focusFile, const QString &selection)
 {
-    const QString focusFile = UserFiles::passageFile(programFolder, FocusDocument::FileName);
     TfrmFocusEdit editor(clients, focusFile, host.window);
     try {
-        const QString document = FocusDocument::Wrap(host.readingPane->selection(true));
+        const QString document = FocusDocument::Wrap(selection);
         FocusDocument::WriteFile(focusFile, document);
         editor.vFocusS = FocusDocument::AsWritten(document);
         clients.FillUnitListIfEmpty(canon);
@@ -39,6 +40,19 @@ void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::
         return;
     }
     editor.exec();
+}
+
+} // namespace
+
+void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
+                             const QString &programFolder)
+{
+    const QString focusFile = UserFiles::passageFile(programFolder, FocusDocument::FileName);
+    // The editor opens once the pane has handed over its selection, and not
+    // at all when the main window went meanwhile.
+    host.readingPane->selection(true, host.window, [host, &clients, &canon, focusFile](const QString &selection) {
+        OpenMarkEditor(host, clients, canon, focusFile, selection);
+    });
 }
 
 void RunMarkCommand(const MarksHost &host)

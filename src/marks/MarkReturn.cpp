@@ -4,17 +4,20 @@
 
 namespace MarkReturn {
 
-LongestRun Show(HtmlView &pane, const QString &passageDocument)
+void Show(HtmlView &pane, const QString &passageDocument, QObject *context,
+          std::function<void(const LongestRun &)> found)
 {
-    TextHighlighter &highlighter = pane.highlighter();
     MatchOptions options;
     options.limit = 1;
     options.textIsHtml = true;
-    const LongestRun found = highlighter.highlightLongestRun(HighlightLayer::Mark, passageDocument,
-                                                             HighlightStyle::Background(HighlightColor), options);
-    if (found.hits > 0)
-        highlighter.scrollToHit(HighlightLayer::Mark, 0);
-    return found;
+    TextHighlighter &highlighter = pane.highlighter();
+    highlighter.highlightLongestRun(HighlightLayer::Mark, passageDocument, HighlightStyle::Background(HighlightColor),
+                                    options, context,
+                                    [&highlighter, found = std::move(found)](const LongestRun &run) {
+                                        if (run.hits > 0)
+                                            highlighter.scrollToHit(HighlightLayer::Mark, 0);
+                                        found(run);
+                                    });
 }
 
 QString StatusText(const LongestRun &found, int interfaceLang)

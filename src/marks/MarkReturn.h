@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class HtmlView;
+class QObject;
 
 // Going back to a mark: its passage highlighted and brought into view in the reading pane.
 namespace MarkReturn {
@@ -13,9 +16,10 @@ inline const QString HighlightColor = QStringLiteral("Yellow");
 
 // Highlights the first occurrence of the passage (the text its stored
 // document shows), or of the longest run of its words when the text has
-// changed since, and scrolls it into the middle of the pane; waits for the
-// pane's page first.
-LongestRun Show(HtmlView &pane, const QString &passageDocument);
+// changed since, and scrolls it into the middle of the pane, once the pane's
+// page is ready. `found` hears what was found, while `context` exists.
+void Show(HtmlView &pane, const QString &passageDocument, QObject *context,
+          std::function<void(const LongestRun &)> found);
 
 // What the status line says about it; empty when the passage was found whole.
 QString StatusText(const LongestRun &found, int interfaceLang);

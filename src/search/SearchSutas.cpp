@@ -327,13 +327,15 @@ void TfrmSearchSutas::dsSearchResultDataChange()
     const QModelIndex current = gtvSutas->currentIndex();
     if (current.isValid())
         m_host.locateUnit(mdSearchResult->at(current.row()).idVic);
-    m_host.highlight(edSearchText->text(), ignoresDiacritics());
-    // The pane has scrolled to the first hit.
-    m_hits.reset(m_host.hitCount(), 0);
-    m_hitUnit = m_host.shownUnit();
-    if (m_hits.count() > 0)
-        m_host.showHit(0);
-    ShowHitStatus();
+    const int unit = m_host.shownUnit();
+    m_host.highlight(edSearchText->text(), ignoresDiacritics(), this, [this, unit](int hits) {
+        // The pane has scrolled to the first hit.
+        m_hits.reset(hits, 0);
+        m_hitUnit = unit;
+        if (m_hits.count() > 0)
+            m_host.showHit(0);
+        ShowHitStatus();
+    });
 }
 
 void TfrmSearchSutas::StepHit(int direction)
@@ -341,10 +343,20 @@ void TfrmSearchSutas::StepHit(int direction)
     if (!mdSearchResult->isActive())
         return;
     // A unit opened since (from the tree as well) starts at its first hit, where it scrolled to.
-    if (m_host.shownUnit() != m_hitUnit) {
-        m_hits.reset(m_host.hitCount(), 0);
-        m_hitUnit = m_host.shownUnit();
+    const int unit = m_host.shownUnit();
+    if (unit == m_hitUnit) {
+        StepHitBy(direction);
+        return;
     }
+    m_host.hitCount(this, [this, unit, direction](int count) {
+        m_hits.reset(count, 0);
+        m_hitUnit = unit;
+        StepHitBy(direction);
+    });
+}
+
+void TfrmSearchSutas::StepHitBy(int direction)
+{
     m_hits.step(direction);
     if (m_hits.current() >= 0)
         m_host.showHit(m_hits.current());

@@ -75,6 +75,7 @@ private:
     bool ignoresDiacritics() const;
     SearchOptions searchOptions() const;
     void StepHit(int direction);
+    void StepHitBy(int direction);
     void ShowHitStatus();
     void LoadSutas();
     void foldUnitsWhileIdle();

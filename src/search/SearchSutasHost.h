@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QObject;
+
 // What the text search asks of the main window.
 struct SearchSutasHost
 {
@@ -11,11 +13,16 @@ struct SearchSutasHost
     std::function<void(const QString &, bool ignoreDiacritics)> setFindText = [](const QString &, bool) {};
     // Moves the canon tree, and so the reading pane, to a unit.
     std::function<void(int idVic)> locateUnit = [](int) {};
-    // Highlights the text in yellow on the page shown, once it has loaded.
-    std::function<void(const QString &, bool ignoreDiacritics)> highlight = [](const QString &, bool) {};
-    // The unit in the reading pane (its ID_VIC), and the hits highlighted there.
+    // The answers below come later, and only while `context` (the asking
+    // window) still exists.
+    using Hits = std::function<void(int hits)>;
+    // Highlights the text in yellow on the page shown, once it has loaded; `hits` hears how many.
+    std::function<void(const QString &, bool ignoreDiacritics, QObject *context, Hits hits)> highlight =
+        [](const QString &, bool, QObject *, Hits) {};
+    // The unit in the reading pane (its ID_VIC).
     std::function<int()> shownUnit = [] { return 0; };
-    std::function<int()> hitCount = [] { return 0; };
+    // The hits highlighted there.
+    std::function<void(QObject *context, Hits count)> hitCount = [](QObject *, Hits) {};
     // Brings hit n (from 0) into the middle of the reading pane as the current one.
     std::function<void(int hit)> showHit = [](int) {};
 };

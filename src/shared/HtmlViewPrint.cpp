@@ -13,7 +13,6 @@
 #include "print/SaveAs.h"
 
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -22,7 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <optional>
+#include <memory>
 
 namespace {
 
@@ -84,20 +83,35 @@ QPrinter &HtmlView::printer()
     return *m_printer;
 }
 
-void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPageOnly,
+void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPageOnly, QObject *context,
                            std::function<void(const PdfResult &)> ready)
 {
     if (m_printing) {
-        ready({{}, PrintMessages::StillLayingOut(gInterfaceLang)});
-        return;
-    }
-    if (!waitForDocument()) {
-        ready({{}, PrintMessages::NotLoaded(gInterfaceLang)});
+        QTimer::singleShot(0, context, [ready] { ready({{}, PrintMessages::StillLayingOut(gInterfaceLang)}); });
         return;
     }
     m_printing = true;
-    m_page->evaluate(QString::fromLatin1(PrintStyleScript)
-                         .arg(jsStringLiteral(backgrounds ? BackgroundCss : NoBackgroundCss)));
+    const QPointer<QObject> owner(context);
+    m_page->whenDocumentReady(this, [this, title, backgrounds, firstPageOnly, owner,
+                                     ready = std::move(ready)](bool complete) mutable {
+        if (!complete) {
+            m_printing = false;
+            if (owner)
+                ready({{}, PrintMessages::NotLoaded(gInterfaceLang)});
+            return;
+        }
+        // The print style is in place before the engine lays out the pages.
+        m_page->evaluate(QString::fromLatin1(PrintStyleScript)
+                             .arg(jsStringLiteral(backgrounds ? BackgroundCss : NoBackgroundCss)),
+                         this, [this, title, firstPageOnly, owner, ready = std::move(ready)](const QVariant &) {
+                             layOutPdf(title, firstPageOnly, owner, ready);
+                         });
+    });
+}
+
+void HtmlView::layOutPdf(const QString &title, bool firstPageOnly, const QPointer<QObject> &owner,
+                         const std::function<void(const PdfResult &)> &ready)
+{
     const QPageLayout layout = pdfLayout(printer().pageLayout());
     const qreal stampMargin = qMin(layout.margins(QPageLayout::Point).top(), layout.margins(QPageLayout::Point).bottom());
     const int lang = gInterfaceLang;
@@ -105,46 +119,42 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPag
     QPageRanges pages;
     if (firstPageOnly)
         pages.addPage(1);
+    // Answered once: by the engine, or by the time limit when it never answers
+    // (its renderer gone).
     QPointer<HtmlView> self(this);
+    auto pending = std::make_shared<std::function<void(const PdfResult &)>>(ready);
+    const auto answer = [self, owner, pending](const PdfResult &result) {
+        if (!*pending)
+            return;
+        const std::function<void(const PdfResult &)> reply = std::move(*pending);
+        *pending = nullptr;
+        if (self)
+            self->m_printing = false;
+        if (self && owner)
+            reply(result);
+    };
     m_page->printToPdf(
-        [self, ready = std::move(ready), stamp, stampMargin, lang](const QByteArray &pdf) {
-            if (self)
-                self->m_printing = false;
+        [answer, stamp, stampMargin, lang](const QByteArray &pdf) {
             if (pdf.isEmpty())
-                ready({{}, PrintMessages::EngineMadeNoPdf(lang)});
+                answer({{}, PrintMessages::EngineMadeNoPdf(lang)});
             else
-                ready(StampPages(pdf, stamp, stampMargin));
+                answer(StampPages(pdf, stamp, stampMargin));
         },
         layout, pages);
+    QTimer::singleShot(PrintWaitMs, this, [answer, lang] { answer({{}, PrintMessages::TimedOut(lang)}); });
 }
 
-PdfResult HtmlView::documentPdf(const QString &title, bool backgrounds)
+void HtmlView::printDocument(const QString &title, QObject *context, Then<QString> done)
 {
-    // The answer may come after a timed-out wait, so it outlives this call.
-    struct Outcome
-    {
-        std::optional<PdfResult> result;
-        QEventLoop loop;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    documentPdf(title, backgrounds, false, [outcome](const PdfResult &result) {
-        outcome->result = result;
-        outcome->loop.quit();
-    });
-    if (!outcome->result) {
-        QTimer::singleShot(PrintWaitMs, &outcome->loop, &QEventLoop::quit);
-        outcome->loop.exec();
-    }
-    return outcome->result.value_or(PdfResult{{}, PrintMessages::TimedOut(gInterfaceLang)});
-}
-
-QString HtmlView::printDocument(const QString &title)
-{
-    WaitCursor wait;
-    const PdfResult result = documentPdf(title, m_printBackgrounds);
-    if (!result.error.isEmpty())
-        return PrintMessages::LayoutFailed(result.error, gInterfaceLang);
-    return PdfOutput::Print(result.pdf, printer(), gInterfaceLang);
+    auto wait = std::make_shared<WaitCursor>();
+    documentPdf(title, m_printBackgrounds, false, context,
+                [this, wait, done = std::move(done)](const PdfResult &result) {
+                    if (!result.error.isEmpty()) {
+                        done(PrintMessages::LayoutFailed(result.error, gInterfaceLang));
+                        return;
+                    }
+                    done(PdfOutput::Print(result.pdf, printer(), gInterfaceLang));
+                });
 }
 
 void HtmlView::printWithDialog(const QString &title)
@@ -163,17 +173,19 @@ void HtmlView::printWithDialog(const QString &title)
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_printBackgrounds = backgrounds->isChecked();
-    const QString failure = printDocument(title);
-    if (!failure.isEmpty())
-        reportOnTop(this, failure);
+    printDocument(title, this, [this](const QString &failure) {
+        if (!failure.isEmpty())
+            reportOnTop(this, failure);
+    });
 }
 
 PrintPreviewWindow *HtmlView::printPreview(const QString &title)
 {
     QPointer<HtmlView> self(this);
+    // The preview guards its own answers.
     auto source = [self, title](bool backgrounds, bool firstPageOnly, PrintPreviewWindow::PdfReady ready) {
         if (self)
-            self->documentPdf(title, backgrounds, firstPageOnly, std::move(ready));
+            self->documentPdf(title, backgrounds, firstPageOnly, self, std::move(ready));
         else
             ready({{}, PrintMessages::NotLoaded(gInterfaceLang)});
     };
@@ -194,16 +206,15 @@ void HtmlView::saveWithDialog(const QString &title)
 
 void HtmlView::savePdfWithDialog(const QString &title)
 {
-    PdfResult result;
-    {
-        WaitCursor wait;
-        result = documentPdf(title, m_printBackgrounds);
-    }
-    if (!result.error.isEmpty()) {
-        reportOnTop(this, PrintMessages::LayoutFailed(result.error, gInterfaceLang));
-        return;
-    }
-    SaveAs::WithDialog(window(), title, SaveAs::Kind::Pdf, [&result] { return result.pdf; });
+    auto wait = std::make_shared<WaitCursor>();
+    documentPdf(title, m_printBackgrounds, false, this, [this, title, wait](const PdfResult &result) mutable {
+        wait.reset();
+        if (!result.error.isEmpty()) {
+            reportOnTop(this, PrintMessages::LayoutFailed(result.error, gInterfaceLang));
+            return;
+        }
+        SaveAs::WithDialog(window(), title, SaveAs::Kind::Pdf, [&result] { return result.pdf; });
+    });
 }
 
 QByteArray HtmlView::completeDocument(const QString &title, QString &failure) const

@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "about/AboutText.h"
 #include "about/AboutWindow.h"
 #include "settings/IconTheme.h"
@@ -64,7 +65,7 @@ private slots:
 private:
     QString pageText() const
     {
-        return m_about->wbAbout->htmlPage()->evaluate(QStringLiteral("document.body.innerText")).toString();
+        return PageAnswers::evaluate(*m_about->wbAbout, QStringLiteral("document.body.innerText")).toString();
     }
 
     std::unique_ptr<TfrmGioithieu> m_about;
@@ -78,7 +79,7 @@ void TstAboutWindow::init()
     m_about->wbAbout->openExternally = [this](const QUrl &url) { m_opened.append(url); };
     m_about->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_about.get()));
-    QVERIFY(m_about->wbAbout->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_about->wbAbout));
 }
 
 void TstAboutWindow::cleanup()
@@ -127,7 +128,7 @@ void TstAboutWindow::creditsEverySourceAsTheDataPackStatesIt()
 void TstAboutWindow::webLinkOpensOutsideAndPageStays()
 {
     const QString before = pageText();
-    m_about->wbAbout->htmlPage()->evaluate(
+    PageAnswers::evaluate(*m_about->wbAbout, 
         QStringLiteral("document.querySelector('a[href^=\"http://tamtangpaliviet\"]').click()"));
     QTRY_COMPARE(m_opened.size(), 1);
     QCOMPARE(m_opened.first(), QUrl(QStringLiteral("http://tamtangpaliviet.net/")));

@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "DictionaryBuilder.h"
 #include "ModalCatcher.h"
 #include "TestProgramFolder.h"
@@ -168,7 +169,7 @@ private slots:
         QCOMPARE(sorted(found), units);
         // The reading pane highlights the text in every unit opened meanwhile.
         frmMain->LocateVinaya(1);
-        frmMain->ebContent->waitForDocument();
+        PageAnswers::waitForDocument(*frmMain->ebContent);
         QCOMPARE(catcher.texts(), QStringList());
         window->acClearExecute();
     }

@@ -1,6 +1,7 @@
 #include "DamagedFile.h"
 #include "DictionaryBuilder.h"
 #include "ModalCatcher.h"
+#include "PageAnswers.h"
 #include "TestProgramFolder.h"
 #include "TestRegistry.h"
 #include "shared/ProgramFolder.h"
@@ -288,6 +289,8 @@ private slots:
         closer.start(20);
         ModalCatcher catcher;
         acFocusHighlightExecute(frmMain->marksHost(), *frmClientsDM, *frmVinayaDM->trVinaya, gAppPath);
+        // Run its course once the pane has answered a later question.
+        PageAnswers::selection(*frmMain->ebContent);
         QCOMPARE(catcher.texts(), QStringList());
         QCOMPARE(editorsShown.size(), 1);
         QVERIFY(!QFileInfo::exists(folder.filePath(FocusDocument::FileName)));

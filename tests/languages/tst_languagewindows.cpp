@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "ModalCatcher.h"
 #include "TestProgramFolder.h"
 #include "TestRegistry.h"
@@ -257,8 +258,8 @@ private slots:
         QCOMPARE(dictionary.windowTitle(), QStringLiteral("Dictionary"));
         auto &about = open<TfrmGioithieu>();
         QCOMPARE(about.lbProjectNews->text(), QStringLiteral("More information..."));
-        QVERIFY(about.wbAbout->waitForDocument());
-        const QString page = about.wbAbout->htmlPage()->evaluate("document.body.innerText").toString();
+        QVERIFY(PageAnswers::waitForDocument(*about.wbAbout));
+        const QString page = PageAnswers::evaluate(*about.wbAbout, "document.body.innerText").toString();
         QVERIFY2(page.contains("Bhikkhu Indacanda") && page.contains("dictionaries"), qPrintable(page));
     }
 

@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "ModalCatcher.h"
 #include "TestProgramFolder.h"
 #include "settings/ReaderOptions.h"
@@ -69,14 +70,14 @@ class TestMainWindow : public QObject
             if (!QTest::qWaitForWindowExposed(m_main.get()))
                 qWarning("the main window was not exposed");
         }
-        m_main->ebContent->waitForDocument();
+        PageAnswers::waitForDocument(*m_main->ebContent);
         return *m_main;
     }
 
     QVariant evaluate(const QString &script)
     {
-        m_main->ebContent->waitForDocument();
-        return m_main->ebContent->htmlPage()->evaluate(script);
+        PageAnswers::waitForDocument(*m_main->ebContent);
+        return PageAnswers::evaluate(*m_main->ebContent, script);
     }
     QString bodyText() { return evaluate("document.body ? document.body.innerText : ''").toString(); }
 
@@ -270,7 +271,7 @@ private slots:
         auto *filter = child<QLineEdit>("edFilter");
         filter->setText("t");
         QTest::keyClick(filter, Qt::Key_T);
-        main.ebContent->waitForDocument();
+        PageAnswers::waitForDocument(*main.ebContent);
         QTest::qWait(100);
         QSignalSpy reloads(main.qryTreeSutas, &data::DataSet::reset);
         QSignalSpy navigations(main.ebContent->htmlPage(), &QWebEnginePage::loadStarted);
@@ -505,7 +506,7 @@ private slots:
         emit main.ebContent->clicked(Qt::RightButton, point, false);
         QVERIFY(!made);
         emit main.ebContent->clicked(Qt::RightButton, point, true);
-        QVERIFY(made);
+        QTRY_VERIFY(made);
         QCOMPARE(made->objectName(), QStringLiteral("frmDictionary"));
         QCOMPARE(made->direction, 6);
         QVERIFY(made->searchBox.isEmpty());

@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "SearchCorpus.h"
 #include "TestRegistry.h"
 #include "canon/VinayaDM.h"
@@ -36,7 +37,7 @@ struct RecordingHost
         SearchSutasHost h;
         h.setFindText = [this](const QString &text, bool) { findTexts << text; };
         h.locateUnit = [this](int idVic) { located << idVic; };
-        h.highlight = [this](const QString &text, bool) { highlighted << text; };
+        h.highlight = [this](const QString &text, bool, QObject *, SearchSutasHost::Hits) { highlighted << text; };
         return h;
     }
 };
@@ -57,16 +58,14 @@ void search(TfrmSearchSutas &window, const QString &text)
 
 int yellowMarks(HtmlView &view)
 {
-    return view.htmlPage()
-        ->evaluate(QStringLiteral("Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
+    return PageAnswers::evaluate(view, QStringLiteral("Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
                                   ".filter(function (m) { return m.style.backgroundColor === 'yellow'; }).length"))
         .toInt();
 }
 
 int allMarks(HtmlView &view)
 {
-    return view.htmlPage()
-        ->evaluate(QStringLiteral("document.querySelectorAll('[data-kelmora-highlight]').length"))
+    return PageAnswers::evaluate(view, QStringLiteral("document.querySelectorAll('[data-kelmora-highlight]').length"))
         .toInt();
 }
 
@@ -364,15 +363,14 @@ private slots:
             // A new search opening the same unit shows only its own words, across a paragraph break.
             search(*w, "Kūṭāgāra. Duyên");
             QCOMPARE(frmMain->CurrentTreeIdVic(), 2);
-            QTRY_COMPARE(frmMain->ebContent->highlighter().hitCount(HighlightLayer::Search), 1);
-            QCOMPARE(frmMain->ebContent->htmlPage()
-                         ->evaluate("Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
+            QTRY_COMPARE(PageAnswers::highlighter(*frmMain->ebContent).hitCount(HighlightLayer::Search), 1);
+            QCOMPARE(PageAnswers::evaluate(*frmMain->ebContent, "Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
                                     ".map(function (m) { return m.textContent; }).join('|')")
                          .toString(),
                      QStringLiteral("Kūṭāgāra.|Duyên"));
             // A blank one takes them off.
             w->edSearchText->setText("  ");
-            QCOMPARE(allMarks(*frmMain->ebContent), 0);
+            QTRY_COMPARE(allMarks(*frmMain->ebContent), 0);
             search(*w, "sāvatthī");
             QTRY_COMPARE(yellowMarks(*frmMain->ebContent), 1);
 
@@ -383,7 +381,7 @@ private slots:
             QCOMPARE(frmMain->CurrentTreeIdVic(), 1);
             // The list and the pane count the same hits.
             QCOMPARE(w->mdSearchResult->at(0).hitCount, 2);
-            QCOMPARE(w->lbHit->text(), QStringLiteral("lần 1 / 2"));
+            QTRY_COMPARE(w->lbHit->text(), QStringLiteral("lần 1 / 2"));
             QTest::keyClick(w->edSearchText, Qt::Key_F3);
             QCOMPARE(w->lbHit->text(), QStringLiteral("lần 2 / 2"));
             QTest::keyClick(frmMain, Qt::Key_F3);
@@ -403,7 +401,7 @@ private slots:
             QVERIFY(frmMain->windows().find(TfrmSearchSutas::WindowName) == nullptr);
             frmMain->LocateVinaya(1);
             frmMain->LocateVinaya(2);
-            QVERIFY(frmMain->ebContent->waitForDocument());
+            QVERIFY(PageAnswers::waitForDocument(*frmMain->ebContent));
             QCOMPARE(allMarks(*frmMain->ebContent), 0);
         }
         useSampleCanon();
