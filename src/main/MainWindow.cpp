@@ -28,6 +28,7 @@
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
 #include "shared/HtmlView.h"
+#include "shared/RendererWatch.h"
 #include "shared/WaitCursor.h"
 
 #include <QAction>
@@ -40,6 +41,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -61,6 +63,8 @@ constexpr int TreeRowHeight = 23;
 constexpr int TreePanelWidth = 320;
 constexpr int FilterBoxWidth = 150;
 constexpr int IdleIntervalMs = 200;
+// Long enough to be read, then the status line is the commands' again.
+constexpr int RendererNoticeMs = 20000;
 
 const QStringList TreeColumns = {QStringLiteral("ID_VIC"),       QStringLiteral("TREE_ID"),
                                  QStringLiteral("P_TREE_ID"),    QStringLiteral("NAME_VIC_VIE"),
@@ -495,6 +499,13 @@ QWidget *TfrmMain::createReadingPane()
             ppContent->popup(globalPos);
     });
     connect(ebContent, &HtmlView::clicked, this, &TfrmMain::onViewClicked);
+    // One renderer serves every view: its loss is told here, for all of them.
+    connect(&RendererWatch::instance(), &RendererWatch::restarted, this,
+            [this] { statusBar()->showMessage(RendererWatch::RestartedText(gInterfaceLang), RendererNoticeMs); });
+    connect(&RendererWatch::instance(), &RendererWatch::gaveUp, this, [this] {
+        QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+        ShowErrorReport(RendererWatch::GaveUpText(gInterfaceLang), over);
+    });
 
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);

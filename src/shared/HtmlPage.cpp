@@ -94,6 +94,7 @@ HtmlPage::HtmlPage(QObject *parent)
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     connect(this, &QWebEnginePage::loadingChanged, this, &HtmlPage::onLoadingChanged);
+    connect(this, &QWebEnginePage::renderProcessTerminated, this, &HtmlPage::onRendererLost);
     // No second windows: a link meant for one is asked about like any other.
     connect(this, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest &request) { load(request.requestedUrl()); });
@@ -364,6 +365,20 @@ void HtmlPage::onHolderLoaded(QWebEngineLoadingInfo::LoadStatus status)
         awaitLoadPaint();
     else
         setState(LoadState::Complete);
+}
+
+void HtmlPage::onRendererLost()
+{
+    // Its document, and any content on the way into it, died with it.
+    m_holder = Holder::None;
+    m_pendingInPlace.reset();
+    ++m_swap;
+    m_awaitingPaint = 0;
+    m_paintFallback.stop();
+    m_paintedLoad.clear();
+    m_loadingUrl.clear();
+    setState(LoadState::Failed);
+    emit rendererLost();
 }
 
 void HtmlPage::setState(LoadState state)

@@ -79,6 +79,8 @@ signals:
     void documentComplete();
     // A reload was asked for (and refused: a page from bytes cannot be fetched again).
     void refreshRequested();
+    // The renderer went (killed, crashed): the page shows nothing until a new load.
+    void rendererLost();
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -111,6 +113,7 @@ private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void releaseServedPage();
     void setState(LoadState state);
+    void onRendererLost();
     void emitDocumentComplete();
     void answerDocumentWaitsSoon();
     void answerDocumentWaits();

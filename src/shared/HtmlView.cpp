@@ -3,6 +3,7 @@
 #include "HtmlPage.h"
 #include "HtmlSchemeHandler.h"
 #include "InterfaceLanguage.h"
+#include "RendererWatch.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -258,6 +259,26 @@ HtmlView::HtmlView(QWidget *parent)
     connect(m_page, &HtmlPage::beforeNavigate, this, &HtmlView::beforeNavigate);
     connect(m_page, &HtmlPage::documentComplete, this, &HtmlView::documentComplete);
     connect(m_page, &HtmlPage::refreshRequested, this, &HtmlView::refreshRequested);
+    connect(m_page, &HtmlPage::rendererLost, this, &HtmlView::reloadAfterRendererLoss);
+}
+
+void HtmlView::reloadAfterRendererLoss()
+{
+    m_printing = false;
+    // The place the reader was at, as the page last reported it.
+    const QPointF place = m_page->scrollPosition();
+    if (!RendererWatch::instance().reportLoss() || (m_source.isEmpty() && m_sourceFile.isEmpty()))
+        return;
+    if (!m_sourceFile.isEmpty())
+        m_page->loadFile(m_sourceFile);
+    else if (m_sourceInPlace)
+        m_page->showInPlace(m_source, m_hostStyleSheet);
+    else
+        m_page->loadHtml(m_source);
+    if (!place.isNull()) {
+        m_page->evaluateWhenReady(QStringLiteral("window.scrollTo(%1, %2); true").arg(place.x()).arg(place.y()));
+    }
+    emit contentReloaded();
 }
 
 HtmlView::~HtmlView()
@@ -287,6 +308,7 @@ void HtmlView::loadFromString(const QByteArray &utf8Html)
 {
     m_source = utf8Html;
     m_sourceFile.clear();
+    m_sourceInPlace = false;
     m_page->loadHtml(utf8Html);
 }
 
@@ -294,6 +316,7 @@ void HtmlView::showInPlace(const QByteArray &utf8Html)
 {
     m_source = utf8Html;
     m_sourceFile.clear();
+    m_sourceInPlace = true;
     m_page->showInPlace(utf8Html, m_hostStyleSheet);
 }
 

@@ -124,6 +124,8 @@ signals:
     void beforeNavigate(const QUrl &url, bool &cancel);
     void documentComplete();
     void refreshRequested();
+    // The renderer went and the view is loading its content again.
+    void contentReloaded();
     void contextMenuRequested(const QPoint &globalPos, bool ctrlHeld);
     void clicked(Qt::MouseButton button, const QPoint &clientPos, bool ctrlHeld);
 
@@ -133,6 +135,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void reloadAfterRendererLoss();
     void layOutPdf(const QString &title, bool firstPageOnly, const QPointer<QObject> &owner,
                    const std::function<void(const PdfResult &)> &ready);
     QByteArray completeDocument(const QString &title, QString &failure) const;
@@ -143,6 +146,7 @@ private:
     QString m_hostStyleSheet;
     QByteArray m_source;
     QString m_sourceFile;
+    bool m_sourceInPlace = false;
     std::unique_ptr<QPrinter> m_printer;
     QDialog *m_findDialog = nullptr;
     bool m_printing = false;
