@@ -11,6 +11,9 @@
 #include <QLibrary>
 #include <QStandardPaths>
 
+#include <clocale>
+#include <langinfo.h>
+
 namespace fb {
 
 namespace {
@@ -30,6 +33,21 @@ void useLockFolderOfThisUser()
         qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
 }
 
+// The engine converts file names between UTF-8 and the locale's character
+// set, which under the C locale (or one that is not installed) is ASCII: a
+// folder with Vietnamese letters then cannot be named at all. Qt takes file
+// names as UTF-8 whatever the locale says; the engine is told the same.
+void useUtf8FileNames()
+{
+    const QByteArray codeset = QByteArray(nl_langinfo(CODESET)).toUpper().replace('-', "");
+    if (codeset == "UTF8")
+        return;
+    for (const char *locale : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+        if (std::setlocale(LC_CTYPE, locale))
+            return;
+    }
+}
+
 } // namespace
 
 std::shared_ptr<FbClient> FbClient::load(const QString &folder)
@@ -39,6 +57,7 @@ std::shared_ptr<FbClient> FbClient::load(const QString &folder)
     if (!QFileInfo(path).isFile())
         throw ClientLibraryError(QStringLiteral("The database client library %1 is missing.").arg(path));
     useLockFolderOfThisUser();
+    useUtf8FileNames();
     QLibrary library(path);
     if (!library.load())
         throw ClientLibraryError(library.errorString());
