@@ -12,14 +12,14 @@
 #include "DictionaryBuilder.h"
 #include "app/KelmoraApplication.h"
 #include "canon/VinayaDM.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "dictionary/DictionaryDM.h"
 #include "fb/FbError.h"
 #include "main/MainWindow.h"
 #include "search/SutasScanner.h"
 #include "settings/Autostart.h"
 #include "settings/RegistryStore.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QElapsedTimer>
 #include <QFile>

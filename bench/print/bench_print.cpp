@@ -12,9 +12,9 @@
 #include "settings/Autostart.h"
 #include "settings/RegistryStore.h"
 #include "shared/Functions.h"
-#include "shared/HtmlView.h"
-#include "shared/print/PdfPagesView.h"
-#include "shared/print/PrintPreviewWindow.h"
+#include "webview/HtmlView.h"
+#include "webview/print/PdfPagesView.h"
+#include "webview/print/PrintPreviewWindow.h"
 
 #include <QAction>
 #include <QApplication>

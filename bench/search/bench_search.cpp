@@ -19,8 +19,8 @@
 #include "search/VisibleText.h"
 #include "settings/Autostart.h"
 #include "settings/RegistryStore.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "TerminationSignals.h"
 #include "WebEngineProcesses.h"
 #include "main/MainWindow.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/Messages.h"
 

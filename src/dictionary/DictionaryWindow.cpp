@@ -12,7 +12,7 @@
 #include "settings/SettingsStore.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QCloseEvent>

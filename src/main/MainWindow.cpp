@@ -12,7 +12,7 @@
 #include "canon/VinayaDM.h"
 #include "marks/MarkCommands.h"
 #include "marks/MarksInText.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "data/DataSetModels.h"
 #include "fb/FbError.h"
 #include "about/AboutBox.h"
@@ -27,8 +27,8 @@
 #include "shared/DatabaseFault.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
-#include "shared/HtmlView.h"
-#include "shared/RendererWatch.h"
+#include "webview/HtmlView.h"
+#include "webview/RendererWatch.h"
 #include "shared/WaitCursor.h"
 
 #include <QAction>

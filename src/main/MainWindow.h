@@ -10,7 +10,7 @@
 
 #include "CanonTree.h"
 #include "shared/DatabaseFault.h"
-#include "shared/TextHighlighter.h"
+#include "webview/TextHighlighter.h"
 
 class HtmlView;
 class QAction;

@@ -6,13 +6,12 @@
 #include "UserDatabaseCheck.h"
 #include "shared/InterfaceLanguage.h"
 #include "canon/ConnectionSettings.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "fb/FbConnection.h"
 #include "fb/FbError.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
-#include "shared/ErrorReport.h"
-#include "shared/Functions.h"
+#include "db/SilentAbort.h"
 #include "shared/UserFiles.h"
 
 #include <QDateTime>
@@ -149,7 +148,9 @@ void TfrmClientsDM::requireEditedMarkStored() const
 
 void TfrmClientsDM::qryFocusBeforeDelete(data::DataSet &)
 {
-    ConfirmDeleteSelected();
+    if (!m_confirmDelete)
+        throw SilentAbort();
+    m_confirmDelete();
 }
 
 void TfrmClientsDM::PostFocus()
@@ -162,8 +163,10 @@ void TfrmClientsDM::PostFocus()
     }
 }
 
-void TfrmClientsDM::DeleteFocus()
+void TfrmClientsDM::DeleteFocus(const DeleteConfirmation &confirm)
 {
+    m_confirmDelete = confirm;
+    const auto forget = qScopeGuard([this] { m_confirmDelete = nullptr; });
     try {
         qryFocus->deleteRecord();
     } catch (...) {
@@ -185,13 +188,11 @@ void TfrmClientsDM::discardUnfinishedWrite()
     }
 }
 
-void TfrmClientsDM::ReportFailure(const std::exception &error, QWidget *over)
+QString TfrmClientsDM::FailureMessage(const std::exception &error)
 {
     const auto *database = dynamic_cast<const fb::FbError *>(&error);
-    if (!database || database->codes().isEmpty()) {
-        ShowErrorReport(QString::fromUtf8(error.what()), over);
-        return;
-    }
+    if (!database || database->codes().isEmpty())
+        return QString::fromUtf8(error.what());
     const DatabaseFault fault = DatabaseFault::of(error, DatabaseRole::Marks, m_path);
     QString consequence;
     if (fault.kind == DatabaseFaultKind::Damaged) {
@@ -201,7 +202,7 @@ void TfrmClientsDM::ReportFailure(const std::exception &error, QWidget *over)
         consequence = gInterfaceLang == 0 ? QStringLiteral("Kelmora vẫn chạy tiếp nhưng không dùng ghi chép cho đến khi mở lại.")
                                           : QStringLiteral("Kelmora goes on without marks until it is started again.");
     }
-    ShowErrorReport(fault.message(gInterfaceLang, consequence), over);
+    return fault.message(gInterfaceLang, consequence);
 }
 
 QVariant TfrmClientsDM::TempValue(const QString &sql, const QString &column)

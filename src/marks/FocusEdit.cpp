@@ -4,12 +4,13 @@
 #include "FocusDocument.h"
 #include "MarkFields.h"
 #include "shared/InterfaceLanguage.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "data/FieldLink.h"
+#include "shared/ErrorReport.h"
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/WindowPlacement.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -193,7 +194,7 @@ void TfrmFocusEdit::acOKExecute()
         m_clients.PostFocus();
     } catch (const std::exception &error) {
         // The editor stays open with everything typed, to try again or cancel.
-        m_clients.ReportFailure(error, this);
+        ShowErrorReport(m_clients.FailureMessage(error), this);
         return;
     }
     accept();

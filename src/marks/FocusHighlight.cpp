@@ -7,14 +7,15 @@
 #include "MarkFields.h"
 #include "MarkReturn.h"
 #include "shared/InterfaceLanguage.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "data/DataSetModels.h"
 #include "data/FieldLink.h"
 #include "shared/ModelessWindows.h"
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/ErrorReport.h"
-#include "shared/HtmlView.h"
+#include "shared/Functions.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -469,7 +470,7 @@ bool TfrmFocusHighlight::ShowMark(int idFoc)
 
 void TfrmFocusHighlight::reportReadFailure(const std::exception &error)
 {
-    m_clients.ReportFailure(error, this);
+    ShowErrorReport(m_clients.FailureMessage(error), this);
     // Left open, an unreadable list would look as if the reader had no marks.
     if (!m_clients.vIsOKClients)
         QTimer::singleShot(0, this, &QWidget::close);
@@ -518,7 +519,7 @@ bool TfrmFocusHighlight::moveToMark(int row)
     try {
         m_clients.PostFocus();
     } catch (const std::exception &error) {
-        m_clients.ReportFailure(error, this);
+        ShowErrorReport(m_clients.FailureMessage(error), this);
         return false;
     }
     marks.setCurrentRow(row);
@@ -585,7 +586,7 @@ void TfrmFocusHighlight::reloadMarks()
         marks.reopen();
         marks.setCurrentRow(row);
     } catch (const std::exception &error) {
-        m_clients.ReportFailure(error, this);
+        ShowErrorReport(m_clients.FailureMessage(error), this);
     }
 }
 
@@ -594,7 +595,7 @@ void TfrmFocusHighlight::postMark()
     try {
         m_clients.PostFocus();
     } catch (const std::exception &error) {
-        m_clients.ReportFailure(error, this);
+        ShowErrorReport(m_clients.FailureMessage(error), this);
     }
 }
 
@@ -606,10 +607,10 @@ void TfrmFocusHighlight::cancelMark()
 void TfrmFocusHighlight::deleteMark()
 {
     try {
-        m_clients.DeleteFocus();
+        m_clients.DeleteFocus(ConfirmDeleteSelected);
     } catch (const SilentAbort &) {
     } catch (const std::exception &error) {
-        m_clients.ReportFailure(error, this);
+        ShowErrorReport(m_clients.FailureMessage(error), this);
     }
 }
 

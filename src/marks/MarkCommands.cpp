@@ -5,10 +5,11 @@
 #include "FocusEdit.h"
 #include "FocusHighlight.h"
 #include "canon/VinayaDM.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "fb/FbTransaction.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 #include "shared/InterfaceLanguage.h"
+#include "shared/ErrorReport.h"
 #include "shared/Messages.h"
 #include "shared/ModelessWindows.h"
 #include "shared/ProgramFolder.h"
@@ -36,7 +37,7 @@ void OpenMarkEditor(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransac
     } catch (const std::exception &error) {
         if (clients.qryFocus->state() == data::DataSetState::Insert)
             clients.qryFocus->cancel();
-        clients.ReportFailure(error, host.window);
+        ShowErrorReport(clients.FailureMessage(error), host.window);
         return;
     }
     editor.exec();

@@ -1,6 +1,6 @@
 #include "MarkReturn.h"
 
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 namespace MarkReturn {
 

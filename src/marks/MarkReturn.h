@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/TextHighlighter.h"
+#include "webview/TextHighlighter.h"
 
 #include <QString>
 

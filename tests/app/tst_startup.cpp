@@ -11,7 +11,7 @@
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
 #include "shared/ErrorReport.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "dictionary/WordListModel.h"
 #include "shared/ModelessWindows.h"
 #include "settings/SettingsStore.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "dictionary/DictionaryWindow.h"
 #include "dictionary/DictionaryWindowWordList.h"
 #include "dictionary/WordListModel.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/VinayaDM.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
 #include "dictionary/WordListModel.h"
@@ -17,7 +17,7 @@
 #include "marks/MarkCommands.h"
 #include "search/SearchResultTable.h"
 #include "search/SearchSutas.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

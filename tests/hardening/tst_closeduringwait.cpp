@@ -12,9 +12,9 @@
 #include "marks/FocusDocument.h"
 #include "marks/FocusHighlight.h"
 #include "search/SearchSutas.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 #include "shared/ModelessWindows.h"
-#include "shared/print/PrintPreviewWindow.h"
+#include "webview/print/PrintPreviewWindow.h"
 
 #include <QAction>
 #include <QLineEdit>

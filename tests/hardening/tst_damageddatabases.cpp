@@ -9,7 +9,7 @@
 #include "app/Session.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "dictionary/DictionaryDM.h"
 #include "fb/FbConnection.h"
 #include "fb/FbQuery.h"
@@ -18,7 +18,7 @@
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
 #include "marks/MarkCommands.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 #include "shared/UserFiles.h"
 
 #include <QAction>

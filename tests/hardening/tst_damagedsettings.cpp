@@ -10,7 +10,7 @@
 #include "canon/VinayaDM.h"
 #include "main/MainWindow.h"
 #include "settings/DamagedSettingsNotice.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QMessageBox>
 

@@ -9,11 +9,11 @@
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
 #include "main/MainWindow.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/ModelessWindows.h"
-#include "shared/RendererWatch.h"
+#include "webview/RendererWatch.h"
 
 #include <QPointer>
 #include <QSignalSpy>

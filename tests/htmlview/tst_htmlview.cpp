@@ -1,6 +1,6 @@
 #include "PageAnswers.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 #include "FileSizeLimit.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "PageAnswers.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
-#include "shared/TextHighlighter.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
+#include "webview/TextHighlighter.h"
 
 #include <QApplication>
 #include <QtTest>

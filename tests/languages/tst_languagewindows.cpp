@@ -20,8 +20,8 @@
 #include "settings/LanguageManager.h"
 #include "settings/OptionsDialog.h"
 #include "settings/SettingsStore.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,13 +4,13 @@
 #include "settings/ReaderOptions.h"
 #include "shared/InterfaceLanguage.h"
 #include "canon/VinayaDM.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "main/MainWindow.h"
 #include "main/ReadingPage.h"
 #include "settings/SettingsStore.h"
 #include "shared/Functions.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 #include "shared/WordLookup.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 #include "ModalCatcher.h"
 #include "shared/InterfaceLanguage.h"
 #include "canon/ConnectionSettings.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "fb/FbError.h"
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
@@ -10,6 +10,7 @@
 #include "marks/MarkFields.h"
 #include "marks/UnitListScript.h"
 #include "shared/ErrorReport.h"
+#include "shared/Functions.h"
 
 #include <QApplication>
 #include <QFile>
@@ -110,7 +111,7 @@ private slots:
 
         QVERIFY(store->qryFocus->locate("ID_FOC", 6));
         ModalCatcher yes(QMessageBox::Yes);
-        store->DeleteFocus();
+        store->DeleteFocus(ConfirmDeleteSelected);
         QCOMPARE(db.ids(), (QList<int>{1, 2, 5}));
         newMark(*store, 1101);
         store->PostFocus();
@@ -178,7 +179,7 @@ private slots:
         ModalCatcher answer(yes ? QMessageBox::Yes : QMessageBox::No);
         bool aborted = false;
         try {
-            store->DeleteFocus();
+            store->DeleteFocus(ConfirmDeleteSelected);
         } catch (const SilentAbort &) {
             aborted = true;
         }

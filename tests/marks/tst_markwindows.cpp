@@ -5,7 +5,7 @@
 #include "shared/InterfaceLanguage.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "main/MainWindow.h"
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
@@ -13,8 +13,8 @@
 #include "marks/MarkCommands.h"
 #include "marks/FocusHighlight.h"
 #include "settings/SettingsStore.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "PageAnswers.h"
 #include "shared/InterfaceLanguage.h"
 #include "main/ReadingPage.h"
-#include "shared/HtmlView.h"
-#include "shared/print/PageStamp.h"
-#include "shared/print/PdfOutput.h"
-#include "shared/print/PdfPagesView.h"
-#include "shared/print/PrintPreviewWindow.h"
+#include "webview/HtmlView.h"
+#include "webview/print/PageStamp.h"
+#include "webview/print/PdfOutput.h"
+#include "webview/print/PdfPagesView.h"
+#include "webview/print/PrintPreviewWindow.h"
 
 #include <QApplication>
 #include <QBuffer>

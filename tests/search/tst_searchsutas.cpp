@@ -9,8 +9,8 @@
 #include "search/SearchResultTable.h"
 #include "search/SearchResultView.h"
 #include "search/SearchSutas.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
-#include "shared/print/PageStamp.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
+#include "webview/print/PageStamp.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

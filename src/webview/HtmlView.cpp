@@ -2,7 +2,7 @@
 
 #include "HtmlPage.h"
 #include "HtmlSchemeHandler.h"
-#include "InterfaceLanguage.h"
+#include "shared/InterfaceLanguage.h"
 #include "RendererWatch.h"
 
 #include <QCheckBox>

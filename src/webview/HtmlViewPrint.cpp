@@ -2,9 +2,9 @@
 #include "HtmlView.h"
 
 #include "HtmlPage.h"
-#include "Messages.h"
-#include "WaitCursor.h"
-#include "InterfaceLanguage.h"
+#include "shared/Messages.h"
+#include "shared/WaitCursor.h"
+#include "shared/InterfaceLanguage.h"
 #include "print/HtmlDocument.h"
 #include "print/PageStamp.h"
 #include "print/PdfOutput.h"
