@@ -1,6 +1,7 @@
 #include "VinayaDM.h"
 
 #include "shared/InterfaceLanguage.h"
+#include "shared/ReadOnlyDatabase.h"
 #include "shared/ProgramFolder.h"
 #include "fb/FbConnection.h"
 #include "fb/FbError.h"
@@ -50,9 +51,7 @@ bool TfrmVinayaDM::open(const QString &programFilePath)
     m_folder = gAppPath;
     m_credentials = ConnectionSettings::read(gAppPath);
     try {
-        dbVinaya = std::make_unique<fb::FbConnection>(fb::FbClient::load(gAppPath),
-                                                      m_credentials.paramsFor(databasePath()));
-        dbVinaya->connect();
+        dbVinaya = ReadOnlyDatabase::Connect(fb::FbClient::load(gAppPath), m_credentials.paramsFor(databasePath()));
         trVinaya = std::make_unique<fb::FbTransaction>(
             *dbVinaya, QStringList{QStringLiteral("write"), QStringLiteral("isc_tpb_nowait"),
                                    QStringLiteral("read_committed"), QStringLiteral("rec_version")});

@@ -1,6 +1,7 @@
 #include "DictionaryDM.h"
 
 #include "shared/InterfaceLanguage.h"
+#include "shared/ReadOnlyDatabase.h"
 #include "fb/FbError.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
@@ -108,8 +109,7 @@ void TfrmDictionaryDM::DataModuleCreate(const QString &programFolder, const QStr
     params.dialect = 3;
     try {
         client = fb::FbClient::load(programFolder);
-        dbDictionary = std::make_unique<fb::FbConnection>(client, params);
-        dbDictionary->connect();
+        dbDictionary = ReadOnlyDatabase::Connect(client, params);
         trDictionary = std::make_unique<fb::FbTransaction>(*dbDictionary, TransactionWords);
         trDictionary->start();
         probe();

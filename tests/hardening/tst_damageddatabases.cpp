@@ -3,6 +3,7 @@
 #include "ModalCatcher.h"
 #include "PageAnswers.h"
 #include "TestProgramFolder.h"
+#include "shared/ReadOnlyDatabase.h"
 #include "TestRegistry.h"
 #include "shared/ProgramFolder.h"
 #include "app/KelmoraApplication.h"
@@ -57,9 +58,23 @@ int holdDatabase(const QString &folder, const QString &file)
 class DatabaseHolder
 {
 public:
-    DatabaseHolder(const QString &folder, const QString &file)
+    enum class Engine {
+        Exclusive,     // the engine's own default mode: it takes the file for itself
+        OfAnotherUser, // a lock folder of its own
+        OfThisUser     // another copy of this user's program: the same lock folder
+    };
+
+    DatabaseHolder(const QString &folder, const QString &file, Engine engine = Engine::Exclusive)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (engine != Engine::OfThisUser)
+            env.insert(QStringLiteral("FIREBIRD_LOCK"), m_lockFolder.path());
+        if (engine == Engine::Exclusive) {
+            const QFileInfo client(QFileInfo(folder + QLatin1String(fb::FbClient::LibraryFileName)).canonicalFilePath());
+            env.insert(QStringLiteral("FIREBIRD"), client.absolutePath() + QStringLiteral("/firebird/3.0"));
+        }
+        m_process.setProcessEnvironment(env);
         m_process.start(QCoreApplication::applicationFilePath(), {HoldOption, folder, file});
         m_attached = m_process.waitForReadyRead(30000) && m_process.readLine().trimmed() == "attached";
     }
@@ -72,6 +87,7 @@ public:
     bool attached() const { return m_attached; }
 
 private:
+    QTemporaryDir m_lockFolder;
     QProcess m_process;
     bool m_attached = false;
 };
@@ -90,6 +106,7 @@ const std::pair<Fault, const char *> FaultRows[] = {
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(DatabaseHolder::Engine)
 
 // Each database of the program folder damaged in each way: the program ends
 // with its message (canon) or runs without the database (dictionary, marks), never
@@ -164,7 +181,6 @@ private slots:
             {Fault::Truncated, "Tệp dữ liệu kinh văn bị hỏng"},
             {Fault::ZeroBytes, "Tệp dữ liệu kinh văn bị hỏng"},
             {Fault::RandomBytes, "Tệp dữ liệu kinh văn bị hỏng"},
-            {Fault::LockedByAnotherProcess, "Tệp dữ liệu kinh văn đang được một chương trình khác mở"},
             {Fault::Missing, "Không tìm thấy tệp dữ liệu kinh văn"},
         };
         TestProgramFolder folder;
@@ -192,6 +208,40 @@ private slots:
         }
         QCOMPARE(FileState::of(path), before);
         QCOMPARE(QFileInfo::exists(path), fault != Fault::Missing);
+        // Held by a program whose engine takes it for itself, it is read from the user's own copy.
+        QCOMPARE(QFileInfo::exists(ReadOnlyDatabase::CopyPath(path)), fault == Fault::LockedByAnotherProcess);
+    }
+
+    // Another user's program reads the canon and the dictionary at the same
+    // time, from the same files; another copy of this user's program (another
+    // session, another runtime folder) shares the marks database as well.
+    void sharedWithAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<DatabaseHolder::Engine>("engine");
+        for (const char *name : {TfrmVinayaDM::DatabaseFileName, TfrmDictionaryDM::DatabaseFileName})
+            QTest::addRow("%s, another user", name) << QString::fromLatin1(name) << DatabaseHolder::Engine::OfAnotherUser;
+        for (const char *name :
+             {TfrmVinayaDM::DatabaseFileName, TfrmDictionaryDM::DatabaseFileName, TfrmClientsDM::DatabaseFileName})
+            QTest::addRow("%s, another copy", name) << QString::fromLatin1(name) << DatabaseHolder::Engine::OfThisUser;
+    }
+    void sharedWithAnotherProgram()
+    {
+        QFETCH(QString, database);
+        QFETCH(DatabaseHolder::Engine, engine);
+        TestProgramFolder folder;
+        copyDatabases(folder);
+        const DatabaseHolder other(folder.path(), database, engine);
+        QVERIFY(other.attached());
+        ModalCatcher catcher;
+        {
+            Session session;
+            QVERIFY(session.start(folder.filePath("Kelmora")));
+            QVERIFY(frmDictionaryDM->vIsOKDictionary);
+            QVERIFY(frmClientsDM->vIsOKClients);
+        }
+        QCOMPARE(catcher.texts(), QStringList());
+        QVERIFY(!QFileInfo::exists(ReadOnlyDatabase::CopyPath(folder.filePath(database))));
     }
 
     // The dictionary and the user database only disable the commands that need them.
@@ -216,8 +266,9 @@ private slots:
             QSKIP("nothing makes a file read-only for the super-user here");
         const FileState before = FileState::of(path);
         const bool isDictionary = database == QLatin1String(TfrmDictionaryDM::DatabaseFileName);
-        // The dictionary is read-only in the database: a read-only file opens.
-        const bool opens = isDictionary && fault == Fault::ReadOnly;
+        // The dictionary is read-only in the database: a read-only file opens,
+        // and one that another program holds for itself opens from the user's copy.
+        const bool opens = isDictionary && (fault == Fault::ReadOnly || fault == Fault::LockedByAnotherProcess);
         ModalCatcher catcher;
         {
             Session session;
