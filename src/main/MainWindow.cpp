@@ -360,6 +360,7 @@ QWidget *TfrmMain::createTreePanel()
     edFilter = new QLineEdit(panel);
     edFilter->setObjectName(QStringLiteral("edFilter"));
     edFilter->setFixedWidth(FilterBoxWidth);
+    edFilter->setMaxLength(CanonTree::FilterLength);
     edFilter->setClearButtonEnabled(false);
     edFilter->installEventFilter(this);
     top->addWidget(edFilter);

@@ -333,7 +333,7 @@ QWidget *TfrmFocusHighlight::createMarkPane()
     mmDesc->setObjectName(QStringLiteral("mmDesc"));
     mmDesc->setFixedHeight(131);
     mmDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MarkFields::LimitLength(*mmDesc, MarkFields::DescriptionLength);
+    QLabel *descLength = MarkFields::LimitLength(*mmDesc, MarkFields::DescriptionLength);
 
     new data::FieldLink(source, QStringLiteral("NAME_FOC"), edTitleFocus);
     new data::FieldLink(source, QStringLiteral("PRIORITY_FOC"), edPriority);
@@ -349,6 +349,7 @@ QWidget *TfrmFocusHighlight::createMarkPane()
     layout->addWidget(edKeyWord);
     layout->addWidget(lbDesc);
     layout->addWidget(mmDesc);
+    layout->addWidget(descLength);
     return pane;
 }
 

@@ -1,6 +1,9 @@
 #include "MarkFields.h"
 
+#include "shared/InterfaceLanguage.h"
+
 #include <QComboBox>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -78,12 +81,29 @@ void FillPriorityPicker(QComboBox &picker, bool withIcons)
     }
 }
 
-void LimitLength(QPlainTextEdit &memo, int length)
+QString LengthCounterText(int used, int length, int interfaceLang)
 {
-    QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [&memo, length] {
+    const QString count = QStringLiteral("%1 / %2").arg(used).arg(length);
+    if (used < length)
+        return count;
+    return count + (interfaceLang == 1 ? QStringLiteral(" — the limit: more text is not taken")
+                                       : QStringLiteral(" — đã đủ: chữ gõ thêm không được nhận"));
+}
+
+QLabel *LimitLength(QPlainTextEdit &memo, int length)
+{
+    auto *counter = new QLabel(memo.parentWidget());
+    counter->setObjectName(memo.objectName() + QStringLiteral("Length"));
+    counter->setAlignment(Qt::AlignRight);
+    const auto count = [&memo, counter, length] {
+        counter->setText(LengthCounterText(memo.document()->characterCount() - 1, length, gInterfaceLang));
+    };
+    QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [&memo, length, count] {
         const int excess = memo.document()->characterCount() - 1 - length;
-        if (excess <= 0)
+        if (excess <= 0) {
+            count();
             return;
+        }
         // Drop what was just typed or pasted beyond the limit: it stands before
         // the cursor. Text set from elsewhere loses its end instead.
         QTextCursor cursor = memo.textCursor();
@@ -94,6 +114,8 @@ void LimitLength(QPlainTextEdit &memo, int length)
         cursor.removeSelectedText();
         memo.setTextCursor(cursor);
     });
+    count();
+    return counter;
 }
 
 QString UnitLabel(int interfaceLang, int collection, const QString &nameVie, const QString &namePal,

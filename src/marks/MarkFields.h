@@ -6,6 +6,7 @@
 #include <QVector>
 
 class QComboBox;
+class QLabel;
 class QPlainTextEdit;
 
 // What the mark windows show of a mark's fields, and the column limits their
@@ -36,9 +37,12 @@ QIcon PriorityIcon(int level);
 void FillPriorityPicker(QComboBox &picker, bool withIcons);
 
 // Keeps the memo's text within `length` characters as the reader types or
-// pastes: what goes beyond is not taken. Connect before any binding, so the
-// binding only ever sees text that fits.
-void LimitLength(QPlainTextEdit &memo, int length);
+// pastes: what goes beyond is not taken, and the counter returned (a label for
+// the caller to place, named after the memo + "Length") shows how much is
+// used and says so at the limit. Connect before any binding, so the binding
+// only ever sees text that fits.
+QLabel *LimitLength(QPlainTextEdit &memo, int length);
+QString LengthCounterText(int used, int length, int interfaceLang);
 
 // The unit label of a mark by interface language: collection prefix, name, ")".
 QString UnitLabel(int interfaceLang, int collection, const QString &nameVie, const QString &namePal,

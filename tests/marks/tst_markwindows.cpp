@@ -10,6 +10,7 @@
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
 #include "marks/FocusEdit.h"
+#include "marks/MarkFields.h"
 #include "marks/MarkCommands.h"
 #include "marks/FocusHighlight.h"
 #include "settings/SettingsStore.h"
@@ -248,8 +249,14 @@ private slots:
             QCOMPARE(editor.edNameFocus->maxLength(), 127);
             QCOMPARE(editor.edKeyWord->maxLength(), 127);
             editor.mmDesc->setFocus();
+            auto *counter = editor.findChild<QLabel *>(QStringLiteral("mmDescLength"));
+            QVERIFY(counter);
+            QCOMPARE(counter->text(), QStringLiteral("0 / 2047"));
             editor.mmDesc->insertPlainText(QString(3000, QLatin1Char('a')));
             QCOMPARE(editor.mmDesc->toPlainText().size(), 2047);
+            // Not a silent cut: the counter says the rest was not taken.
+            QCOMPARE(counter->text(), MarkFields::LengthCounterText(2047, 2047, 0));
+            QVERIFY(counter->text().contains(QStringLiteral("không được nhận")));
             QCOMPARE(m_clients->qryFocus->value("DESC_FOC").toString().size(), 2047);
             editor.acOK->trigger();
         });
