@@ -235,7 +235,7 @@ int canonLoad(int argc, char *argv[])
     for (int lang : {0, 1, 10}) {
         QElapsedTimer timer;
         timer.start();
-        const auto hits = scanner.LoadSutas(QStringLiteral("bhikkhu"), lang);
+        const auto hits = scanner.LoadSutas(QStringLiteral("bhikkhu"), ContentLanguageOf(lang));
         scanner.close();
         out << "text search of every unit, language " << lang << ": " << timer.elapsed() << " ms, " << hits.size()
             << " units\n";

@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "CanonTree.h"
+#include "canon/ContentLanguage.h"
+#include "shared/InterfaceLanguage.h"
 #include "shared/DatabaseFault.h"
 #include "webview/TextHighlighter.h"
 
@@ -76,10 +78,10 @@ public:
     // Canon tree.
     void LoadVinayaTree();
     void LoadContentData();
-    void ViewSuttaName(int titleLang);
+    void ViewSuttaName(ContentLanguage titleLang);
     // The visible title column as the interface language asks: Vietnamese
     // titles for the Vietnamese interface, Pali ones for English.
-    void ShowTitleColumnForInterface(int interfaceLang);
+    void ShowTitleColumnForInterface(InterfaceLanguage language);
     // Moves the tree (and so the reading pane) to a unit; false when no row has it.
     bool LocateVinaya(int idVic);
     // ID_VIC of the current tree row; 0 when there is none.
@@ -88,8 +90,8 @@ public:
     QString CurrentUnitTitle() const;
 
     // Reading pane.
-    void ViewSutta(int aLang);
-    void SetContentLanguage(int aLang);
+    void ViewSutta(ContentLanguage aLang);
+    void SetContentLanguage(ContentLanguage aLang);
     void SetMarginWidth(int level);
     void ApplyOptions();
 
@@ -128,7 +130,7 @@ private:
     void readCanon(const std::function<void()> &read);
     void showUnreadableCanon(const std::exception &error);
     void setMarginControlsEnabled(bool enabled);
-    void onContentButton(int aLang);
+    void onContentButton(ContentLanguage aLang);
     void onUnitChanged();
     void onDocumentComplete();
     void onBeforeNavigate(const QUrl &url, bool &cancel);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/InterfaceLanguage.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QString>
@@ -42,10 +44,10 @@ void FillPriorityPicker(QComboBox &picker, bool withIcons);
 // used and says so at the limit. Connect before any binding, so the binding
 // only ever sees text that fits.
 QLabel *LimitLength(QPlainTextEdit &memo, int length);
-QString LengthCounterText(int used, int length, int interfaceLang);
+QString LengthCounterText(int used, int length, InterfaceLanguage language);
 
 // The unit label of a mark by interface language: collection prefix, name, ")".
-QString UnitLabel(int interfaceLang, int collection, const QString &nameVie, const QString &namePal,
+QString UnitLabel(InterfaceLanguage language, int collection, const QString &nameVie, const QString &namePal,
                   const QString &nameEng);
 
 } // namespace MarkFields

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/InterfaceLanguage.h"
 #include "webview/TextHighlighter.h"
 
 #include <QString>
@@ -22,6 +23,6 @@ void Show(HtmlView &pane, const QString &passageDocument, QObject *context,
           std::function<void(const LongestRun &)> found);
 
 // What the status line says about it; empty when the passage was found whole.
-QString StatusText(const LongestRun &found, int interfaceLang);
+QString StatusText(const LongestRun &found, InterfaceLanguage language);
 
 } // namespace MarkReturn

@@ -4,15 +4,15 @@
 #include "HtmlPage.h"
 #include "shared/Messages.h"
 #include "shared/WaitCursor.h"
-#include "shared/InterfaceLanguage.h"
+#include "WebViewTexts.h"
 #include "print/HtmlDocument.h"
 #include "print/PageStamp.h"
 #include "print/PdfOutput.h"
-#include "print/PrintMessages.h"
 #include "print/PrintPreviewWindow.h"
 #include "print/SaveAs.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -87,7 +87,7 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPag
                            std::function<void(const PdfResult &)> ready)
 {
     if (m_printing) {
-        QTimer::singleShot(0, context, [ready] { ready({{}, PrintMessages::StillLayingOut(gInterfaceLang)}); });
+        QTimer::singleShot(0, context, [ready] { ready({{}, WebViewTexts::StillLayingOut.in(gInterfaceLang)}); });
         return;
     }
     m_printing = true;
@@ -97,7 +97,7 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPag
         if (!complete) {
             m_printing = false;
             if (owner)
-                ready({{}, PrintMessages::NotLoaded(gInterfaceLang)});
+                ready({{}, WebViewTexts::NotLoaded.in(gInterfaceLang)});
             return;
         }
         // The print style is in place before the engine lays out the pages.
@@ -114,7 +114,7 @@ void HtmlView::layOutPdf(const QString &title, bool firstPageOnly, const QPointe
 {
     const QPageLayout layout = pdfLayout(printer().pageLayout());
     const qreal stampMargin = qMin(layout.margins(QPageLayout::Point).top(), layout.margins(QPageLayout::Point).bottom());
-    const int lang = gInterfaceLang;
+    const InterfaceLanguage lang = gInterfaceLang;
     const PageStamp stamp{title, lang, firstPageOnly};
     QPageRanges pages;
     if (firstPageOnly)
@@ -136,12 +136,12 @@ void HtmlView::layOutPdf(const QString &title, bool firstPageOnly, const QPointe
     m_page->printToPdf(
         [answer, stamp, stampMargin, lang](const QByteArray &pdf) {
             if (pdf.isEmpty())
-                answer({{}, PrintMessages::EngineMadeNoPdf(lang)});
+                answer({{}, WebViewTexts::EngineMadeNoPdf.in(lang)});
             else
                 answer(StampPages(pdf, stamp, stampMargin));
         },
         layout, pages);
-    QTimer::singleShot(PrintWaitMs, this, [answer, lang] { answer({{}, PrintMessages::TimedOut(lang)}); });
+    QTimer::singleShot(PrintWaitMs, this, [answer, lang] { answer({{}, WebViewTexts::TimedOut.in(lang)}); });
 }
 
 void HtmlView::printDocument(const QString &title, QObject *context, Then<QString> done)
@@ -150,7 +150,7 @@ void HtmlView::printDocument(const QString &title, QObject *context, Then<QStrin
     documentPdf(title, m_printBackgrounds, false, context,
                 [this, wait, done = std::move(done)](const PdfResult &result) {
                     if (!result.error.isEmpty()) {
-                        done(PrintMessages::LayoutFailed(result.error, gInterfaceLang));
+                        done(WebViewTexts::LayoutFailed.in(gInterfaceLang).arg(result.error));
                         return;
                     }
                     done(PdfOutput::Print(result.pdf, printer(), gInterfaceLang));
@@ -164,9 +164,8 @@ void HtmlView::printWithDialog(const QString &title)
     // The page count is known only once the pages are laid out.
     dialog.setMinMax(1, MaxChosenPage);
     auto *options = new QWidget;
-    options->setWindowTitle(gInterfaceLang == 1 ? QStringLiteral("Options") : QStringLiteral("Tùy chọn"));
-    auto *backgrounds = new QCheckBox(
-        gInterfaceLang == 1 ? QStringLiteral("Print background colours") : QStringLiteral("In màu nền"), options);
+    options->setWindowTitle(WebViewTexts::PrintOptions.in(gInterfaceLang));
+    auto *backgrounds = new QCheckBox(WebViewTexts::PrintBackgrounds.in(gInterfaceLang), options);
     backgrounds->setChecked(m_printBackgrounds);
     (new QVBoxLayout(options))->addWidget(backgrounds);
     dialog.setOptionTabs({options});
@@ -187,7 +186,7 @@ PrintPreviewWindow *HtmlView::printPreview(const QString &title)
         if (self)
             self->documentPdf(title, backgrounds, firstPageOnly, self, std::move(ready));
         else
-            ready({{}, PrintMessages::NotLoaded(gInterfaceLang)});
+            ready({{}, WebViewTexts::NotLoaded.in(gInterfaceLang)});
     };
     auto *preview = new PrintPreviewWindow(title, source, printer(), window());
     preview->setAttribute(Qt::WA_DeleteOnClose);
@@ -210,7 +209,7 @@ void HtmlView::savePdfWithDialog(const QString &title)
     documentPdf(title, m_printBackgrounds, false, this, [this, title, wait](const PdfResult &result) mutable {
         wait.reset();
         if (!result.error.isEmpty()) {
-            reportOnTop(this, PrintMessages::LayoutFailed(result.error, gInterfaceLang));
+            reportOnTop(this, WebViewTexts::LayoutFailed.in(gInterfaceLang).arg(result.error));
             return;
         }
         SaveAs::WithDialog(window(), title, SaveAs::Kind::Pdf, [&result] { return result.pdf; });
@@ -236,6 +235,6 @@ QString HtmlView::saveToFile(const QString &path, const QString &title) const
     QString failure;
     const QByteArray document = completeDocument(title, failure);
     if (!failure.isEmpty())
-        return PrintMessages::SaveFailed(path, failure, gInterfaceLang);
+        return WebViewTexts::SaveFailed.in(gInterfaceLang).arg(QDir::toNativeSeparators(path), failure);
     return PdfOutput::WriteFile(path, document, gInterfaceLang);
 }

@@ -24,8 +24,6 @@ public:
     // A view lost its renderer; true when it should load its content again.
     bool reportLoss();
 
-    static QString RestartedText(int interfaceLang);
-    static QString GaveUpText(int interfaceLang);
 
 signals:
     // Once per death: the views are loading their content again.

@@ -14,6 +14,7 @@
 #include "shared/InterfaceLanguage.h"
 #include "shared/ModelessWindows.h"
 #include "webview/RendererWatch.h"
+#include "webview/WebViewTexts.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -55,7 +56,7 @@ private slots:
                                  m_folder.filePath(TfrmDictionaryDM::DatabaseFileName));
         m_session = std::make_unique<Session>();
         QVERIFY(m_session->start(m_folder.filePath("Kelmora")));
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
     }
 
     void cleanupTestCase() { m_session.reset(); }
@@ -77,7 +78,7 @@ private slots:
         QTRY_COMPARE(reloaded.size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(bodyText(pane()).contains(QStringLiteral("Verañjā")), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(bodyText(*dictionary->ebContentWord).contains(QStringLiteral("tài khoản")), 15000);
-        QCOMPARE(main().statusBar()->currentMessage(), RendererWatch::RestartedText(0));
+        QCOMPARE(main().statusBar()->currentMessage(), WebViewTexts::RendererRestarted.vietnamese);
 
         QVERIFY(main().LocateVinaya(1201));
         QTRY_VERIFY(bodyText(pane()).contains(QStringLiteral("giới thứ nhất")));
@@ -98,7 +99,7 @@ private slots:
             QTest::qWait(RendererWatch::SameDeathMs + 200);
         }
         QTRY_COMPARE(gaveUp.size(), 1);
-        QTRY_COMPARE(messages.texts(), QStringList{RendererWatch::GaveUpText(0)});
+        QTRY_COMPARE(messages.texts(), QStringList{WebViewTexts::RendererGaveUp.vietnamese});
         QVERIFY(!pane().isDocumentComplete());
 
         QVERIFY(main().LocateVinaya(1501));

@@ -132,7 +132,7 @@ private slots:
 
     void init()
     {
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
         {
             UserDb clean(m_folder);
             clean.exec("delete from SUTTA_TEXT_FOCUS");
@@ -255,7 +255,7 @@ private slots:
             editor.mmDesc->insertPlainText(QString(3000, QLatin1Char('a')));
             QCOMPARE(editor.mmDesc->toPlainText().size(), 2047);
             // Not a silent cut: the counter says the rest was not taken.
-            QCOMPARE(counter->text(), MarkFields::LengthCounterText(2047, 2047, 0));
+            QCOMPARE(counter->text(), MarkFields::LengthCounterText(2047, 2047, InterfaceLanguage::Vietnamese));
             QVERIFY(counter->text().contains(QStringLiteral("không được nhận")));
             QCOMPARE(m_clients->qryFocus->value("DESC_FOC").toString().size(), 2047);
             editor.acOK->trigger();
@@ -561,13 +561,13 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("Vietnamese") << 0 << QStringList{"Hệ thống dữ liệu chưa sẵn sàng!"};
         QTest::newRow("English") << 1 << QStringList{"Client database is not open!"};
-        QTest::newRow("other") << 2 << QStringList{};
+        QTest::newRow("other") << 2 << QStringList{"Client database is not open!"};
     }
     void commandWithoutUserDatabaseSaysSo()
     {
         QFETCH(int, lang);
         QFETCH(QStringList, texts);
-        gInterfaceLang = lang;
+        gInterfaceLang = InterfaceLanguageAt(lang);
         m_clients->vIsOKClients = false;
         RegisterFocusHighlight(m_main->windows(), m_main->marksHost());
         ModalCatcher boxes;
