@@ -58,8 +58,13 @@ void SkinSwitcher::SelectActiveStyle()
     // Without a skin library the stored choice is kept for when it is back.
     if (bcbInterface->count() == 0)
         return;
-    // Selecting is a change from the empty selection of the filled list, so the choice is stored.
-    bcbInterface->setCurrentIndex(ActiveStyleWithin(gActiveStyle, bcbInterface->count()) - 1);
+    // The stored name finds the skin wherever it stands now: a block before it
+    // that lost its heading moves it up the list, and the number alone would
+    // pick its neighbour. A name the list does not have leaves the number to
+    // choose. Selecting is a change from the empty selection of the filled
+    // list, so the choice is stored.
+    const int named = bcbInterface->findText(gActiveStyleName);
+    bcbInterface->setCurrentIndex(named >= 0 ? named : ActiveStyleWithin(gActiveStyle, bcbInterface->count()) - 1);
 }
 
 void SkinSwitcher::bcbInterfaceChange()
