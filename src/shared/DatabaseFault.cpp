@@ -63,6 +63,7 @@ Wording whatHappened(const DatabaseFault &fault)
     case DatabaseFaultKind::NoAccess: return SharedTexts::NoAccess.arg(name);
     case DatabaseFaultKind::Account: return SharedTexts::AccountRefused.arg(name);
     case DatabaseFaultKind::ClientLibrary: return SharedTexts::NoClientLibrary.arg(name);
+    case DatabaseFaultKind::CannotCreate: return SharedTexts::CannotCreate.arg(name);
     case DatabaseFaultKind::Other: break;
     }
     return SharedTexts::NotUsable.arg(name);
@@ -78,6 +79,7 @@ const Wording &whatToDo(const DatabaseFault &fault)
     case DatabaseFaultKind::NoAccess: return marks ? SharedTexts::AllowReadWrite : SharedTexts::AllowRead;
     case DatabaseFaultKind::Account: return SharedTexts::CorrectAccount;
     case DatabaseFaultKind::ClientLibrary: return SharedTexts::Reinstall;
+    case DatabaseFaultKind::CannotCreate: return SharedTexts::MakeRoomInHome;
     case DatabaseFaultKind::Other: break;
     }
     return SharedTexts::StartAgain;
@@ -93,6 +95,7 @@ Wording shortCause(const DatabaseFault &fault)
     case DatabaseFaultKind::NoAccess: return SharedTexts::FileNoAccess.arg(file);
     case DatabaseFaultKind::Account: return SharedTexts::FileAccountRefused.arg(file);
     case DatabaseFaultKind::ClientLibrary: return SharedTexts::ClientLibraryMissing;
+    case DatabaseFaultKind::CannotCreate: return SharedTexts::FileCannotBeCreated.arg(file);
     case DatabaseFaultKind::Other: break;
     }
     return SharedTexts::FileNotUsable.arg(file);

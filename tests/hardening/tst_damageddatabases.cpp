@@ -27,6 +27,7 @@
 #include <QHash>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -346,6 +347,33 @@ private slots:
         QCOMPARE(editorsShown.size(), 1);
         QVERIFY(!QFileInfo::exists(folder.filePath(FocusDocument::FileName)));
         QVERIFY(QFileInfo::exists(UserFiles::passageFile(gAppPath, FocusDocument::FileName)));
+    }
+
+    // An installed copy whose reader's own folder cannot take the marks file
+    // (home not writable, disk full): told so, not that the file is missing.
+    void marksFolderThatCannotBeWritten()
+    {
+        TestProgramFolder folder;
+        copyDatabases(folder);
+        const ReadOnlyPath readOnly(folder.path());
+        if (!readOnly.binds())
+            QSKIP("nothing makes a folder read-only for the super-user here");
+        QTemporaryDir home;
+        QFile notAFolder(home.filePath("data"));
+        QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+        notAFolder.close();
+        const QByteArray before = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&before] { qputenv("XDG_DATA_HOME", before); });
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data/share")));
+        ModalCatcher catcher;
+        Session session;
+        QVERIFY(session.start(folder.filePath("Kelmora")));
+        QVERIFY(!frmClientsDM->vIsOKClients);
+        QCOMPARE(frmClientsDM->vFault->kind, DatabaseFaultKind::CannotCreate);
+        const QString message = frmClientsDM->vFault->message(InterfaceLanguage::Vietnamese);
+        QVERIFY2(message.startsWith("Kelmora không tạo được tệp ghi chép của bạn"), qPrintable(message));
+        QVERIFY(message.contains("thư mục nhà của bạn ghi được"));
+        QCOMPARE(catcher.texts(), QStringList());
     }
 
     void clientLibrary_data()
