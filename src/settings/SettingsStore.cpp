@@ -4,6 +4,7 @@
 #include "SettingsRecord.h"
 #include "ReaderOptions.h"
 #include "shared/InterfaceLanguage.h"
+#include "SettingsTexts.h"
 #include "shared/ErrorReport.h"
 
 #include <QDir>
@@ -32,12 +33,28 @@ std::optional<RegistryKey> openOptionsForReading()
     }
 }
 
-std::optional<RegistryKey> openOptionsForWriting()
+// Told once, in the interface language, until a change is stored again: a full
+// disk or a settings path that is no writable file would otherwise say so on
+// every change, or never.
+QString settingsFailureTold; // the settings file the reader was told about
+
+void reportSettingsNotKept(const RegistryError &error)
+{
+    const QString file = QDir::toNativeSeparators(RegistryStore::filePath(RegistryRoot::CurrentUser));
+    if (settingsFailureTold == file)
+        return;
+    settingsFailureTold = file;
+    ShowErrorReport(SettingsTexts::SettingsNotKept.arg(file, error.text()).in(gInterfaceLang));
+}
+
+std::optional<RegistryKey> openOptionsForWriting(bool reportFailure = true)
 {
     try {
         return RegistryStore::openKey(RegistryRoot::CurrentUser, OptionsKeyPath, RegistryAccess::ReadWrite,
                                       RegistryOpen::CreateIfMissing);
-    } catch (const RegistryError &) {
+    } catch (const RegistryError &error) {
+        if (reportFailure)
+            reportSettingsNotKept(error);
         return std::nullopt;
     }
 }
@@ -111,15 +128,16 @@ void writeAll(RegistryKey &key, const QList<NamedRegistryValue> &values)
 
 OptionsWriteResult writeOptions(const QList<NamedRegistryValue> &values, bool reportFailure)
 {
-    std::optional<RegistryKey> key = openOptionsForWriting();
+    std::optional<RegistryKey> key = openOptionsForWriting(reportFailure);
     if (!key)
         return OptionsWriteResult::KeyUnavailable;
     try {
         writeAll(*key, values);
+        settingsFailureTold.clear();
         return OptionsWriteResult::Written;
     } catch (const RegistryError &error) {
         if (reportFailure)
-            ShowErrorReport(error.text());
+            reportSettingsNotKept(error);
         return OptionsWriteResult::Failed;
     }
 }
@@ -236,11 +254,12 @@ void WriteOptionsWithFallback(const QList<NamedRegistryValue> &values,
         return;
     try {
         writeAll(*key, values);
+        settingsFailureTold.clear();
     } catch (const RegistryError &) {
         try {
             writeAll(*key, fallbacks);
         } catch (const RegistryError &error) {
-            ShowErrorReport(error.text());
+            reportSettingsNotKept(error);
         }
     }
 }

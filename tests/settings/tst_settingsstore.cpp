@@ -545,9 +545,12 @@ private slots:
         QCOMPARE(storedOption(SettingName::Dictionary), RegistryValue::fromInteger(5));  // stopped at the first
     }
 
-    void unavailableKeyLosesTheChangeSilently()
+    // A settings file that cannot be opened for writing loses the change, and
+    // says so once, in the interface language, whichever writer came first.
+    void unavailableKeyIsToldOnce()
     {
         blockRoot(RegistryRoot::CurrentUser);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Kelmora không lưu được thiết lập"));
         QTest::failOnWarning(QRegularExpression("."));
         WriteLastVinaya(3);
         WirteActiveStyle();
