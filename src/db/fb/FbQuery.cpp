@@ -367,15 +367,7 @@ bool FbQuery::next()
     FbStatus status(m_transaction.connection().client());
     auto *out = reinterpret_cast<unsigned char *>(m_outputBuffer.data());
     const int result = m_cursor->fetchNext(status.get(), out);
-    if (status.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
-        // A row the engine refuses ends the cursor; its text is the error.
-        try {
-            status.check();
-        } catch (const FbError &) {
-            close();
-            throw;
-        }
-    }
+    status.check();
     if (result != Firebird::IStatus::RESULT_OK) {
         close();
         return false;
