@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "ModalCatcher.h"
 #include "TestProgramFolder.h"
 #include "canon/VinayaDM.h"
@@ -27,8 +28,8 @@ class TestBilingualPane : public QObject
 
     QVariant inPane(const QString &script)
     {
-        m_main->ebContent->waitForDocument();
-        return m_main->ebContent->htmlPage()->evaluate(script);
+        PageAnswers::waitForDocument(*m_main->ebContent);
+        return PageAnswers::evaluate(*m_main->ebContent, script);
     }
 
 private slots:
