@@ -4,11 +4,12 @@
 // through the dictionary window.
 //   bench_dictionary [--dpd DIR] [--db EXISTING.FDB]
 #include "BuildError.h"
-#include "ProcessDeadline.h"
+#include "BenchLimit.h"
 #include "CanonLookups.h"
 #include "DictionaryBenchFolder.h"
 #include "DictionaryBuilder.h"
 #include "dictionary/DictionaryDM.h"
+#include "shared/Context.h"
 #include "fb/FbError.h"
 #include "webview/HtmlView.h"
 
@@ -104,8 +105,7 @@ QStringList prefixesOf(const QStringList &words)
 
 int main(int argc, char *argv[])
 {
-    // Ends with an error instead of waiting for ever on a page that never answers.
-    const ProcessDeadline deadline(BenchTimeLimit, "bench_dictionary");
+    const BenchLimit limit;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     HtmlView::prepareEngine();
     QApplication app(argc, argv);
@@ -115,7 +115,9 @@ int main(int argc, char *argv[])
 
     try {
         const DictionaryBenchFolder folder(parser, out);
-        TfrmDictionaryDM dm(folder.path(), QString());
+        Context context;
+        context.gAppPath = folder.path();
+        TfrmDictionaryDM dm(context, QString());
         if (!dm.vIsOKDictionary) {
             out << "The dictionary database does not open.\n";
             return 1;

@@ -35,6 +35,7 @@
 #include <QTextStream>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUuid>
 #include <QWebEngineScript>
 
 #include <algorithm>
@@ -44,6 +45,7 @@ namespace {
 QTextStream out(stdout);
 
 constexpr int Pali = 0;
+constexpr int Vietnamese = 1;
 constexpr int Bilingual = 10;
 
 // A passage selected in the reading pane the way a reader drags over it.
@@ -158,9 +160,17 @@ bool waitForPane(TfrmMain &main)
     return PageAnswers::waitForDocument(readingPane(main));
 }
 
-void openUnit(TfrmMain &main, int idVic, int language)
+// The mark led back to is highlighted inside the part of the pane on screen.
+bool markInView(TfrmMain &main)
 {
-    if (frmVinayaDM->vLanguageSutta != language)
+    PageAnswers::WaitingHighlighter highlighter = PageAnswers::highlighter(readingPane(main));
+    const std::optional<QRectF> box = highlighter.hitBox(HighlightLayer::Mark, 0);
+    return box && highlighter.visibleArea().value_or(QRectF()).contains(*box);
+}
+
+void openUnit(TfrmMain &main, const TfrmVinayaDM &canon, int idVic, int language)
+{
+    if (canon.vLanguageSutta != language)
         main.SetContentLanguage(ContentLanguageOf(language));
     main.LocateVinaya(idVic);
     waitForPane(main);
@@ -192,9 +202,9 @@ struct Unit
     int bytes = 0;
 };
 
-QVector<Unit> unitsBySize()
+QVector<Unit> unitsBySize(TfrmVinayaDM &canon)
 {
-    fb::FbQuery query(*frmVinayaDM->trVinaya,
+    fb::FbQuery query(*canon.trVinaya,
                       QStringLiteral("select ID_VIC, octet_length(CONTENT_VIC_PAL) from VINAYA_CONTENT "
                                      "where CONTENT_VIC_PAL is not null"));
     QVector<Unit> units;
@@ -205,9 +215,10 @@ QVector<Unit> unitsBySize()
 }
 
 // The mark as the mark editor stores it: the selection's HTML in the passage document.
-void storeMark(int id, const FixtureMark &mark, int unit, const QString &selectionHtml)
+void storeMark(TfrmClientsDM &clients, int id, const FixtureMark &mark, int unit, const QString &selectionHtml,
+               int paragraph)
 {
-    fb::FbQuery insert(*frmClientsDM->trClientNikaya, FocusStatements::Insert);
+    fb::FbQuery insert(*clients.trClientNikaya, FocusStatements::Insert);
     insert.setParam(QStringLiteral("ID_FOC"), id);
     insert.setParam(QStringLiteral("NAME_FOC"), QString::fromLatin1(mark.name));
     insert.setParam(QStringLiteral("TEXT_FOC"), FocusDocument::FileBytes(FocusDocument::Wrap(selectionHtml)));
@@ -217,6 +228,10 @@ void storeMark(int id, const FixtureMark &mark, int unit, const QString &selecti
     insert.setParam(QStringLiteral("NIC_SUT"), unit);
     insert.setParam(QStringLiteral("DATETIME_FOC"), QDateTime::currentDateTime());
     insert.setParam(QStringLiteral("KEYWORD_FOC"), QString());
+    insert.setParam(QStringLiteral("LANG_FOC"), mark.language);
+    insert.setParam(QStringLiteral("PARA_FOC"), paragraph > 0 ? QVariant(paragraph) : QVariant());
+    insert.setParam(QStringLiteral("UID_FOC"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    insert.setParam(QStringLiteral("CREATED_FOC"), QDateTime::currentDateTime());
     insert.execute();
 }
 
@@ -230,14 +245,12 @@ bool searchHighlightsAcrossTags(TfrmMain &main)
     searchText.setText(QStringLiteral("1. tena"));
     QTest::keyClick(&searchText, Qt::Key_Return);
     waitForPane(main);
-    TextHighlighter &pane = readingPane(main).highlighter();
     const bool marked =
-        PageAnswers::answer<int>([&](QObject *context, auto then) { pane.hitCount(HighlightLayer::Search, context, then); })
-                .value_or(0)
-            > 0
+        PageAnswers::highlighter(readingPane(main)).hitCount(HighlightLayer::Search) > 0
         && PageAnswers::evaluate(readingPane(main), QStringLiteral("Array.from(document.querySelectorAll("
-                                             "'[data-kelmora-highlight=search][data-kelmora-hit=\"0\"]'))"
-                                             ".map(function (s) { return s.textContent; }).join('|')"))
+                                                                   "'[data-kelmora-highlight=search][data-kelmora-hit="
+                                                                   "\"0\"]')).map(function (s) { return "
+                                                                   "s.textContent; }).join('|')"))
                    .toString()
                == QStringLiteral("1.| tena");
     search.close();
@@ -272,20 +285,22 @@ int RunMarksReturn(const QString &programDir)
         return 1;
 
     Session session;
-    if (!session.start(folder + QLatin1String("Kelmora")) || !frmClientsDM->vIsOKClients) {
+    if (!session.start(folder + QLatin1String("Kelmora")) || !session.context().frmClientsDM->vIsOKClients) {
         out << "the program folder " << programDir << " did not open\n";
         return 1;
     }
     TfrmMain &main = *session.mainWindow();
+    TfrmVinayaDM &canon = *session.context().frmVinayaDM;
+    TfrmClientsDM &clients = *session.context().frmClientsDM;
     waitForPane(main);
-    frmClientsDM->FillUnitListIfEmpty(*frmVinayaDM->trVinaya);
+    clients.FillUnitListIfEmpty(*canon.trVinaya);
 
-    const QVector<Unit> units = unitsBySize();
+    const QVector<Unit> units = unitsBySize(canon);
     const int longest = units.first().id;
     const int elsewhere = units.at(units.size() / 2).id;
     int stored = 0;
     for (const FixtureMark &mark : Fixture) {
-        openUnit(main, longest, mark.language);
+        openUnit(main, canon, longest, mark.language);
         const int selected =
             PageAnswers::evaluate(readingPane(main), QString::fromLatin1(SelectScript).arg(jsObject(mark))).toInt();
         const QString html = PageAnswers::selection(readingPane(main), true);
@@ -293,9 +308,10 @@ int RunMarksReturn(const QString &programDir)
             out << "  no passage for \"" << mark.name << "\"\n";
             continue;
         }
-        storeMark(++stored, mark, longest, html);
+        storeMark(clients, ++stored, mark, longest, html,
+                  PageAnswers::highlighter(readingPane(main)).selectionParagraph());
     }
-    frmClientsDM->trClientNikaya->commitRetaining();
+    clients.trClientNikaya->commitRetaining();
     out << QStringLiteral("marks on unit %1 (%2 bytes of Pali text)\n").arg(longest).arg(units.first().bytes);
 
     QWidget *browser = main.windows().showOrRestore(ModelessWindows::FocusHighlight);
@@ -304,7 +320,7 @@ int RunMarksReturn(const QString &programDir)
     QAction &goToUnit = control<QAction>(*browser, "bIsViewSutta");
     const QStatusBar &status = control<QStatusBar>(*browser, "sbFocus");
 
-    data::DataSet &marks = *frmClientsDM->qryFocus;
+    data::DataSet &marks = *clients.qryFocus;
     const int idColumn = marks.fieldIndex(QStringLiteral("ID_FOC"));
     int visible = 0;
     QVector<qint64> times;
@@ -318,22 +334,12 @@ int RunMarksReturn(const QString &programDir)
         if (goToUnit.isChecked())
             goToUnit.trigger();
         marks.setCurrentRow(row);
-        openUnit(main, elsewhere, mark.language);
+        openUnit(main, canon, elsewhere, mark.language);
         QElapsedTimer timer;
         timer.start();
         goToUnit.trigger();
         times.append(untilPainted(main, timer));
-        TextHighlighter &highlighter = readingPane(main).highlighter();
-        const std::optional<QRectF> box =
-            PageAnswers::answer<std::optional<QRectF>>([&](QObject *context, auto then) {
-                highlighter.hitBox(HighlightLayer::Mark, 0, context, then);
-            }).value_or(std::nullopt);
-        const QRectF pane = PageAnswers::answer<std::optional<QRectF>>([&](QObject *context, auto then) {
-                                highlighter.visibleArea(context, then);
-                            })
-                                .value_or(std::nullopt)
-                                .value_or(QRectF());
-        const bool inView = box && pane.contains(*box);
+        const bool inView = markInView(main);
         visible += inView ? 1 : 0;
         out << QStringLiteral("  %1: %2 ms, %3%4\n")
                    .arg(QLatin1String(mark.name), -38)
@@ -344,11 +350,38 @@ int RunMarksReturn(const QString &programDir)
                             : QStringLiteral(" (") + status.currentMessage() + QLatin1Char(')'));
         out.flush();
     }
+    // The same marks gone back to while another layout is shown: the browser
+    // switches to the mark's own layout and lands on it.
+    int crossVisible = 0;
+    QVector<qint64> crossTimes;
+    for (int id = 1; id <= stored; ++id) {
+        const FixtureMark &mark = Fixture[id - 1];
+        const int shown = mark.language == Vietnamese ? Pali : Vietnamese;
+        int row = 0;
+        while (row < marks.rowCount() && marks.value(row, idColumn).toInt() != id)
+            ++row;
+        if (goToUnit.isChecked())
+            goToUnit.trigger();
+        marks.setCurrentRow(row);
+        openUnit(main, canon, elsewhere, shown);
+        QElapsedTimer timer;
+        timer.start();
+        goToUnit.trigger();
+        crossTimes.append(untilPainted(main, timer));
+        const bool landed = markInView(main) && canon.vLanguageSutta == mark.language;
+        crossVisible += landed ? 1 : 0;
+        out << QStringLiteral("  from layout %1: %2: %3 ms, %4\n")
+                   .arg(shown)
+                   .arg(QLatin1String(mark.name), -38)
+                   .arg(crossTimes.last())
+                   .arg(landed ? QStringLiteral("in view in its layout") : QStringLiteral("NOT landed"));
+        out.flush();
+    }
     // For comparison: the same unit opened and painted without a mark.
     QVector<qint64> loads;
     for (int language : {Pali, Bilingual}) {
         for (int i = 0; i < 3; ++i) {
-            openUnit(main, elsewhere, language);
+            openUnit(main, canon, elsewhere, language);
             QElapsedTimer timer;
             timer.start();
             main.LocateVinaya(longest);
@@ -369,6 +402,10 @@ int RunMarksReturn(const QString &programDir)
     out << "marks_return_visible=" << visible << '\n';
     out << "search_highlight_across_tags=" << (acrossTags ? 1 : 0) << '\n';
     out << "mark_return_ms=" << (times.isEmpty() ? 0 : times.at(times.size() / 2)) << '\n';
+    std::sort(crossTimes.begin(), crossTimes.end());
+    out << "marks_return_cross_layout_visible=" << crossVisible << '\n';
+    out << "mark_return_cross_layout_ms=" << (crossTimes.isEmpty() ? 0 : crossTimes.at(crossTimes.size() / 2))
+        << '\n';
     out.flush();
     return 0;
 }

@@ -1,7 +1,7 @@
 // Prints what the reader waits for and what the preview costs, opening the print
 // preview of the largest unit in the bilingual layout through the main window.
 #include "Controls.h"
-#include "ProcessDeadline.h"
+#include "BenchLimit.h"
 #include "Headless.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -84,9 +84,9 @@ struct LargestUnit
     QByteArray text;
 };
 
-LargestUnit largestBilingualUnit()
+LargestUnit largestBilingualUnit(TfrmVinayaDM &canon)
 {
-    fb::FbQuery query(*frmVinayaDM->trVinaya,
+    fb::FbQuery query(*canon.trVinaya,
                       "select first 1 ID_VIC, CONTENT_VIC_PAL_VIE from VINAYA_CONTENT "
                       "order by octet_length(CONTENT_VIC_PAL_VIE) desc");
     const auto rows = query.fetchAll();
@@ -125,8 +125,7 @@ QStringList pdfPageTexts(const QByteArray &pdf)
 
 int main(int argc, char *argv[])
 {
-    // Ends with an error instead of waiting for ever on a page that never answers.
-    const ProcessDeadline deadline(BenchTimeLimit, "bench_print");
+    const BenchLimit limit;
     UseOffscreenUnlessDisplayed();
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);
@@ -144,7 +143,7 @@ int main(int argc, char *argv[])
     TfrmMain &main = *session.mainWindow();
     HtmlView &pane = control<HtmlView>(main, "ebContent");
     main.SetContentLanguage(ContentLanguage::PaliVietnamese);
-    const LargestUnit unit = largestBilingualUnit();
+    const LargestUnit unit = largestBilingualUnit(*session.context().frmVinayaDM);
     if (!main.LocateVinaya(unit.id) || !waitFor([&pane] { return pane.isDocumentComplete(); }, 20000)) {
         std::fprintf(stderr, "the largest unit (%d) did not load\n", unit.id);
         return 1;

@@ -5,7 +5,7 @@
 // same texts exported as plain-text files, run side by side.
 //   bench_search [PROGRAM_DIR] [--runs N] [--shot FILE.png]
 #include "BenchTiming.h"
-#include "ProcessDeadline.h"
+#include "BenchLimit.h"
 #include "Controls.h"
 #include "PageAnswers.h"
 #include "Headless.h"
@@ -134,11 +134,11 @@ int highlightedHits(HtmlView &view)
         .value_or(0);
 }
 
-QStringList exportPlainTexts(int contentLang, const QString &folder)
+QStringList exportPlainTexts(TfrmVinayaDM &canon, int contentLang, const QString &folder)
 {
     QDir(folder).mkpath(QStringLiteral("."));
     const QString field = FoldedCanon::ContentField(ContentLanguageOf(contentLang));
-    fb::FbQuery query(*frmVinayaDM->trVinaya,
+    fb::FbQuery query(*canon.trVinaya,
                       QStringLiteral("select ID_VIC, %1 from VINAYA_CONTENT order by ID_VIC").arg(field));
     query.execute();
     QStringList files;
@@ -173,8 +173,7 @@ void pressEnter(SearchWindow &search)
 
 int main(int argc, char *argv[])
 {
-    // Ends with an error instead of waiting for ever on a page that never answers.
-    const ProcessDeadline deadline(BenchTimeLimit, "bench_search");
+    const BenchLimit limit;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // Headless machines have no display to paint on.
     UseOffscreenUnlessDisplayed();
@@ -249,9 +248,11 @@ int main(int argc, char *argv[])
             window.window.grab().save(parser.value("shot"));
 
         // The scan against grep, taking turns.
-        SutasScanner scanner(*frmVinayaDM->trVinaya);
+        TfrmVinayaDM &canon = *session.context().frmVinayaDM;
+        SutasScanner scanner(*canon.trVinaya);
         scanner.LoadSutas(language.phrase, ContentLanguageOf(language.code));
-        const QStringList files = exportPlainTexts(language.code, scratch.filePath(QLatin1String(language.name)));
+        const QStringList files =
+            exportPlainTexts(canon, language.code, scratch.filePath(QLatin1String(language.name)));
         QVector<double> scanMs;
         QVector<double> grepMs;
         for (int run = 0; run < runs; ++run) {

@@ -1,7 +1,7 @@
 #include "DictionaryDM.h"
 
 #include "DictionaryTexts.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "shared/ReadOnlyDatabase.h"
 #include "fb/FbError.h"
 #include "shared/ErrorReport.h"
@@ -59,14 +59,6 @@ QString searchTextMixer(const QString &typed)
 
 } // namespace DictionaryStatements
 
-QString DictionaryListKey(const QString &word)
-{
-    QString key = word.toLower().normalized(QString::NormalizationForm_D);
-    // Vietnamese đ has no decomposition; a combining stroke keeps it after d.
-    key.replace(QChar(0x0111), QStringLiteral("d\u0335"));
-    return key;
-}
-
 DictionaryWordList::DictionaryWordList(std::unique_ptr<fb::FbQuery> query, TfrmDictionaryDM &dm)
     : m_query(std::move(query)), m_dm(dm)
 {
@@ -88,10 +80,10 @@ try {
     throw m_dm.readFailure(error);
 }
 
-TfrmDictionaryDM::TfrmDictionaryDM(const QString &programFolder, const QString &password, QObject *parent)
-    : QObject(parent)
+TfrmDictionaryDM::TfrmDictionaryDM(const Context &context, const QString &password, QObject *parent)
+    : QObject(parent), m_context(context)
 {
-    DataModuleCreate(programFolder, password);
+    DataModuleCreate(context.gAppPath, password);
 }
 
 TfrmDictionaryDM::~TfrmDictionaryDM() = default;
@@ -124,13 +116,19 @@ void TfrmDictionaryDM::DataModuleCreate(const QString &programFolder, const QStr
 }
 
 // One call of each procedure reads their code and the indexes behind them,
-// which a cut-off file no longer holds.
+// which a cut-off file no longer holds; the Pali-Vietnamese rows, read once
+// (a few hundred pages, some milliseconds), meet most damage inside the file.
 void TfrmDictionaryDM::probe()
 {
+    fb::FbQuery rowsOf(*trDictionary, QStringLiteral("select count(*) from DICT_WORD where DICT_TYPE = 5"));
+    rowsOf.fetchAll();
     fb::FbQuery first(*trDictionary, QStringLiteral("select first 1 e.WORD_NAME, e.DICT_TYPE "
                                                     "from SP_GET_LIST_WORDS(5) e"));
     const QVector<fb::FbQuery::Row> rows = first.fetchAll();
     const QString word = rows.isEmpty() ? QStringLiteral("a") : rows.first().value(0).toString();
+    fb::FbQuery forms(*trDictionary, QStringLiteral("select f.WORD_NAME from SP_GET_FORM_HEADWORDS(:A_FORM) f"));
+    forms.setParam(QStringLiteral("A_FORM"), word);
+    forms.fetchAll();
     fb::FbQuery entry(*trDictionary, DictionaryStatements::Entry);
     entry.setParam(QStringLiteral("DICT_TYPE"), 5);
     entry.setParam(QStringLiteral("WORD_NAME"), word);
@@ -156,14 +154,14 @@ fb::FbError TfrmDictionaryDM::readFailure(const fb::FbError &error)
     if (fault.kind == DatabaseFaultKind::Damaged) {
         vIsOKDictionary = false;
         vFault = fault;
-        consequence = DictionaryTexts::WithoutDictionary.in(gInterfaceLang);
+        consequence = DictionaryTexts::WithoutDictionary.in(m_context.gInterfaceLang);
     }
-    return fb::FbError(fault.message(gInterfaceLang, consequence));
+    return fb::FbError(fault.message(m_context.gInterfaceLang, consequence));
 }
 
 // Headwords never begin with a blank, so every row either filter value matches
 // lies under the key of the trimmed search text.
-void TfrmDictionaryDM::hintListPrefix(const QString &searchText)
+void TfrmDictionaryDM::hintListPrefix(int dictType, const QString &searchText)
 {
     fb::FbQuery hint(*trDictionary, QStringLiteral(
         "select rdb$set_context('USER_TRANSACTION', 'DICT_LIST_PREFIX', :PREFIX) from rdb$database"));
@@ -171,7 +169,7 @@ void TfrmDictionaryDM::hintListPrefix(const QString &searchText)
     // cut first, as decomposing a long text takes quadratic time.
     const QString keyed = fitsWordName(searchText) ? searchText : searchText.left(MaxHintLength);
     hint.setParam(QStringLiteral("PREFIX"), keyed.isEmpty() ? QVariant()
-                                                            : QVariant(DictionaryListKey(keyed).left(MaxHintLength)));
+                                                            : QVariant(DictionaryListKey(dictType, keyed).left(MaxHintLength)));
     hint.fetchAll();
 }
 
@@ -188,7 +186,7 @@ try {
     if (filtered)
         sql += QStringLiteral("\nWHERE") + DictionaryStatements::WordListWhere;
     // Set on every open, so a hint an earlier open left unread never narrows this one.
-    hintListPrefix(searchText);
+    hintListPrefix(dictType, searchText);
     auto query = std::make_unique<fb::FbQuery>(*trDictionary, sql);
     query->setParam(QStringLiteral("A_DICT"), dictType);
     if (filtered) {
@@ -263,17 +261,19 @@ try {
     throw readFailure(error);
 }
 
-QStringList TfrmDictionaryDM::formHeadwords(const QString &form)
+QVector<PaliFormHeadword> TfrmDictionaryDM::formHeadwords(const QString &form)
 try {
     requireUsable();
-    QStringList headwords;
+    QVector<PaliFormHeadword> headwords;
     if (!fitsWordName(form))
         return headwords;
-    fb::FbQuery query(*trDictionary, QStringLiteral("select f.WORD_NAME from SP_GET_FORM_HEADWORDS(:A_FORM) f"));
+    fb::FbQuery query(*trDictionary, QStringLiteral("select f.WORD_NAME, f.RELATION, f.LEMMA, f.CONSTRUCTION "
+                                                    "from SP_GET_FORM_HEADWORDS(:A_FORM) f"));
     query.setParam(QStringLiteral("A_FORM"), form);
     query.execute();
     while (query.next())
-        headwords.append(query.value(0).toString());
+        headwords.append({query.value(0).toString(), query.value(1).toInt(), query.value(2).toString(),
+                          query.value(3).toString()});
     return headwords;
 } catch (const fb::FbError &error) {
     throw readFailure(error);

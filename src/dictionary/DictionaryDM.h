@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictionaryListKey.h"
 #include "fb/FbClient.h"
 #include "fb/FbConnection.h"
 #include "fb/FbError.h"
@@ -36,11 +37,6 @@ QString searchTextMixer(const QString &typed);
 
 } // namespace DictionaryStatements
 
-// The key the word list is ordered by: the headword lower-cased and decomposed,
-// so an accented letter follows its base letter and every prefix of a headword
-// gives a prefix of its key. Shared by the builder and the data module.
-QString DictionaryListKey(const QString &word);
-
 // The word in the niggahita spelling of the dictionary's headwords: ṁ for
 // Pali-English, ṃ for Pali-Vietnamese, unchanged for the others.
 QString DictionarySpelling(int dictType, QString word);
@@ -51,6 +47,18 @@ struct DictionaryWordRow
     int dictType = 0;
 };
 
+// A Pali-Vietnamese headword an inflected or sandhi Pali form leads to.
+struct PaliFormHeadword
+{
+    QString wordName;
+    // 0 when the headword is a lemma of the form; else how the lemma's family
+    // reached it: 1 the word the lemma is built on, 2 a word it is compounded
+    // of, 3 a verb of the same stem.
+    int relation = 0;
+    QString lemma;          // the lemma without an entry, for a relation above 0
+    QString construction;   // how that lemma is built
+};
+
 struct DictionaryEntry
 {
     QString content;     // marker-format entry text
@@ -58,6 +66,7 @@ struct DictionaryEntry
 };
 
 class TfrmDictionaryDM;
+struct Context;
 
 // An open word-list statement. Rows are fetched only as they are asked for, so
 // opening a direction never reads all of its headwords.
@@ -86,11 +95,11 @@ public:
     static constexpr const char *DatabaseFileName = "PALIDICT.FDB";
     static constexpr const char *UserName = "SYSDBA";
 
-    // `programFolder` ends with a separator and holds the client library and
-    // the database; `password` is the configured database password. A file
-    // that cannot be opened or read only clears vIsOKDictionary, with its
-    // reason in vFault.
-    TfrmDictionaryDM(const QString &programFolder, const QString &password, QObject *parent = nullptr);
+    // The context's program folder holds the client library and the database;
+    // the context outlives the module (the session's). `password` is the
+    // configured database password. A file that cannot be opened or read only
+    // clears vIsOKDictionary, with its reason in vFault.
+    TfrmDictionaryDM(const Context &context, const QString &password, QObject *parent = nullptr);
     ~TfrmDictionaryDM() override;
 
     // Opens the word list of a direction; a non-empty search text adds the
@@ -105,8 +114,9 @@ public:
     std::optional<DictionaryEntry> wordContent(int dictType, const QString &wordName, bool multiDict);
     // Whether the word is a headword of the direction.
     bool checkWord(int typeDict, const QString &word);
-    // The Pali-Vietnamese headwords an inflected or sandhi Pali form belongs to.
-    QStringList formHeadwords(const QString &form);
+    // The Pali-Vietnamese headwords an inflected or sandhi Pali form belongs
+    // to, or that its lemma's family leads to.
+    QVector<PaliFormHeadword> formHeadwords(const QString &form);
     // The longest beginning of a Pali word, of at least `minLength` characters,
     // that is a known form, and the direction that knows it.
     std::optional<DictionaryWordRow> knownPrefix(const QString &word, int minLength);
@@ -128,11 +138,9 @@ public:
 private:
     void DataModuleCreate(const QString &programFolder, const QString &password);
     void probe();
-    void hintListPrefix(const QString &searchText);
+    void hintListPrefix(int dictType, const QString &searchText);
     std::unique_ptr<DictionaryWordList> openWordListAround(int dictType, const QString &wordName, bool before);
 
+    const Context &m_context;
     QString m_path;
 };
-
-// The one dictionary module of the process, set by the session while it lives.
-inline TfrmDictionaryDM *frmDictionaryDM = nullptr;

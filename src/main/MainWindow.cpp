@@ -6,9 +6,7 @@
 #include "shared/WordLookup.h"
 #include "ReadingPage.h"
 #include "UnavailableCommands.h"
-#include "settings/ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
-#include "shared/ProgramFolder.h"
+#include "shared/Context.h"
 #include "canon/CanonQueries.h"
 #include "canon/VinayaDM.h"
 #include "marks/MarkCommands.h"
@@ -16,6 +14,7 @@
 #include "db/DataSet.h"
 #include "data/DataSetModels.h"
 #include "fb/FbError.h"
+#include "fb/FbQuery.h"
 #include "about/AboutBox.h"
 #include "settings/IconTheme.h"
 #include "settings/InterfaceDM.h"
@@ -105,7 +104,8 @@ QWidget *stretch()
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
+TfrmMain::TfrmMain(Context &context, QWidget *parent)
+    : QMainWindow(parent), m_context(context), m_canon(*context.frmVinayaDM)
 {
     setObjectName(QStringLiteral("frmMain"));
     PageLook::InstallPageFonts();
@@ -119,11 +119,11 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     // Our bars are not to be hidden from a context menu.
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    qryTreeSutas = new data::DataSet(*frmVinayaDM->trVinaya, this);
+    qryTreeSutas = new data::DataSet(*m_canon.trVinaya, this);
     qryTreeSutas->setObjectName(QStringLiteral("qryTreeSutas"));
     qryTreeSutas->setSelectSql(CanonQueries::Tree);
     dsTreeSutas = new data::DataSource(qryTreeSutas, this);
-    qryVinayaContent = new data::DataSet(*frmVinayaDM->trVinaya, this);
+    qryVinayaContent = new data::DataSet(*m_canon.trVinaya, this);
     qryVinayaContent->setObjectName(QStringLiteral("qryVinayaContent"));
     qryVinayaContent->setSelectSql(CanonQueries::Unit);
     qryVinayaContent->setMaster(dsTreeSutas);
@@ -139,7 +139,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     splitter->setSizes({TreePanelWidth, width() - TreePanelWidth});
     setCentralWidget(splitter);
     createContentMenu();
-    m_marksInText = new MarksInText(marksHost(), *acShowMarks, this);
+    m_marksInText = new MarksInText(marksHost(), *acShowMarks, m_context, this);
     createTray();
     // The designed texts are all there now; what follows sets texts from data.
     m_languageController = new LanguageController(this);
@@ -157,24 +157,25 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
             onUnitChanged();
     });
 
-    if (InterfaceDM) {
-        m_skins = new SkinSwitcher(*InterfaceDM, this);
+    if (m_context.InterfaceDM) {
+        m_skins = new SkinSwitcher(*m_context.InterfaceDM, m_context, this);
         bsiSkins->addAction(m_skins->bcbInterfaceItem());
         m_skins->Start();
         // The page takes its colours from the skin when it is built.
         connect(m_skins, &SkinSwitcher::skinChanged, this, [this] {
             WaitCursor wait;
-            ViewSutta(ContentLanguageOf(frmVinayaDM->vLanguageSutta));
+            ViewSutta(ContentLanguageOf(m_canon.vLanguageSutta));
         });
     }
-    m_languages = new LanguageSwitcher(this, [this](InterfaceLanguage language) { ShowTitleColumnForInterface(language); });
+    m_languages = new LanguageSwitcher(this, m_context.gInterfaceLang,
+                                       [this](InterfaceLanguage language) { ShowTitleColumnForInterface(language); });
     bsiLanguages->addAction(m_languages->bcbLanguageItem());
-    m_languages->Start(gAppPath);
+    m_languages->Start(m_context.gAppPath);
 
     initTreeAndContent();
     LoadContentData();
 
-    m_unavailable = new UnavailableCommands(this);
+    m_unavailable = new UnavailableCommands(this, m_context.gInterfaceLang);
     connect(&m_idle, &QTimer::timeout, this, &TfrmMain::UpdateActions);
     m_idle.start(IdleIntervalMs);
     UpdateActions();
@@ -184,7 +185,7 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::showOptions()
 {
-    if (RunOptionsDialog(*frmVinayaDM, this))
+    if (RunOptionsDialog(m_canon, m_context, this))
         ApplyOptions();
 }
 
@@ -273,10 +274,10 @@ void TfrmMain::createActions()
     connect(acExit, &QAction::triggered, this, &TfrmMain::exitProgram);
     connect(acOption, &QAction::triggered, this, &TfrmMain::showOptions);
     connect(acOptionFormat, &QAction::triggered, this, &TfrmMain::showOptions);
-    connect(acAbout, &QAction::triggered, this, [this] { ShowAboutBox(this); });
+    connect(acAbout, &QAction::triggered, this, [this] { ShowAboutBox(this, m_context.gInterfaceLang); });
     connect(acProjectNews, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(ProjectNewsAddress)); });
-    connect(acHelp, &QAction::triggered, this, [] {
-        const QString guide = gAppPath + UserGuideFileName;
+    connect(acHelp, &QAction::triggered, this, [this] {
+        const QString guide = m_context.gAppPath + UserGuideFileName;
         if (QFileInfo::exists(guide))
             QDesktopServices::openUrl(QUrl::fromLocalFile(guide));
     });
@@ -291,8 +292,8 @@ void TfrmMain::createActions()
     connect(acZoomOut, &QAction::triggered, this, [this] { ebContent->zoomOut(); });
     connect(acDictionary, &QAction::triggered, this, [this] { openWindow(ModelessWindows::Dictionary); });
     connect(acSearchSutas, &QAction::triggered, this, [this] { openWindow(ModelessWindows::SearchSutas); });
-    connect(acOrganization, &QAction::triggered, this, [this] { acOrganizationExecute(m_windows); });
-    connect(acFocusHighlight, &QAction::triggered, this, [this] { RunMarkCommand(marksHost()); });
+    connect(acOrganization, &QAction::triggered, this, [this] { acOrganizationExecute(m_windows, m_context); });
+    connect(acFocusHighlight, &QAction::triggered, this, [this] { RunMarkCommand(marksHost(), m_context); });
     connect(acGetWord, &QAction::triggered, this, [this] {
         ebContent->selection(false, this, [this](const QString &text) { LookupWord(text.trimmed()); });
     });
@@ -488,7 +489,7 @@ QWidget *TfrmMain::createReadingPane()
     connect(m_contentButtons, &QButtonGroup::idClicked, this,
             [this](int code) { onContentButton(ContentLanguageOf(code)); });
 
-    ebContent = new HtmlView(pane);
+    ebContent = new HtmlView(m_context.gInterfaceLang, pane);
     ebContent->setObjectName(QStringLiteral("ebContent"));
     // The page units are shown in loads while the rest of the window is built,
     // in the page colour the units will have.
@@ -505,10 +506,10 @@ QWidget *TfrmMain::createReadingPane()
     connect(ebContent, &HtmlView::clicked, this, &TfrmMain::onViewClicked);
     // One renderer serves every view: its loss is told here, for all of them.
     connect(&RendererWatch::instance(), &RendererWatch::restarted, this,
-            [this] { statusBar()->showMessage(WebViewTexts::RendererRestarted.in(gInterfaceLang), RendererNoticeMs); });
+            [this] { statusBar()->showMessage(WebViewTexts::RendererRestarted.in(m_context.gInterfaceLang), RendererNoticeMs); });
     connect(&RendererWatch::instance(), &RendererWatch::gaveUp, this, [this] {
         QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
-        ShowErrorReport(WebViewTexts::RendererGaveUp.in(gInterfaceLang), over);
+        ShowErrorReport(WebViewTexts::RendererGaveUp.in(m_context.gInterfaceLang), over);
     });
 
     auto *layout = new QVBoxLayout(pane);
@@ -575,12 +576,12 @@ void TfrmMain::initTreeAndContent()
     vIsInit = true;
     vDefTreeVinayaSQL = qryTreeSutas->selectSql();
     // The buttons offer every language but English, which only a stored setting chooses.
-    const ContentLanguage language = ContentLanguageOf(frmVinayaDM->vLanguageSutta);
+    const ContentLanguage language = ContentLanguageOf(m_canon.vLanguageSutta);
     if (QAbstractButton *button = m_contentButtons->button(CodeOf(language))) {
         button->setChecked(true);
         ViewSuttaName(language);
     }
-    btnMargin->setText(QString::number(frmVinayaDM->vMarginWidth));
+    btnMargin->setText(QString::number(m_canon.vMarginWidth));
 }
 
 int TfrmMain::titleColumnIndex(CanonTree::TitleColumn column) const
@@ -614,7 +615,7 @@ void TfrmMain::LoadVinayaTree()
     if (vIsInit) {
         QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
         if (const auto startup =
-                CanonTree::StartupLocateFor(frmVinayaDM->vOpenSutta, frmVinayaDM->vLastVinaya, random))
+                CanonTree::StartupLocateFor(m_canon.vOpenSutta, m_canon.vLastVinaya, random))
             qryTreeSutas->locate(startup->field, startup->value);
     }
     tlTreeSutas->expandAll();
@@ -651,16 +652,16 @@ void TfrmMain::readCanon(const std::function<void()> &read)
 // once a run, so that clicking through damaged units does not bury the reader.
 void TfrmMain::showUnreadableCanon(const std::exception &error)
 {
-    const DatabaseFault fault = frmVinayaDM->faultOf(error);
+    const DatabaseFault fault = m_canon.faultOf(error);
     FIsStartPage = true;
-    ebContent->loadFromString(ReadingPage::EmptyPage(fault.reason(gInterfaceLang).toHtmlEscaped()));
+    ebContent->loadFromString(ReadingPage::EmptyPage(fault.reason(m_context.gInterfaceLang).toHtmlEscaped()));
     FIsStartPage = false;
     m_shownTreeRow.reset();
     syncTreeToCurrentRow();
     if (m_canonFaultShown)
         return;
     m_canonFaultShown = true;
-    const QString text = fault.message(gInterfaceLang, MainTexts::UnitNotShown.in(gInterfaceLang));
+    const QString text = fault.message(m_context.gInterfaceLang, MainTexts::UnitNotShown.in(m_context.gInterfaceLang));
     // Met while the window is being made, the message waits to sit on it.
     if (vIsInit)
         QTimer::singleShot(0, this, [this, text] { ShowErrorReport(text, this); });
@@ -777,16 +778,18 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmMain::onUnitChanged()
 {
-    if (m_rebuildingTree)
+    // A move of the tree closes the unit query before it reads the next unit:
+    // the page shown stays until then, so that no empty page is painted between the two.
+    if (m_rebuildingTree || !qryVinayaContent->isActive())
         return;
     WaitCursor wait;
-    ViewSutta(ContentLanguageOf(frmVinayaDM->vLanguageSutta));
+    ViewSutta(ContentLanguageOf(m_canon.vLanguageSutta));
 }
 
 QString TfrmMain::pageStyleSheet() const
 {
-    return ReadingPage::HostStyleSheet(ColorToHtml(frmVinayaDM->vBgColor))
-           + PageLook::ReadingStyleSheet(frmVinayaDM->vBgColor, frmVinayaDM->vHighlightColor, gFontName);
+    return ReadingPage::HostStyleSheet(ColorToHtml(m_canon.vBgColor))
+           + PageLook::ReadingStyleSheet(m_canon.vBgColor, m_canon.vHighlightColor, m_context.options.gFontName);
 }
 
 void TfrmMain::ViewSutta(ContentLanguage aLang)
@@ -801,11 +804,11 @@ void TfrmMain::ViewSutta(ContentLanguage aLang)
         showUnreadableCanon(error);
         return;
     }
-    QByteArray page = ReadingPage::UnitPage(stored, aLang, frmVinayaDM->vMarginWidth, gFontName);
+    QByteArray page = ReadingPage::UnitPage(stored, aLang, m_canon.vMarginWidth, m_context.options.gFontName);
     if (page.isEmpty()) {
         page = ReadingPage::EmptyPage(ReadingPage::EmptyPageMessage(
             CurrentTreeIdVic(), qryTreeSutas->value(QStringLiteral("NAME_VIC_VIE")).toString(),
-            qryTreeSutas->value(QStringLiteral("NAME_VIC_ENG")).toString(), gInterfaceLang));
+            qryTreeSutas->value(QStringLiteral("NAME_VIC_ENG")).toString(), m_context.gInterfaceLang));
     }
     FIsStartPage = true;
     ebContent->showInPlace(page);
@@ -817,18 +820,66 @@ void TfrmMain::SetContentLanguage(ContentLanguage aLang)
 {
     if (vIsInit)
         return;
-    frmVinayaDM->vLanguageSutta = CodeOf(aLang);
+    m_canon.vLanguageSutta = CodeOf(aLang);
     {
         WaitCursor wait;
         ViewSutta(aLang);
     }
-    WriteLanguageSutta(CodeOf(aLang));
+    WriteLanguageSutta(CodeOf(aLang), m_context.gInterfaceLang);
 }
 
 void TfrmMain::onContentButton(ContentLanguage aLang)
 {
     SetContentLanguage(aLang);
     setMarginControlsEnabled(aLang != ContentLanguage::PaliVietnamese);
+}
+
+void TfrmMain::showContentButton(ContentLanguage aLang)
+{
+    if (QAbstractButton *button = m_contentButtons->button(CodeOf(aLang))) {
+        button->setChecked(true);
+    } else {
+        m_contentButtons->setExclusive(false);
+        for (QAbstractButton *other : m_contentButtons->buttons())
+            other->setChecked(false);
+        m_contentButtons->setExclusive(true);
+    }
+    setMarginControlsEnabled(aLang != ContentLanguage::PaliVietnamese);
+}
+
+void TfrmMain::ShowUnitInLayout(int idVic, ContentLanguage aLang)
+{
+    if (vIsInit || CodeOf(aLang) == m_canon.vLanguageSutta) {
+        LocateVinaya(idVic);
+        return;
+    }
+    const int before = CurrentTreeIdVic();
+    // A move of the tree renders the unit in the layout set here.
+    m_canon.vLanguageSutta = CodeOf(aLang);
+    WriteLanguageSutta(CodeOf(aLang), m_context.gInterfaceLang);
+    showContentButton(aLang);
+    LocateVinaya(idVic);
+    if (CurrentTreeIdVic() == before) {
+        WaitCursor wait;
+        ViewSutta(aLang);
+    }
+}
+
+QByteArray TfrmMain::UnitText(int idVic, ContentLanguage aLang) const
+{
+    const QString column = ContentColumn(aLang);
+    if (column.isEmpty())
+        return {};
+    try {
+        // The column name is one of the four fixed ones, never outside text.
+        fb::FbQuery query(*m_canon.trVinaya,
+                          QStringLiteral("select N.%1 from VINAYA_CONTENT N where N.ID_VIC = :ID_VIC").arg(column));
+        query.setParam(QStringLiteral("ID_VIC"), idVic);
+        const auto rows = query.fetchAll();
+        return rows.isEmpty() ? QByteArray() : rows.first().value(0).toByteArray();
+    } catch (const fb::FbError &) {
+        return {};
+    }
 }
 
 void TfrmMain::setMarginControlsEnabled(bool enabled)
@@ -839,11 +890,11 @@ void TfrmMain::setMarginControlsEnabled(bool enabled)
 
 void TfrmMain::SetMarginWidth(int level)
 {
-    WriteMarginWidth(level);
-    frmVinayaDM->vMarginWidth = level;
+    WriteMarginWidth(level, m_context.gInterfaceLang);
+    m_canon.vMarginWidth = level;
     {
         WaitCursor wait;
-        ViewSutta(ContentLanguageOf(frmVinayaDM->vLanguageSutta));
+        ViewSutta(ContentLanguageOf(m_canon.vLanguageSutta));
     }
     btnMargin->setText(QString::number(level));
 }
@@ -859,7 +910,7 @@ void TfrmMain::onDocumentComplete()
         return;
     // Highlighting is a courtesy: the page stays as loaded when it fails.
     ebContent->highlighter().highlight(HighlightLayer::Search, vFindSuttaStr,
-                                       HighlightStyle::Background(ColorToHtml(frmVinayaDM->vHighlightColor)),
+                                       HighlightStyle::Background(ColorToHtml(m_canon.vHighlightColor)),
                                        vFindSuttaOptions);
     ebContent->highlighter().scrollToText(vFindSuttaStr, vFindSuttaOptions);
 }
@@ -878,7 +929,9 @@ void TfrmMain::onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bo
         m_unavailable->tell(acGetWord);
         return;
     }
-    // The neighbours let the dictionary take a Vietnamese word of several syllables whole.
+    // The neighbours let the dictionary take a Vietnamese word of several
+    // syllables whole; the sentence and place go into its history, and the
+    // word's rectangle keeps the window off it.
     ebContent->wordInContextAt(clientPos, DictionaryHandOff::Neighbours, this,
                                [this](const HtmlView::WordInContext &clicked) {
                                    const auto lowered = [](QStringList words) {
@@ -886,22 +939,27 @@ void TfrmMain::onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bo
                                            word = word.toLower();
                                        return words;
                                    };
-                                   LookupWord(clicked.word.trimmed().toLower(), lowered(clicked.before),
-                                              lowered(clicked.after));
+                                   WordPlace place{lowered(clicked.before), lowered(clicked.after), clicked.sentence,
+                                                   CurrentUnitTitle(), clicked.paragraph, {}};
+                                   if (!clicked.rect.isEmpty())
+                                       place.screenRect = QRect(ebContent->mapToGlobal(clicked.rect.topLeft()),
+                                                                clicked.rect.size());
+                                   LookupWord(clicked.word.trimmed().toLower(), place);
                                });
 }
 
-void TfrmMain::LookupWord(const QString &word, const QStringList &before, const QStringList &after)
+void TfrmMain::LookupWord(const QString &word, const std::optional<WordPlace> &place)
 {
     if (!isDictionaryReady()) {
         m_unavailable->tell(acGetWord);
         return;
     }
     WaitCursor wait;
-    gDictionaryType = DictionaryDirectionFor(ContentLanguageOf(frmVinayaDM->vLanguageSutta), gDictionaryType);
+    int &direction = m_context.options.gDictionaryType;
+    direction = DictionaryDirectionFor(ContentLanguageOf(m_canon.vLanguageSutta), direction);
     bool created = false;
     if (WordLookup *dictionary = dictionaryLookup(m_windows.showOrRestore(ModelessWindows::Dictionary, created)))
-        DictionaryHandOff::SearchIn(*dictionary, !created, gDictionaryType, word, before, after);
+        DictionaryHandOff::SearchIn(*dictionary, !created, direction, word, place);
 }
 
 void TfrmMain::openWindow(const QString &name)
@@ -940,8 +998,9 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 bool TfrmMain::confirmExit() const
 {
-    return QMessageBox::question(nullptr, MainTexts::Information.in(gInterfaceLang),
-                                 MainTexts::ConfirmExit.in(gInterfaceLang), QMessageBox::Yes | QMessageBox::No)
+    const InterfaceLanguage language = m_context.gInterfaceLang;
+    return QMessageBox::question(nullptr, MainTexts::Information.in(language), MainTexts::ConfirmExit.in(language),
+                                 QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 
@@ -957,7 +1016,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    WriteLastVinaya(qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt());
+    WriteLastVinaya(qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt(), m_context.gInterfaceLang);
     event->accept();
     QCoreApplication::quit();
 }

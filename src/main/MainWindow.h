@@ -8,10 +8,11 @@
 #include <functional>
 #include <optional>
 
-#include "CanonTree.h"
+#include "canon/CanonTree.h"
 #include "canon/ContentLanguage.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/DatabaseFault.h"
+#include "shared/WordLookup.h"
 #include "webview/TextHighlighter.h"
 
 class HtmlView;
@@ -32,6 +33,8 @@ class SkinSwitcher;
 class UnavailableCommands;
 class QTreeView;
 class WordLookup;
+class TfrmVinayaDM;
+struct Context;
 
 namespace data {
 class DataSet;
@@ -46,7 +49,9 @@ class TfrmMain : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit TfrmMain(QWidget *parent = nullptr);
+    // Reads the canon through the context's canon module; the context
+    // outlives the window (the session's).
+    explicit TfrmMain(Context &context, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
     // Highlighted after every page load; set and cleared by the text search.
@@ -92,11 +97,16 @@ public:
     // Reading pane.
     void ViewSutta(ContentLanguage aLang);
     void SetContentLanguage(ContentLanguage aLang);
+    // Leads the pane to a unit in a layout, rendering it once; the layout is
+    // kept as the reader's choice.
+    void ShowUnitInLayout(int idVic, ContentLanguage aLang);
+    // A unit's stored text in a layout; empty when it has none or cannot be read.
+    QByteArray UnitText(int idVic, ContentLanguage aLang) const;
     void SetMarginWidth(int level);
     void ApplyOptions();
 
     // The look-up shared by the selection command and Ctrl + right click.
-    void LookupWord(const QString &word, const QStringList &before = {}, const QStringList &after = {});
+    void LookupWord(const QString &word, const std::optional<WordPlace> &place = std::nullopt);
 
     // The commands' enabling rules; also run whenever the application is idle.
     void UpdateActions();
@@ -113,6 +123,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    Context &m_context;
+    TfrmVinayaDM &m_canon;
     QAction *makeAction(const char *name, const QString &caption, const QString &category,
                         const QList<QKeySequence> &shortcuts = {});
     void createActions();
@@ -130,6 +142,8 @@ private:
     void readCanon(const std::function<void()> &read);
     void showUnreadableCanon(const std::exception &error);
     void setMarginControlsEnabled(bool enabled);
+    // The content buttons show the layout; none is down for one without a button.
+    void showContentButton(ContentLanguage aLang);
     void onContentButton(ContentLanguage aLang);
     void onUnitChanged();
     void onDocumentComplete();
@@ -209,5 +223,3 @@ private:
     QAction *acNameVietPali = nullptr;
 };
 
-// The one main window of the process, set by the session while it lives.
-inline TfrmMain *frmMain = nullptr;

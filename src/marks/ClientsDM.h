@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MarksTransfer.h"
+#include "canon/ConnectionSettings.h"
 #include "shared/DatabaseFault.h"
 
 #include <QObject>
@@ -10,7 +12,8 @@
 #include <memory>
 #include <optional>
 
-struct ConnectionSettings;
+class MarksBackups;
+struct Context;
 
 namespace fb {
 class FbClient;
@@ -35,10 +38,11 @@ public:
     static constexpr const char *DatabaseFileName = "VAZADOROREVA.FDB";
     static constexpr int VinayaCollection = 6;
 
-    // `programFolder` ends with a separator and holds the client library and the
-    // database. Any failure only clears vIsOKClients and keeps its reason in
-    // vFault; nothing is shown. A damaged file is never attached.
-    TfrmClientsDM(const QString &programFolder, const ConnectionSettings &credentials, QObject *parent = nullptr);
+    // The context's program folder holds the client library and the database;
+    // the context outlives the module (the session's). Any failure only
+    // clears vIsOKClients and keeps its reason in vFault; nothing is shown. A
+    // damaged file is never attached.
+    TfrmClientsDM(const Context &context, const ConnectionSettings &credentials, QObject *parent = nullptr);
     ~TfrmClientsDM() override;
 
     bool vIsOKClients = false;
@@ -70,6 +74,8 @@ public:
     // show. A damaged file also ends the use of marks for this run. Texts of
     // this program's own (no engine error) come back as they are.
     QString FailureMessage(const std::exception &error);
+    // The same for the day's backup, which is tried again at the next start.
+    QString DailyBackupFailureMessage(std::exception_ptr error);
 
     // The named column of the single row of a scratch select.
     QVariant TempValue(const QString &sql, const QString &column);
@@ -82,6 +88,28 @@ public:
     // The display text of NAME_SUT_VIE for the current mark.
     QString qryFocusNAME_SUT_VIEGetText() const;
 
+    // What the marks windows share with the rest of the run.
+    const Context &context() const { return m_context; }
+
+    // The database file the marks are in.
+    const QString &databasePath() const { return m_path; }
+
+    // The engine's backups of the marks database; null while vIsOKClients is false.
+    const MarksBackups *backups() const { return m_backups.get(); }
+
+    // The marks of this collection as a marks file carries them; only those
+    // whose ID_FOC is in `ids` when given.
+    QVector<MarkRecord> MarksForFile(const std::optional<QSet<int>> &ids = std::nullopt);
+    // Merges marks read from a file in one transaction of its own: all of
+    // them or, on any failure, none. The unit list is filled first if empty,
+    // from the canon database when the context has one.
+    MarksTransfer::Merged ImportMarks(const QVector<MarkRecord> &marks);
+    // Replaces the marks database by a backup restored into a new file and
+    // read back whole; the file replaced stays beside it under a name of its
+    // own, which is returned. The marks dataset is closed. On any failure the
+    // database is the one it was and the error passes on.
+    QString RestoreBackup(const QString &backup);
+
 private:
     void DataModuleCreate(const QString &programFolder, const ConnectionSettings &credentials);
     void createFocusDataSet();
@@ -91,12 +119,14 @@ private:
     void requireEditedMarkStored() const;
     void discardUnfinishedWrite();
 
+    void connectAndStart();
+
+    const Context &m_context;
     QString m_path;
+    ConnectionSettings m_credentials;
+    std::unique_ptr<MarksBackups> m_backups;
     // The confirmation of the delete under way.
     DeleteConfirmation m_confirmDelete;
     // ID_FOC of the mark as it was read, for the row being edited.
     QVariant m_editedId;
 };
-
-// The one user-database module of the process, set by the session while it lives.
-inline TfrmClientsDM *frmClientsDM = nullptr;

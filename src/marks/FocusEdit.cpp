@@ -4,7 +4,7 @@
 #include "FocusDocument.h"
 #include "MarkFields.h"
 #include "MarksTexts.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "db/DataSet.h"
 #include "data/FieldLink.h"
 #include "shared/ErrorReport.h"
@@ -78,7 +78,7 @@ void TfrmFocusEdit::createControls()
     QPalette panel = preview->palette();
     panel.setColor(QPalette::Window, PreviewPanelColor);
     preview->setPalette(panel);
-    ebContentFocus = new HtmlView(preview);
+    ebContentFocus = new HtmlView(m_clients.context().gInterfaceLang, preview);
     ebContentFocus->setObjectName(QStringLiteral("ebContentFocus"));
     connect(ebContentFocus, &HtmlView::beforeNavigate, ebContentFocus, &HtmlView::applySafeNavigation,
             Qt::DirectConnection);
@@ -100,7 +100,8 @@ void TfrmFocusEdit::createControls()
     mmDesc->setObjectName(QStringLiteral("mmDesc"));
     mmDesc->setFixedHeight(131);
     mmDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QLabel *descLength = MarkFields::LimitLength(*mmDesc, MarkFields::DescriptionLength);
+    QLabel *descLength =
+        MarkFields::LimitLength(*mmDesc, MarkFields::DescriptionLength, m_clients.context().gInterfaceLang);
 
     new data::FieldLink(m_clients.dsFocus, QStringLiteral("NAME_FOC"), edNameFocus);
     new data::FieldLink(m_clients.dsFocus, QStringLiteral("PRIORITY_FOC"), edPriority);
@@ -176,7 +177,7 @@ void TfrmFocusEdit::FormShow()
 
 void TfrmFocusEdit::applyCaptions()
 {
-    const InterfaceLanguage language = gInterfaceLang;
+    const InterfaceLanguage language = m_clients.context().gInterfaceLang;
     lbName->setText(MarksTexts::Title.in(language));
     lbPriority->setText(MarksTexts::PriorityOfInterest.in(language));
     lbKeyWord->setText(MarksTexts::Keywords.in(language));

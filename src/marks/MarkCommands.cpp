@@ -9,17 +9,16 @@
 #include "db/DataSet.h"
 #include "fb/FbTransaction.h"
 #include "webview/HtmlView.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "shared/ErrorReport.h"
 #include "shared/Messages.h"
 #include "shared/ModelessWindows.h"
-#include "shared/ProgramFolder.h"
 #include "shared/UserFiles.h"
 
 namespace {
 
 void OpenMarkEditor(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
-                    const QString &focusFile, const QString &selection)
+                    const QString &focusFile, const QString &selection, int paragraph)
 {
     TfrmFocusEdit editor(clients, focusFile, host.window);
     try {
@@ -35,6 +34,8 @@ void OpenMarkEditor(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransac
         marks.append();
         marks.setValue(QStringLiteral("NIK_SUT"), TfrmClientsDM::VinayaCollection);
         marks.setValue(QStringLiteral("NIC_SUT"), host.shownUnit());
+        marks.setValue(QStringLiteral("LANG_FOC"), CodeOf(host.shownLayout()));
+        marks.setValue(QStringLiteral("PARA_FOC"), paragraph > 0 ? QVariant(paragraph) : QVariant());
     } catch (const std::exception &error) {
         if (clients.qryFocus->state() == data::DataSetState::Insert)
             clients.qryFocus->cancel();
@@ -50,33 +51,41 @@ void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::
                              const QString &programFolder)
 {
     const QString focusFile = UserFiles::passageFile(programFolder, FocusDocument::FileName);
-    // The editor opens once the pane has handed over its selection, and not
-    // at all when the main window went meanwhile.
-    host.readingPane->selection(true, host.window, [host, &clients, &canon, focusFile](const QString &selection) {
-        OpenMarkEditor(host, clients, canon, focusFile, selection);
-    });
+    // The editor opens once the pane has handed over its selection and where
+    // it starts, and not at all when the main window went meanwhile. Both are
+    // asked at once, and answers come in order.
+    auto selection = std::make_shared<QString>();
+    host.readingPane->selection(true, host.window, [selection](const QString &text) { *selection = text; });
+    host.readingPane->highlighter().selectionParagraph(
+        host.window, [host, &clients, &canon, focusFile, selection](int paragraph) {
+            OpenMarkEditor(host, clients, canon, focusFile, *selection, paragraph);
+        });
 }
 
-void RunMarkCommand(const MarksHost &host)
+void RunMarkCommand(const MarksHost &host, const Context &context)
 {
-    if (!frmClientsDM || !frmClientsDM->vIsOKClients || !frmVinayaDM || !frmVinayaDM->trVinaya)
+    TfrmClientsDM *clients = context.frmClientsDM;
+    TfrmVinayaDM *canon = context.frmVinayaDM;
+    if (!clients || !clients->vIsOKClients || !canon || !canon->trVinaya)
         return;
-    acFocusHighlightExecute(host, *frmClientsDM, *frmVinayaDM->trVinaya, gAppPath);
+    acFocusHighlightExecute(host, *clients, *canon->trVinaya, context.gAppPath);
 }
 
-void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host)
+void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host, const Context &context)
 {
-    windows.setFactory(ModelessWindows::FocusHighlight, [host = std::move(host)](QWidget *owner) -> QWidget * {
-        if (!frmClientsDM || !frmClientsDM->vIsOKClients)
-            return nullptr;
-        return new TfrmFocusHighlight(host, *frmClientsDM, owner);
-    });
+    windows.setFactory(ModelessWindows::FocusHighlight,
+                       [host = std::move(host), &context](QWidget *owner) -> QWidget * {
+                           TfrmClientsDM *clients = context.frmClientsDM;
+                           if (!clients || !clients->vIsOKClients)
+                               return nullptr;
+                           return new TfrmFocusHighlight(host, *clients, owner);
+                       });
 }
 
-void acOrganizationExecute(ModelessWindows &windows)
+void acOrganizationExecute(ModelessWindows &windows, const Context &context)
 {
-    if (!frmClientsDM || !frmClientsDM->vIsOKClients) {
-        ShowPlainMessage(MarksTexts::NotReady.in(gInterfaceLang));
+    if (!context.frmClientsDM || !context.frmClientsDM->vIsOKClients) {
+        ShowPlainMessage(MarksTexts::NotReady.in(context.gInterfaceLang));
         return;
     }
     windows.showOrRestore(ModelessWindows::FocusHighlight);

@@ -76,13 +76,13 @@ QString LengthCounterText(int used, int length, InterfaceLanguage language)
     return used < length ? count : count + MarksTexts::LengthLimitReached.in(language);
 }
 
-QLabel *LimitLength(QPlainTextEdit &memo, int length)
+QLabel *LimitLength(QPlainTextEdit &memo, int length, const InterfaceLanguage &language)
 {
     auto *counter = new QLabel(memo.parentWidget());
     counter->setObjectName(memo.objectName() + QStringLiteral("Length"));
     counter->setAlignment(Qt::AlignRight);
-    const auto count = [&memo, counter, length] {
-        counter->setText(LengthCounterText(memo.document()->characterCount() - 1, length, gInterfaceLang));
+    const auto count = [&memo, counter, length, &language] {
+        counter->setText(LengthCounterText(memo.document()->characterCount() - 1, length, language));
     };
     QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [&memo, length, count] {
         const int excess = memo.document()->characterCount() - 1 - length;

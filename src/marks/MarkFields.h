@@ -41,9 +41,9 @@ void FillPriorityPicker(QComboBox &picker, bool withIcons);
 // Keeps the memo's text within `length` characters as the reader types or
 // pastes: what goes beyond is not taken, and the counter returned (a label for
 // the caller to place, named after the memo + "Length") shows how much is
-// used and says so at the limit. Connect before any binding, so the binding
-// only ever sees text that fits.
-QLabel *LimitLength(QPlainTextEdit &memo, int length);
+// used and says so at the limit, in `language` (which outlives the memo).
+// Connect before any binding, so the binding only ever sees text that fits.
+QLabel *LimitLength(QPlainTextEdit &memo, int length, const InterfaceLanguage &language);
 QString LengthCounterText(int used, int length, InterfaceLanguage language);
 
 // The unit label of a mark by interface language: collection prefix, name, ")".

@@ -6,12 +6,13 @@
 
 namespace MarkReturn {
 
-void Show(HtmlView &pane, const QString &passageDocument, QObject *context,
+void Show(HtmlView &pane, const QString &passageDocument, int paragraph, QObject *context,
           std::function<void(const LongestRun &)> found)
 {
     MatchOptions options;
     options.limit = 1;
     options.textIsHtml = true;
+    options.paragraph = paragraph;
     TextHighlighter &highlighter = pane.highlighter();
     highlighter.highlightLongestRun(HighlightLayer::Mark, passageDocument, HighlightStyle::Background(HighlightColor),
                                     options, context,

@@ -15,11 +15,12 @@ namespace MarkReturn {
 
 inline const QString HighlightColor = QStringLiteral("Yellow");
 
-// Highlights the first occurrence of the passage (the text its stored
-// document shows), or of the longest run of its words when the text has
-// changed since, and scrolls it into the middle of the pane, once the pane's
-// page is ready. `found` hears what was found, while `context` exists.
-void Show(HtmlView &pane, const QString &passageDocument, QObject *context,
+// Highlights the occurrence of the passage (the text its stored document
+// shows) nearest to its paragraph (0 when unknown: the first), or of the
+// longest run of its words when the text has changed since, and scrolls it
+// into the middle of the pane, once the pane's page is ready. `found` hears
+// what was found, while `context` exists.
+void Show(HtmlView &pane, const QString &passageDocument, int paragraph, QObject *context,
           std::function<void(const LongestRun &)> found);
 
 // What the status line says about it; empty when the passage was found whole.

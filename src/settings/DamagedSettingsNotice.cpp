@@ -35,12 +35,12 @@ void ShowWithoutHoldingUp(QMessageBox *box)
 
 } // namespace
 
-void ShowDamagedSettingsNotice(QWidget *window)
+void ShowDamagedSettingsNotice(QWidget *window, InterfaceLanguage language)
 {
     const std::optional<DamagedFileNotice> notice = RegistryStore::takeDamagedFileNotice();
     if (!notice)
         return;
-    QMessageBox *box = InformationBox(QStringLiteral("msgDamagedSettings"), DamagedSettingsText(gInterfaceLang, *notice),
+    QMessageBox *box = InformationBox(QStringLiteral("msgDamagedSettings"), DamagedSettingsText(language, *notice),
                                       window);
     // Where the original is, for whoever wants to mend it; the line itself stays short.
     if (!notice->copyPath.isEmpty())

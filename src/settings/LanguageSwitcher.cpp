@@ -14,14 +14,15 @@
 #include <QSignalBlocker>
 #include <QWidgetAction>
 
-LanguageSwitcher::LanguageSwitcher(QWidget *owner, std::function<void(InterfaceLanguage)> showTitleColumn)
-    : LanguageSwitcher(owner, std::move(showTitleColumn), LanguageManager::instance())
+LanguageSwitcher::LanguageSwitcher(QWidget *owner, InterfaceLanguage &language,
+                                   std::function<void(InterfaceLanguage)> showTitleColumn)
+    : LanguageSwitcher(owner, language, std::move(showTitleColumn), LanguageManager::instance())
 {
 }
 
-LanguageSwitcher::LanguageSwitcher(QWidget *owner, std::function<void(InterfaceLanguage)> showTitleColumn,
-                                   LanguageManager &languages)
-    : QObject(owner), m_languages(languages), m_showTitleColumn(std::move(showTitleColumn))
+LanguageSwitcher::LanguageSwitcher(QWidget *owner, InterfaceLanguage &language,
+                                   std::function<void(InterfaceLanguage)> showTitleColumn, LanguageManager &languages)
+    : QObject(owner), m_language(language), m_languages(languages), m_showTitleColumn(std::move(showTitleColumn))
 {
     m_item = new QWidgetAction(owner);
     m_item->setObjectName(QStringLiteral("bcbLanguageItem"));
@@ -67,14 +68,14 @@ void LanguageSwitcher::SelectInterfaceLang()
 {
     // Only the two languages the program's own texts know are chosen at start;
     // any other number selects nothing and the first show falls back to 0.
-    if (HasOwnTexts(gInterfaceLang) && EntryOf(gInterfaceLang) < bcbLanguage->count()) {
-        bcbLanguage->setCurrentIndex(EntryOf(gInterfaceLang));
+    if (HasOwnTexts(m_language) && EntryOf(m_language) < bcbLanguage->count()) {
+        bcbLanguage->setCurrentIndex(EntryOf(m_language));
         return;
     }
     // English whose file cannot be read now (damaged, unreadable) is not the
     // reader's new choice: the stored one is kept for when it can be.
-    if (HasOwnTexts(gInterfaceLang) && gInterfaceLang != InterfaceLanguage::Vietnamese)
-        m_unavailableChoice = gInterfaceLang;
+    if (HasOwnTexts(m_language) && m_language != InterfaceLanguage::Vietnamese)
+        m_unavailableChoice = m_language;
 }
 
 void LanguageSwitcher::bcbLanguageChange()
@@ -93,7 +94,7 @@ void LanguageSwitcher::bcbLanguageChange()
             bcbLanguage->setCurrentIndex(-1);
             return;
         }
-        ShowErrorReport(error.text(gInterfaceLang));
+        ShowErrorReport(error.text(m_language));
         // The list shows the language still in force.
         const QSignalBlocker blocker(bcbLanguage);
         bcbLanguage->setCurrentIndex(m_selected);
@@ -106,12 +107,12 @@ void LanguageSwitcher::bcbLanguageChange()
         const QSignalBlocker blocker(bcbLanguage);
         bcbLanguage->setCurrentIndex(entry);
     }
-    gInterfaceLang = InterfaceLanguageAt(entry);
+    m_language = InterfaceLanguageAt(entry);
     // Open windows set their texts composed in code again, in the new language.
     for (QWidget *window : QApplication::topLevelWidgets())
         QCoreApplication::postEvent(window, new QEvent(QEvent::LanguageChange));
     if (m_showTitleColumn)
-        m_showTitleColumn(gInterfaceLang);
+        m_showTitleColumn(m_language);
     m_starting = false;
     if (fallingBack && m_unavailableChoice) {
         // Told once, in the language the reader chose.
@@ -123,5 +124,5 @@ void LanguageSwitcher::bcbLanguageChange()
         return;
     }
     m_unavailableChoice.reset();
-    WriteInterfaceLang(gInterfaceLang);
+    WriteInterfaceLang(m_language);
 }

@@ -2,8 +2,6 @@
 
 #include "Autostart.h"
 #include "SettingsRecord.h"
-#include "ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
 #include "SettingsTexts.h"
 #include "shared/ErrorReport.h"
 
@@ -38,23 +36,24 @@ std::optional<RegistryKey> openOptionsForReading()
 // every change, or never.
 QString settingsFailureTold; // the settings file the reader was told about
 
-void reportSettingsNotKept(const RegistryError &error)
+void reportSettingsNotKept(const RegistryError &error, InterfaceLanguage language)
 {
     const QString file = QDir::toNativeSeparators(RegistryStore::filePath(RegistryRoot::CurrentUser));
     if (settingsFailureTold == file)
         return;
     settingsFailureTold = file;
-    ShowErrorReport(SettingsTexts::SettingsNotKept.arg(file, error.text()).in(gInterfaceLang));
+    ShowErrorReport(SettingsTexts::SettingsNotKept.arg(file, error.text()).in(language));
 }
 
-std::optional<RegistryKey> openOptionsForWriting(bool reportFailure = true)
+// Failures are told in `reportIn`; none, not told.
+std::optional<RegistryKey> openOptionsForWriting(std::optional<InterfaceLanguage> reportIn)
 {
     try {
         return RegistryStore::openKey(RegistryRoot::CurrentUser, OptionsKeyPath, RegistryAccess::ReadWrite,
                                       RegistryOpen::CreateIfMissing);
     } catch (const RegistryError &error) {
-        if (reportFailure)
-            reportSettingsNotKept(error);
+        if (reportIn)
+            reportSettingsNotKept(error, *reportIn);
         return std::nullopt;
     }
 }
@@ -126,9 +125,9 @@ void writeAll(RegistryKey &key, const QList<NamedRegistryValue> &values)
         key.writeValue(named.name, named.value);
 }
 
-OptionsWriteResult writeOptions(const QList<NamedRegistryValue> &values, bool reportFailure)
+OptionsWriteResult writeOptions(const QList<NamedRegistryValue> &values, std::optional<InterfaceLanguage> reportIn)
 {
-    std::optional<RegistryKey> key = openOptionsForWriting(reportFailure);
+    std::optional<RegistryKey> key = openOptionsForWriting(reportIn);
     if (!key)
         return OptionsWriteResult::KeyUnavailable;
     try {
@@ -136,16 +135,16 @@ OptionsWriteResult writeOptions(const QList<NamedRegistryValue> &values, bool re
         settingsFailureTold.clear();
         return OptionsWriteResult::Written;
     } catch (const RegistryError &error) {
-        if (reportFailure)
-            reportSettingsNotKept(error);
+        if (reportIn)
+            reportSettingsNotKept(error, *reportIn);
         return OptionsWriteResult::Failed;
     }
 }
 
-void writeIntegerWithFallback(const QString &name, int value, int fallback)
+void writeIntegerWithFallback(const QString &name, int value, int fallback, InterfaceLanguage language)
 {
-    WriteOptionsWithFallback({{name, RegistryValue::fromInteger(value)}},
-                             {{name, RegistryValue::fromInteger(fallback)}});
+    WriteOptionsWithFallback({{name, RegistryValue::fromInteger(value)}}, {{name, RegistryValue::fromInteger(fallback)}},
+                             language);
 }
 
 } // namespace
@@ -155,7 +154,7 @@ QString RunEntryText(const QString &programFilePath)
     return QLatin1Char('"') + QDir::toNativeSeparators(programFilePath) + QLatin1Char('"');
 }
 
-void ReadSystemOptions(SettingsRecord &settings, const QString &programFilePath)
+void ReadSystemOptions(SettingsRecord &settings, Context &context, const QString &programFilePath)
 {
     // Each value on its own: one that is missing, of another type or out of
     // range takes its own default and costs no other.
@@ -166,26 +165,27 @@ void ReadSystemOptions(SettingsRecord &settings, const QString &programFilePath)
     settings.vLastVinaya = readIntegerOr(key, SettingName::LastVinaya, 1);
     settings.vPopupActive = readIntegerOr(key, SettingName::PopupActive, 1) != 0;
     settings.vPopupTime = std::clamp(readIntegerOr(key, SettingName::PopupTime, 30), 1, 240);
-    gInterfaceLang = InterfaceLanguageAt(std::max(readIntegerOr(key, SettingName::InterfaceLang, 0), 0));
-    gFontName = readTextOr(key, SettingName::FontName, DefaultFontName, MaxFontNameLength);
+    context.gInterfaceLang = InterfaceLanguageAt(std::max(readIntegerOr(key, SettingName::InterfaceLang, 0), 0));
+    ReaderOptions &options = context.options;
+    options.gFontName = readTextOr(key, SettingName::FontName, DefaultFontName, MaxFontNameLength);
     settings.vBgColor = ColorFromRegistry(
         readIntegerOr(key, SettingName::BgColor, static_cast<qint32>(Colors::WindowBackground)));
     settings.vHighlightColor =
         ColorFromRegistry(readIntegerOr(key, SettingName::SeachHighlightColor, static_cast<qint32>(Colors::Yellow)));
-    gLastWord = readTextOr(key, SettingName::LastWord, QString(), MaxWordLength);
+    options.gLastWord = readTextOr(key, SettingName::LastWord, QString(), MaxWordLength);
     settings.vLanguageSutta = readIntegerOr(key, SettingName::LanguageSutta, 1);
     settings.vMarginWidth = std::clamp(readIntegerOr(key, SettingName::MarginWidth, 0), 0, 3);
-    gDictionaryType = inRangeOr(readIntegerOr(key, SettingName::Dictionary, 1), 0, 8, 1);
+    options.gDictionaryType = inRangeOr(readIntegerOr(key, SettingName::Dictionary, 1), 0, 8, 1);
     if (!groupReadsWhole(key))
-        gMultiDictionary = true;
+        options.gMultiDictionary = true;
     settings.vStartWin = isRegisteredToStart(programFilePath);
 }
 
-void ReadActiveStyle()
+void ReadActiveStyle(ReaderOptions &options)
 {
     const std::optional<RegistryKey> key = openOptionsForReading();
-    gActiveStyle = readIntegerOr(key, SettingName::GlobalActiveStyle, DefaultActiveStyle);
-    gActiveStyleName = readTextOr(key, SettingName::GlobalActiveName, DefaultActiveStyleName);
+    options.gActiveStyle = readIntegerOr(key, SettingName::GlobalActiveStyle, DefaultActiveStyle);
+    options.gActiveStyleName = readTextOr(key, SettingName::GlobalActiveName, DefaultActiveStyleName);
 }
 
 int ActiveStyleWithin(int style, int skinCount)
@@ -195,12 +195,13 @@ int ActiveStyleWithin(int style, int skinCount)
     return std::clamp(DefaultActiveStyle, 1, std::max(skinCount, 1));
 }
 
-void WirteActiveStyle()
+void WirteActiveStyle(const ReaderOptions &options, InterfaceLanguage language)
 {
-    WriteOptionsWithFallback({{SettingName::GlobalActiveStyle, RegistryValue::fromInteger(gActiveStyle)},
-                              {SettingName::GlobalActiveName, RegistryValue::fromString(gActiveStyleName)}},
+    WriteOptionsWithFallback({{SettingName::GlobalActiveStyle, RegistryValue::fromInteger(options.gActiveStyle)},
+                              {SettingName::GlobalActiveName, RegistryValue::fromString(options.gActiveStyleName)}},
                              {{SettingName::GlobalActiveStyle, RegistryValue::fromInteger(FallbackActiveStyle)},
-                              {SettingName::GlobalActiveName, RegistryValue::fromString(FallbackActiveStyleName)}});
+                              {SettingName::GlobalActiveName, RegistryValue::fromString(FallbackActiveStyleName)}},
+                             language);
 }
 
 QVariant GetRegistryData(RegistryRoot rootKey, const QString &key, const QString &value)
@@ -246,10 +247,10 @@ void SetRegistryData(RegistryRoot rootKey, const QString &key, const QVariant &d
         Autostart::mirrorRunEntry(type == RegistryValueType::Integer ? QString() : data.toString());
 }
 
-void WriteOptionsWithFallback(const QList<NamedRegistryValue> &values,
-                              const QList<NamedRegistryValue> &fallbacks)
+void WriteOptionsWithFallback(const QList<NamedRegistryValue> &values, const QList<NamedRegistryValue> &fallbacks,
+                              InterfaceLanguage language)
 {
-    std::optional<RegistryKey> key = openOptionsForWriting();
+    std::optional<RegistryKey> key = openOptionsForWriting(language);
     if (!key)
         return;
     try {
@@ -259,37 +260,37 @@ void WriteOptionsWithFallback(const QList<NamedRegistryValue> &values,
         try {
             writeAll(*key, fallbacks);
         } catch (const RegistryError &error) {
-            reportSettingsNotKept(error);
+            reportSettingsNotKept(error, language);
         }
     }
 }
 
-OptionsWriteResult WriteOptionsReportingFailure(const QList<NamedRegistryValue> &values)
+OptionsWriteResult WriteOptionsReportingFailure(const QList<NamedRegistryValue> &values, InterfaceLanguage language)
 {
-    return writeOptions(values, true);
+    return writeOptions(values, language);
 }
 
 OptionsWriteResult WriteOptionsIgnoringFailure(const QList<NamedRegistryValue> &values)
 {
-    return writeOptions(values, false);
+    return writeOptions(values, std::nullopt);
 }
 
-void WriteLastVinaya(int idVic)
+void WriteLastVinaya(int idVic, InterfaceLanguage language)
 {
-    writeIntegerWithFallback(SettingName::LastVinaya, idVic, 1);
+    writeIntegerWithFallback(SettingName::LastVinaya, idVic, 1, language);
 }
 
 void WriteInterfaceLang(InterfaceLanguage language)
 {
-    writeIntegerWithFallback(SettingName::InterfaceLang, EntryOf(language), 0);
+    writeIntegerWithFallback(SettingName::InterfaceLang, EntryOf(language), 0, language);
 }
 
-void WriteLanguageSutta(int languageSutta)
+void WriteLanguageSutta(int languageSutta, InterfaceLanguage language)
 {
-    writeIntegerWithFallback(SettingName::LanguageSutta, languageSutta, 1);
+    writeIntegerWithFallback(SettingName::LanguageSutta, languageSutta, 1, language);
 }
 
-void WriteMarginWidth(int marginWidth)
+void WriteMarginWidth(int marginWidth, InterfaceLanguage language)
 {
-    writeIntegerWithFallback(SettingName::MarginWidth, marginWidth, 0);
+    writeIntegerWithFallback(SettingName::MarginWidth, marginWidth, 0, language);
 }

@@ -2,7 +2,7 @@
 
 #include "RegistryStore.h"
 #include "shared/Colors.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 
 #include <QVariant>
 
@@ -46,17 +46,17 @@ inline ColorValue ColorFromRegistry(qint32 stored)
 // The run value's text for this program: its full path between double quotes.
 QString RunEntryText(const QString &programFilePath);
 
-// Fills the settings record and the shared globals once at start-up; never
-// fails. A value that is missing, of another type or out of range takes its own
-// default; the others are read all the same.
-void ReadSystemOptions(SettingsRecord &settings, const QString &programFilePath);
+// Fills the settings record, the interface language and the reader options
+// once at start-up; never fails. A value that is missing, of another type or
+// out of range takes its own default; the others are read all the same.
+void ReadSystemOptions(SettingsRecord &settings, Context &context, const QString &programFilePath);
 // Reads gActiveStyle and gActiveStyleName, each with its own default.
-void ReadActiveStyle();
+void ReadActiveStyle(ReaderOptions &options);
 // The stored 1-based skin number when the skin list holds it, else the default
 // skin, or the nearest one to it in a shorter list.
 int ActiveStyleWithin(int style, int skinCount);
 // Stores gActiveStyle and gActiveStyleName.
-void WirteActiveStyle();
+void WirteActiveStyle(const ReaderOptions &options, InterfaceLanguage language);
 
 // Reads text (string, expandable string) or an integer. Throws RegistryError.
 QVariant GetRegistryData(RegistryRoot rootKey, const QString &key, const QString &value);
@@ -68,19 +68,21 @@ void SetRegistryData(RegistryRoot rootKey, const QString &key, const QVariant &d
 
 // Every writer of the options key goes through one of these: each opens the key
 // (creating it) with its own short-lived registry object and writes the values
-// in order. A key that can be neither opened nor created loses the change silently.
+// in order. A change the settings file cannot take is reported once, in the
+// interface language given, until a write succeeds again.
 enum class OptionsWriteResult { Written, KeyUnavailable, Failed };
 
 // On the first failure the fallbacks are written instead; a failure there is reported.
-void WriteOptionsWithFallback(const QList<NamedRegistryValue> &values,
-                              const QList<NamedRegistryValue> &fallbacks);
+void WriteOptionsWithFallback(const QList<NamedRegistryValue> &values, const QList<NamedRegistryValue> &fallbacks,
+                              InterfaceLanguage language);
 // Stops at the first failure and reports it (the options dialog has no fallbacks).
-OptionsWriteResult WriteOptionsReportingFailure(const QList<NamedRegistryValue> &values);
+OptionsWriteResult WriteOptionsReportingFailure(const QList<NamedRegistryValue> &values, InterfaceLanguage language);
 // Stops at the first failure without a word (the dictionary window's closing).
 OptionsWriteResult WriteOptionsIgnoringFailure(const QList<NamedRegistryValue> &values);
 
 // The single values with a fallback.
-void WriteLastVinaya(int idVic);
+void WriteLastVinaya(int idVic, InterfaceLanguage language);
+// Told in the language stored.
 void WriteInterfaceLang(InterfaceLanguage language);
-void WriteLanguageSutta(int languageSutta);
-void WriteMarginWidth(int marginWidth);
+void WriteLanguageSutta(int languageSutta, InterfaceLanguage language);
+void WriteMarginWidth(int marginWidth, InterfaceLanguage language);

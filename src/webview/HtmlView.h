@@ -2,6 +2,7 @@
 
 #include "FindInPage.h"
 #include "TextHighlighter.h"
+#include "shared/InterfaceLanguage.h"
 
 #include <QPointer>
 #include <QWebEngineView>
@@ -32,10 +33,13 @@ public:
     // our page scheme cannot be set later.
     static void prepareEngine();
 
-    explicit HtmlView(QWidget *parent = nullptr);
+    // The view words its find box, print dialog and messages in `language`,
+    // which outlives it (the session's).
+    explicit HtmlView(const InterfaceLanguage &language, QWidget *parent = nullptr);
     ~HtmlView() override;
 
     HtmlPage *htmlPage() const { return m_page; }
+    InterfaceLanguage interfaceLanguage() const { return m_language; }
 
     // Applies to documents loaded afterwards.
     void setHostStyleSheet(const QString &css);
@@ -97,11 +101,16 @@ public:
     void wordAt(const QPoint &clientPoint, QObject *context, Then<QString> word);
     // The word under a point and up to `neighbours` words on each side that
     // only blanks separate from it, nearest last in `before`, first in `after`.
+    // A hyphen between letters joins a word ("A-la-hán"). With them the
+    // sentence and the paragraph the word is in, and where it is drawn.
     struct WordInContext
     {
         QString word;
         QStringList before;
         QStringList after;
+        QString sentence;
+        int paragraph = 0;   // 1 for the page's first paragraph
+        QRect rect;          // in view coordinates
     };
     void wordInContextAt(const QPoint &clientPoint, int neighbours, QObject *context, Then<WordInContext> found);
 
@@ -140,6 +149,7 @@ private:
                    const std::function<void(const PdfResult &)> &ready);
     QByteArray completeDocument(const QString &title, QString &failure) const;
 
+    const InterfaceLanguage &m_language;
     HtmlPage *m_page = nullptr;
     TextHighlighter m_highlighter;
     FindInPage m_find;

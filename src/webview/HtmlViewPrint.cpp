@@ -87,7 +87,8 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPag
                            std::function<void(const PdfResult &)> ready)
 {
     if (m_printing) {
-        QTimer::singleShot(0, context, [ready] { ready({{}, WebViewTexts::StillLayingOut.in(gInterfaceLang)}); });
+        QTimer::singleShot(0, context,
+                           [ready, language = m_language] { ready({{}, WebViewTexts::StillLayingOut.in(language)}); });
         return;
     }
     m_printing = true;
@@ -97,7 +98,7 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPag
         if (!complete) {
             m_printing = false;
             if (owner)
-                ready({{}, WebViewTexts::NotLoaded.in(gInterfaceLang)});
+                ready({{}, WebViewTexts::NotLoaded.in(m_language)});
             return;
         }
         // The print style is in place before the engine lays out the pages.
@@ -114,7 +115,7 @@ void HtmlView::layOutPdf(const QString &title, bool firstPageOnly, const QPointe
 {
     const QPageLayout layout = pdfLayout(printer().pageLayout());
     const qreal stampMargin = qMin(layout.margins(QPageLayout::Point).top(), layout.margins(QPageLayout::Point).bottom());
-    const InterfaceLanguage lang = gInterfaceLang;
+    const InterfaceLanguage lang = m_language;
     const PageStamp stamp{title, lang, firstPageOnly};
     QPageRanges pages;
     if (firstPageOnly)
@@ -150,10 +151,10 @@ void HtmlView::printDocument(const QString &title, QObject *context, Then<QStrin
     documentPdf(title, m_printBackgrounds, false, context,
                 [this, wait, done = std::move(done)](const PdfResult &result) {
                     if (!result.error.isEmpty()) {
-                        done(WebViewTexts::LayoutFailed.in(gInterfaceLang).arg(result.error));
+                        done(WebViewTexts::LayoutFailed.in(m_language).arg(result.error));
                         return;
                     }
-                    done(PdfOutput::Print(result.pdf, printer(), gInterfaceLang));
+                    done(PdfOutput::Print(result.pdf, printer(), m_language));
                 });
 }
 
@@ -164,8 +165,8 @@ void HtmlView::printWithDialog(const QString &title)
     // The page count is known only once the pages are laid out.
     dialog.setMinMax(1, MaxChosenPage);
     auto *options = new QWidget;
-    options->setWindowTitle(WebViewTexts::PrintOptions.in(gInterfaceLang));
-    auto *backgrounds = new QCheckBox(WebViewTexts::PrintBackgrounds.in(gInterfaceLang), options);
+    options->setWindowTitle(WebViewTexts::PrintOptions.in(m_language));
+    auto *backgrounds = new QCheckBox(WebViewTexts::PrintBackgrounds.in(m_language), options);
     backgrounds->setChecked(m_printBackgrounds);
     (new QVBoxLayout(options))->addWidget(backgrounds);
     dialog.setOptionTabs({options});
@@ -182,13 +183,14 @@ PrintPreviewWindow *HtmlView::printPreview(const QString &title)
 {
     QPointer<HtmlView> self(this);
     // The preview guards its own answers.
-    auto source = [self, title](bool backgrounds, bool firstPageOnly, PrintPreviewWindow::PdfReady ready) {
+    auto source = [self, title, language = m_language](bool backgrounds, bool firstPageOnly,
+                                                        PrintPreviewWindow::PdfReady ready) {
         if (self)
             self->documentPdf(title, backgrounds, firstPageOnly, self, std::move(ready));
         else
-            ready({{}, WebViewTexts::NotLoaded.in(gInterfaceLang)});
+            ready({{}, WebViewTexts::NotLoaded.in(language)});
     };
-    auto *preview = new PrintPreviewWindow(title, source, printer(), window());
+    auto *preview = new PrintPreviewWindow(title, source, printer(), m_language, window());
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowModality(Qt::ApplicationModal);
     preview->show();
@@ -197,7 +199,7 @@ PrintPreviewWindow *HtmlView::printPreview(const QString &title)
 
 void HtmlView::saveWithDialog(const QString &title)
 {
-    SaveAs::WithDialog(window(), title, SaveAs::Kind::Html, [this, title] {
+    SaveAs::WithDialog(window(), title, SaveAs::Kind::Html, m_language, [this, title] {
         QString unused;
         return completeDocument(title, unused);
     });
@@ -209,10 +211,10 @@ void HtmlView::savePdfWithDialog(const QString &title)
     documentPdf(title, m_printBackgrounds, false, this, [this, title, wait](const PdfResult &result) mutable {
         wait.reset();
         if (!result.error.isEmpty()) {
-            reportOnTop(this, WebViewTexts::LayoutFailed.in(gInterfaceLang).arg(result.error));
+            reportOnTop(this, WebViewTexts::LayoutFailed.in(m_language).arg(result.error));
             return;
         }
-        SaveAs::WithDialog(window(), title, SaveAs::Kind::Pdf, [&result] { return result.pdf; });
+        SaveAs::WithDialog(window(), title, SaveAs::Kind::Pdf, m_language, [&result] { return result.pdf; });
     });
 }
 
@@ -235,6 +237,6 @@ QString HtmlView::saveToFile(const QString &path, const QString &title) const
     QString failure;
     const QByteArray document = completeDocument(title, failure);
     if (!failure.isEmpty())
-        return WebViewTexts::SaveFailed.in(gInterfaceLang).arg(QDir::toNativeSeparators(path), failure);
-    return PdfOutput::WriteFile(path, document, gInterfaceLang);
+        return WebViewTexts::SaveFailed.in(m_language).arg(QDir::toNativeSeparators(path), failure);
+    return PdfOutput::WriteFile(path, document, m_language);
 }

@@ -52,7 +52,8 @@ QJsonObject OptionsObject(const MatchOptions &options)
     return {{QStringLiteral("matchCase"), options.matchCase},
             {QStringLiteral("ignoreDiacritics"), options.ignoreDiacritics},
             {QStringLiteral("limit"), options.limit},
-            {QStringLiteral("textIsHtml"), options.textIsHtml}};
+            {QStringLiteral("textIsHtml"), options.textIsHtml},
+            {QStringLiteral("paragraph"), options.paragraph}};
 }
 
 } // namespace
@@ -162,6 +163,12 @@ void TextHighlighter::scrollToText(const QString &text, const MatchOptions &opti
 {
     call("scrollToText", {text, OptionsObject(options)}, context,
          Converted(std::move(found), [](const QVariant &answer) { return answer.toBool(); }));
+}
+
+void TextHighlighter::selectionParagraph(QObject *context, Then<int> paragraph)
+{
+    call("selectionParagraph", {}, context,
+         Converted(std::move(paragraph), [](const QVariant &answer) { return answer.toInt(); }));
 }
 
 void TextHighlighter::keyAt(const QString &layer, const QPoint &clientPoint, QObject *context, Then<QString> key)

@@ -51,6 +51,9 @@ struct MatchOptions
     // The texts are HTML documents: what their bodies show is matched. They are
     // parsed apart from the page, where nothing in them runs or loads.
     bool textIsHtml = false;
+    // The paragraph (from 1, P elements in document order) the text was taken
+    // from: of several occurrences, the one nearest to it is taken. 0 for none.
+    int paragraph = 0;
 };
 
 // What highlightLongestRun() found: `found` of the text's `words` words in a row.
@@ -82,7 +85,9 @@ public:
     void highlight(const QString &layer, const QList<HighlightItem> &items, const MatchOptions &options = {},
                    QObject *context = nullptr, Then<int> hits = {});
     // Highlights the first occurrence of the text or, failing that, of the
-    // longest run of its words that occurs.
+    // longest run of its words that occurs (the one nearest to
+    // options.paragraph when given; when nothing of it occurs, that
+    // paragraph is scrolled into view).
     void highlightLongestRun(const QString &layer, const QString &text, const HighlightStyle &style,
                              const MatchOptions &options, QObject *context, Then<LongestRun> found);
     void clear(const QString &layer);
@@ -98,6 +103,8 @@ public:
     // Scrolls the first occurrence to the top of the view, highlighted or not.
     void scrollToText(const QString &text, const MatchOptions &options = {}, QObject *context = nullptr,
                       Then<bool> found = {});
+    // The paragraph the selection starts in, counted as MatchOptions::paragraph; 0 for none.
+    void selectionParagraph(QObject *context, Then<int> paragraph);
     // The key of the layer's highlight under a point in view coordinates; empty for none.
     void keyAt(const QString &layer, const QPoint &clientPoint, QObject *context, Then<QString> key);
 

@@ -67,7 +67,17 @@ private:
     {
         return PageAnswers::evaluate(*m_about->wbAbout, QStringLiteral("document.body.innerText")).toString();
     }
+    // A mark only this document carries: a page loaded again, or another one, has none.
+    void markShownDocument() const
+    {
+        PageAnswers::evaluate(*m_about->wbAbout, QStringLiteral("window.kelmoraShown = true"));
+    }
+    bool shownDocumentIsMarked() const
+    {
+        return PageAnswers::evaluate(*m_about->wbAbout, QStringLiteral("window.kelmoraShown === true")).toBool();
+    }
 
+    InterfaceLanguage m_language = InterfaceLanguage::Vietnamese;
     std::unique_ptr<TfrmGioithieu> m_about;
     QList<QUrl> m_opened;
 };
@@ -75,7 +85,7 @@ private:
 void TstAboutWindow::init()
 {
     m_opened.clear();
-    m_about = std::make_unique<TfrmGioithieu>();
+    m_about = std::make_unique<TfrmGioithieu>(m_language);
     m_about->wbAbout->openExternally = [this](const QUrl &url) { m_opened.append(url); };
     m_about->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_about.get()));
@@ -125,14 +135,17 @@ void TstAboutWindow::creditsEverySourceAsTheDataPackStatesIt()
         QVERIFY2(text.contains(QString::fromUtf8(credit)), credit);
 }
 
+// The navigation is decided when the address goes to the browser: once it has
+// gone, the document that asked for it is still the one shown.
 void TstAboutWindow::webLinkOpensOutsideAndPageStays()
 {
     const QString before = pageText();
-    PageAnswers::evaluate(*m_about->wbAbout, 
+    markShownDocument();
+    PageAnswers::evaluate(*m_about->wbAbout,
         QStringLiteral("document.querySelector('a[href^=\"http://tamtangpaliviet\"]').click()"));
     QTRY_COMPARE(m_opened.size(), 1);
     QCOMPARE(m_opened.first(), QUrl(QStringLiteral("http://tamtangpaliviet.net/")));
-    QTest::qWait(200);
+    QVERIFY(shownDocumentIsMarked());
     QCOMPARE(pageText(), before);
 }
 
@@ -140,8 +153,11 @@ void TstAboutWindow::f5KeepsThePage()
 {
     const QString before = pageText();
     const QUrl shown = m_about->wbAbout->url();
+    markShownDocument();
+    QSignalSpy refreshes(m_about->wbAbout, &HtmlView::refreshRequested);
     QTest::keyClick(m_about->wbAbout->focusProxy(), Qt::Key_F5);
-    QTest::qWait(200);
+    QTRY_COMPARE(refreshes.count(), 1);
+    QVERIFY(shownDocumentIsMarked());
     QCOMPARE(m_about->wbAbout->url(), shown);
     QCOMPARE(pageText(), before);
     QVERIFY(m_opened.isEmpty());
@@ -167,7 +183,7 @@ void TstAboutWindow::designedColoursGiveWayOnADarkSkin()
     dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
     dark.setColor(QPalette::Link, QColor(0x88, 0xbb, 0xff));
     QApplication::setPalette(dark);
-    TfrmGioithieu about;
+    TfrmGioithieu about(m_language);
     QCOMPARE(about.lbNikaya->styleSheet(), QStringLiteral("color: #eeeeee;"));
     QCOMPARE(about.lbNotice->styleSheet(), QStringLiteral("color: #eeeeee;"));
     QCOMPARE(about.lbProjectNews->styleSheet(), QStringLiteral("color: #88bbff;"));

@@ -1,14 +1,8 @@
-#include "../marks/MarksFixture.h"
-#include "DictionaryBuilder.h"
 #include "ModalCatcher.h"
 #include "PageAnswers.h"
-#include "TestProgramFolder.h"
-#include "TestRegistry.h"
+#include "ReaderRun.h"
 #include "app/KelmoraApplication.h"
-#include "app/Session.h"
-#include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
-#include "main/MainWindow.h"
 #include "marks/FocusDocument.h"
 #include "marks/FocusHighlight.h"
 #include "search/SearchSutas.h"
@@ -46,12 +40,10 @@ class TestCloseDuringWait : public QObject
 {
     Q_OBJECT
 
-    TestRegistry m_registry;
-    TestProgramFolder m_folder;
-    std::unique_ptr<Session> m_session;
+    ReaderRun m_reader;
 
-    TfrmMain &main() { return *m_session->mainWindow(); }
-    HtmlView &pane() { return *main().ebContent; }
+    TfrmMain &main() { return m_reader.main(); }
+    HtmlView &pane() { return m_reader.pane(); }
 
     void showUnit(int unit)
     {
@@ -64,7 +56,8 @@ class TestCloseDuringWait : public QObject
     {
         switch (window) {
         case Window::Search: {
-            auto *search = TfrmSearchSutas::ShowSearchWindow(main().windows(), main().searchHost());
+            auto *search = TfrmSearchSutas::ShowSearchWindow(main().windows(), m_reader.session().context(),
+                                                             main().searchHost());
             opened = search;
             search->edSearchText->setText(QStringLiteral("giới thứ nhất"));
             QTest::keyClick(search->edSearchText, Qt::Key_Return);
@@ -106,23 +99,17 @@ class TestCloseDuringWait : public QObject
 private slots:
     void initTestCase()
     {
-        PrepareMarksFolder(m_folder);
-        const QString dictSample = TestProgramFolder::sourceDir() + "/tests/data/dict-sample";
-        DictionaryBuilder::build(m_folder.client(), dictSample, dictSample + "/dpd",
-                                 m_folder.filePath(TfrmDictionaryDM::DatabaseFileName));
-        {
-            UserDb db(m_folder);
+        QVERIFY(m_reader.start([](const TestProgramFolder &folder) {
+            UserDb db(folder);
             db.insertUnit(6, 1601, QStringLiteral("Chương dài"));
             db.exec(QStringLiteral("insert into SUTTA_TEXT_FOCUS (ID_FOC, NAME_FOC, TEXT_FOC, PRIORITY_FOC, NIK_SUT, "
                                    "NIC_SUT) values (1, 'a', :TEXT, 1, 6, 1601)"),
                     {{"TEXT", FocusDocument::FileBytes(FocusDocument::Wrap(QStringLiteral("Atha kho āyasmā")))}});
             db.commit();
-        }
-        m_session = std::make_unique<Session>();
-        QVERIFY(m_session->start(m_folder.filePath("Kelmora")));
+        }));
     }
 
-    void cleanupTestCase() { m_session.reset(); }
+    void cleanupTestCase() { m_reader.stop(); }
 
     void closingDuringAWaitLeavesNothingBehind_data()
     {

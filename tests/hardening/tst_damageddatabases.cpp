@@ -5,7 +5,7 @@
 #include "TestProgramFolder.h"
 #include "shared/ReadOnlyDatabase.h"
 #include "TestRegistry.h"
-#include "shared/ProgramFolder.h"
+#include "shared/Context.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/ConnectionSettings.h"
@@ -238,8 +238,8 @@ private slots:
         {
             Session session;
             QVERIFY(session.start(folder.filePath("Kelmora")));
-            QVERIFY(frmDictionaryDM->vIsOKDictionary);
-            QVERIFY(frmClientsDM->vIsOKClients);
+            QVERIFY(session.context().frmDictionaryDM->vIsOKDictionary);
+            QVERIFY(session.context().frmClientsDM->vIsOKClients);
         }
         QCOMPARE(catcher.texts(), QStringList());
         QVERIFY(!QFileInfo::exists(ReadOnlyDatabase::CopyPath(folder.filePath(database))));
@@ -274,19 +274,22 @@ private slots:
         {
             Session session;
             QVERIFY(session.start(folder.filePath("Kelmora")));
-            QCOMPARE(frmDictionaryDM->vIsOKDictionary, !isDictionary || opens);
-            QCOMPARE(frmClientsDM->vIsOKClients, isDictionary);
-            frmMain->UpdateActions();
+            TfrmMain &main = *session.mainWindow();
+            Context &context = session.context();
+            QCOMPARE(context.frmDictionaryDM->vIsOKDictionary, !isDictionary || opens);
+            QCOMPARE(context.frmClientsDM->vIsOKClients, isDictionary);
+            main.UpdateActions();
             if (opens) {
-                QVERIFY(frmMain->findChild<QAction *>("acDictionary")->isEnabled());
-                QVERIFY(!frmDictionaryDM->vFault);
+                QVERIFY(main.findChild<QAction *>("acDictionary")->isEnabled());
+                QVERIFY(!context.frmDictionaryDM->vFault);
             } else {
-                QAction *disabled = frmMain->findChild<QAction *>(isDictionary ? "acDictionary" : "acOrganization");
-                QAction *enabled = frmMain->findChild<QAction *>(isDictionary ? "acOrganization" : "acDictionary");
+                QAction *disabled = main.findChild<QAction *>(isDictionary ? "acDictionary" : "acOrganization");
+                QAction *enabled = main.findChild<QAction *>(isDictionary ? "acOrganization" : "acDictionary");
                 QVERIFY(!disabled->isEnabled());
                 QVERIFY(enabled->isEnabled());
                 // The disabled command says why.
-                const std::optional<DatabaseFault> &why = isDictionary ? frmDictionaryDM->vFault : frmClientsDM->vFault;
+                const std::optional<DatabaseFault> &why =
+                    isDictionary ? context.frmDictionaryDM->vFault : context.frmClientsDM->vFault;
                 QVERIFY(why);
                 QCOMPARE(disabled->toolTip(), why->reason(InterfaceLanguage::Vietnamese));
                 QVERIFY(disabled->toolTip().contains(database));
@@ -310,8 +313,9 @@ private slots:
         {
             Session session;
             QVERIFY(session.start(folder.filePath("Kelmora")));
-            QVERIFY(frmMain->qryTreeSutas->rowCount() > 0);
-            QVERIFY(frmMain->qryVinayaContent->isActive());
+            TfrmMain &main = *session.mainWindow();
+            QVERIFY(main.qryTreeSutas->rowCount() > 0);
+            QVERIFY(main.qryVinayaContent->isActive());
         }
         QCOMPARE(catcher.texts(), QStringList());
         QCOMPARE(FileState::of(folder.filePath(TfrmVinayaDM::DatabaseFileName)), before);
@@ -325,7 +329,9 @@ private slots:
         copyDatabases(folder);
         Session session;
         QVERIFY(session.start(folder.filePath("Kelmora")));
-        QVERIFY(frmClientsDM->vIsOKClients);
+        TfrmMain &main = *session.mainWindow();
+        Context &context = session.context();
+        QVERIFY(context.frmClientsDM->vIsOKClients);
         const ReadOnlyPath readOnly(folder.path());
         if (!readOnly.binds())
             QSKIP("nothing makes a folder read-only for the super-user here");
@@ -340,13 +346,14 @@ private slots:
         });
         closer.start(20);
         ModalCatcher catcher;
-        acFocusHighlightExecute(frmMain->marksHost(), *frmClientsDM, *frmVinayaDM->trVinaya, gAppPath);
-        // Run its course once the pane has answered a later question.
-        PageAnswers::selection(*frmMain->ebContent);
+        acFocusHighlightExecute(main.marksHost(), *context.frmClientsDM, *context.frmVinayaDM->trVinaya,
+                                context.gAppPath);
+        // Run its course once the pane has answered the same question asked later.
+        PageAnswers::highlighter(*main.ebContent).selectionParagraph();
         QCOMPARE(catcher.texts(), QStringList());
         QCOMPARE(editorsShown.size(), 1);
         QVERIFY(!QFileInfo::exists(folder.filePath(FocusDocument::FileName)));
-        QVERIFY(QFileInfo::exists(UserFiles::passageFile(gAppPath, FocusDocument::FileName)));
+        QVERIFY(QFileInfo::exists(UserFiles::passageFile(context.gAppPath, FocusDocument::FileName)));
     }
 
     // An installed copy whose reader's own folder cannot take the marks file
@@ -368,9 +375,10 @@ private slots:
         ModalCatcher catcher;
         Session session;
         QVERIFY(session.start(folder.filePath("Kelmora")));
-        QVERIFY(!frmClientsDM->vIsOKClients);
-        QCOMPARE(frmClientsDM->vFault->kind, DatabaseFaultKind::CannotCreate);
-        const QString message = frmClientsDM->vFault->message(InterfaceLanguage::Vietnamese);
+        const TfrmClientsDM &clients = *session.context().frmClientsDM;
+        QVERIFY(!clients.vIsOKClients);
+        QCOMPARE(clients.vFault->kind, DatabaseFaultKind::CannotCreate);
+        const QString message = clients.vFault->message(InterfaceLanguage::Vietnamese);
         QVERIFY2(message.startsWith("Kelmora không tạo được tệp ghi chép của bạn"), qPrintable(message));
         QVERIFY(message.contains("thư mục nhà của bạn ghi được"));
         QCOMPARE(catcher.texts(), QStringList());

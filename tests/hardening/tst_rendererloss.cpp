@@ -1,14 +1,8 @@
-#include "../marks/MarksFixture.h"
-#include "DictionaryBuilder.h"
 #include "ModalCatcher.h"
 #include "PageAnswers.h"
-#include "TestProgramFolder.h"
-#include "TestRegistry.h"
+#include "ReaderRun.h"
 #include "app/KelmoraApplication.h"
-#include "app/Session.h"
-#include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
-#include "main/MainWindow.h"
 #include "webview/HtmlPage.h"
 #include "webview/HtmlView.h"
 #include "shared/InterfaceLanguage.h"
@@ -29,12 +23,10 @@ class TestRendererLoss : public QObject
 {
     Q_OBJECT
 
-    TestRegistry m_registry;
-    TestProgramFolder m_folder;
-    std::unique_ptr<Session> m_session;
+    ReaderRun m_reader;
 
-    TfrmMain &main() { return *m_session->mainWindow(); }
-    HtmlView &pane() { return *main().ebContent; }
+    TfrmMain &main() { return m_reader.main(); }
+    HtmlView &pane() { return m_reader.pane(); }
 
     static bool killRenderer(HtmlView &view)
     {
@@ -50,16 +42,11 @@ class TestRendererLoss : public QObject
 private slots:
     void initTestCase()
     {
-        PrepareMarksFolder(m_folder);
-        const QString dictSample = TestProgramFolder::sourceDir() + "/tests/data/dict-sample";
-        DictionaryBuilder::build(m_folder.client(), dictSample, dictSample + "/dpd",
-                                 m_folder.filePath(TfrmDictionaryDM::DatabaseFileName));
-        m_session = std::make_unique<Session>();
-        QVERIFY(m_session->start(m_folder.filePath("Kelmora")));
-        gInterfaceLang = InterfaceLanguage::Vietnamese;
+        QVERIFY(m_reader.start());
+        m_reader.session().context().gInterfaceLang = InterfaceLanguage::Vietnamese;
     }
 
-    void cleanupTestCase() { m_session.reset(); }
+    void cleanupTestCase() { m_reader.stop(); }
 
     // Killed while a unit shows: the unit comes back, a status line says why,
     // and the next unit shows as usual. The dictionary comes back at its entry.

@@ -94,13 +94,15 @@ private:
     QPoint pointInWordsFixture(const QString &word, int zoomPercent);
     QVariant js(const QString &script) { return PageAnswers::evaluate(*m_view, script); }
 
+    InterfaceLanguage m_language = InterfaceLanguage::Vietnamese;
+
     std::unique_ptr<HtmlView> m_view;
     QList<QUrl> m_opened;
 };
 
 void TstHtmlView::init()
 {
-    m_view = std::make_unique<HtmlView>();
+    m_view = std::make_unique<HtmlView>(m_language);
     m_view->resize(800, 600);
     m_opened.clear();
     m_view->openExternally = [this](const QUrl &url) { m_opened.append(url); };
@@ -292,11 +294,14 @@ void TstHtmlView::wordsBesideAPoint_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QStringList>("after");
-    QTest::newRow("three each side") << QStringLiteral("Việt") << QStringList{"khưu", "saṃghādisesa", "ñāṇa"}
-                                     << QStringList{"pārājika", "ṭhāna", "ḷa"};
-    QTest::newRow("a hyphen ends the run") << QStringLiteral("khưu") << QStringList{}
-                                           << QStringList{"saṃghādisesa", "ñāṇa", "Việt"};
-    QTest::newRow("end of the text") << QStringLiteral("227") << QStringList{"ḍīpa"} << QStringList{};
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("three each side") << QStringLiteral("Việt") << QStringList{"Tỳ-khưu", "saṃghādisesa", "ñāṇa"}
+                                     << QStringList{"pārājika", "ṭhāna", "ḷa-ḍīpa"} << QStringLiteral("Việt");
+    QTest::newRow("a hyphen joins the word")
+        << QStringLiteral("Tỳ-khưu") << QStringList{} << QStringList{"saṃghādisesa", "ñāṇa", "Việt"}
+        << QStringLiteral("khưu");
+    QTest::newRow("end of the text") << QStringLiteral("227") << QStringList{"pārājika", "ṭhāna", "ḷa-ḍīpa"}
+                                     << QStringList{} << QStringLiteral("227");
 }
 
 void TstHtmlView::wordsBesideAPoint()
@@ -304,10 +309,15 @@ void TstHtmlView::wordsBesideAPoint()
     QFETCH(QString, word);
     QFETCH(QStringList, before);
     QFETCH(QStringList, after);
-    const HtmlView::WordInContext found = PageAnswers::wordInContextAt(*m_view, pointInWordsFixture(word, 100), 3);
+    QFETCH(QString, clicked);
+    const QPoint point = pointInWordsFixture(clicked, 100);
+    const HtmlView::WordInContext found = PageAnswers::wordInContextAt(*m_view, point, 3);
     QCOMPARE(found.word, word);
     QCOMPARE(found.before, before);
     QCOMPARE(found.after, after);
+    QCOMPARE(found.sentence, QStringLiteral("Tỳ-khưu saṃghādisesa ñāṇa Việt pārājika ṭhāna ḷa-ḍīpa 227"));
+    QCOMPARE(found.paragraph, 1);
+    QVERIFY(found.rect.contains(point));
 }
 
 QPoint TstHtmlView::pointInWordsFixture(const QString &word, int zoomPercent)

@@ -49,12 +49,14 @@ private:
     PageAnswers::WaitingHighlighter engine() { return PageAnswers::highlighter(*m_view); }
     QString highlightedText(const QString &layer);
 
+    InterfaceLanguage m_language = InterfaceLanguage::Vietnamese;
+
     std::unique_ptr<HtmlView> m_view;
 };
 
 void TstTextHighlighter::init()
 {
-    m_view = std::make_unique<HtmlView>();
+    m_view = std::make_unique<HtmlView>(m_language);
     m_view->resize(800, 600);
 }
 

@@ -1,8 +1,8 @@
 #include "PageAnswers.h"
 #include "ModalCatcher.h"
+#include "TestContext.h"
 #include "TestProgramFolder.h"
-#include "settings/ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "canon/VinayaDM.h"
 #include "db/DataSet.h"
 #include "main/MainWindow.h"
@@ -39,16 +39,18 @@ public:
         searchBox = word;
     }
     void SearchingText(const QString &word) override { searched << word; }
-    void SearchingTextInContext(const QString &word, const QStringList &before, const QStringList &after) override
+    void SearchingTextInContext(const QString &word, const WordPlace &place) override
     {
         searched << word;
-        context << before.join(' ') + '|' + after.join(' ');
+        context << place.before.join(' ') + '|' + place.after.join(' ');
+        places << place;
     }
 
     int direction;
     QString searchBox;
     QStringList searched;
     QStringList context;
+    QVector<WordPlace> places;
 };
 
 // The main window over the sample corpus: tree, reading pane, commands, close.
@@ -58,13 +60,13 @@ class TestMainWindow : public QObject
 
     TestProgramFolder m_folder;
     QTemporaryDir m_registry;
+    Context m_context;
     std::unique_ptr<TfrmVinayaDM> m_dm;
     std::unique_ptr<TfrmMain> m_main;
 
     TfrmMain &openMain(bool show = true)
     {
-        m_main = std::make_unique<TfrmMain>();
-        frmMain = m_main.get();
+        m_main = std::make_unique<TfrmMain>(m_context);
         if (show) {
             m_main->show();
             if (!QTest::qWaitForWindowExposed(m_main.get()))
@@ -113,29 +115,29 @@ private slots:
         RegistryStore::setFilePath(RegistryRoot::CurrentUser, m_registry.filePath("hkcu.reg"));
         m_folder.buildCanon();
         m_folder.writeConnectionSettings();
-        m_dm = std::make_unique<TfrmVinayaDM>();
-        frmVinayaDM = m_dm.get();
-        QVERIFY(m_dm->open(m_folder.path() + "Kelmora"));
     }
 
+    // Each case starts from a context of its own, with the canon module on it.
     void init()
     {
+        QFile::remove(m_registry.filePath("hkcu.reg"));
+        m_context = ContextIn(m_folder.path());
+        m_dm = std::make_unique<TfrmVinayaDM>(m_context);
+        m_context.frmVinayaDM = m_dm.get();
+        QVERIFY(m_dm->open(m_folder.path() + "Kelmora"));
         m_dm->vOpenSutta = 3;
         m_dm->vLastVinaya = 1;
         m_dm->vLanguageSutta = 1;
         m_dm->vMarginWidth = 0;
         m_dm->vBgColor = 0x00FFFFFF;
         m_dm->vHighlightColor = Colors::Yellow;
-        gInterfaceLang = InterfaceLanguage::Vietnamese;
-        gFontName = "Segoe UI";
-        gDictionaryType = 1;
-        QFile::remove(m_registry.filePath("hkcu.reg"));
+        m_context.options.gDictionaryType = 1;
     }
 
     void cleanup()
     {
-        frmMain = nullptr;
         m_main.reset();
+        m_dm.reset();
     }
 
     void startupUnit_data()
@@ -311,7 +313,7 @@ private slots:
 
     void viewSuttaComposesThePage()
     {
-        gFontName = "DejaVu Sans";
+        m_context.options.gFontName = "DejaVu Sans";
         m_dm->vMarginWidth = 2;
         TfrmMain &main = openMain(false);
         main.LocateVinaya(3);
@@ -349,7 +351,7 @@ private slots:
         QFETCH(int, interfaceLang);
         QFETCH(QString, line);
         m_dm->vLanguageSutta = contentLang;
-        gInterfaceLang = InterfaceLanguageAt(interfaceLang);
+        m_context.gInterfaceLang = InterfaceLanguageAt(interfaceLang);
         TfrmMain &main = openMain(false);
         QVERIFY(main.LocateVinaya(idVic));
         QCOMPARE(bodyText().trimmed(), line);
@@ -405,7 +407,7 @@ private slots:
     {
         TfrmMain &main = openMain();
         main.LocateVinaya(3);
-        gFontName = "DejaVu Serif";
+        m_context.options.gFontName = "DejaVu Serif";
         m_dm->vBgColor = 0x00123456;
         main.ApplyOptions();
         QCOMPARE(main.CurrentTreeIdVic(), 3);
@@ -448,16 +450,23 @@ private slots:
         QCOMPARE(wasOpened, opened);
     }
 
+    // F5, the reload command and the page's own reload each come back as a
+    // refresh request, and the document shown is the same one.
     void refreshKeepsThePage()
     {
         TfrmMain &main = openMain();
         main.LocateVinaya(3);
         const QString before = bodyText();
+        evaluate("window.kelmoraShown = 'unit 3'");
+        QSignalSpy refreshes(main.ebContent, &HtmlView::refreshRequested);
         main.ebContent->setFocus();
         QTest::keyClick(main.ebContent->focusProxy() ? main.ebContent->focusProxy() : main.ebContent, Qt::Key_F5);
         main.ebContent->triggerPageAction(QWebEnginePage::Reload);
-        QTest::qWait(100);
-        QVERIFY(main.ebContent->isDocumentComplete());
+        evaluate("location.reload()");
+        QTRY_COMPARE(refreshes.count(), 3);
+        // The page's own reload is refused after the engine has reported its start.
+        QTRY_VERIFY(main.ebContent->isDocumentComplete());
+        QCOMPARE(evaluate("window.kelmoraShown").toString(), QStringLiteral("unit 3"));
         QCOMPARE(bodyText(), before);
     }
 
@@ -489,8 +498,8 @@ private slots:
         m_dm->vLanguageSutta = 1;
         TfrmMain &main = openMain();
         FakeDictionary *made = nullptr;
-        main.windows().setFactory("frmDictionary", [&made](QWidget *owner) {
-            made = new FakeDictionary(owner, gDictionaryType);
+        main.windows().setFactory("frmDictionary", [this, &made](QWidget *owner) {
+            made = new FakeDictionary(owner, m_context.options.gDictionaryType);
             return made;
         });
         main.dictionaryLookup = [](QWidget *window) -> WordLookup * { return qobject_cast<FakeDictionary *>(window); };
@@ -513,6 +522,10 @@ private slots:
         QCOMPARE(made->searched, QStringList{"điều"});
         // The words beside it go along, lower-cased, for a word of several syllables.
         QCOMPARE(made->context, QStringList{"|pārājika thứ nhì"});
+        // ... with the sentence and paragraph it stands in, and where it is on the screen.
+        QVERIFY(made->places.first().sentence.startsWith(QStringLiteral("Điều Pārājika thứ nhì")));
+        QVERIFY(made->places.first().paragraph >= 1);
+        QVERIFY(made->places.first().screenRect.contains(main.ebContent->mapToGlobal(point)));
         // Bilingual content keeps the direction; the open window is reused.
         m_dm->vLanguageSutta = 10;
         made->direction = 0;
@@ -546,10 +559,10 @@ private slots:
         QFETCH(int, storedLast);
         QFETCH(QString, title);
         QFETCH(QString, question);
-        WriteLastVinaya(77);
+        WriteLastVinaya(77, InterfaceLanguage::Vietnamese);
         TfrmMain &main = openMain();
         // The first show sets the interface language from the language list.
-        gInterfaceLang = InterfaceLanguageAt(interfaceLang);
+        m_context.gInterfaceLang = InterfaceLanguageAt(interfaceLang);
         main.LocateVinaya(select);
         ModalCatcher answer(yes ? QMessageBox::Yes : QMessageBox::No);
         QCOMPARE(main.close(), yes);
@@ -561,7 +574,7 @@ private slots:
 
     void trayExitDoesNotStoreTheLastUnit()
     {
-        WriteLastVinaya(77);
+        WriteLastVinaya(77, InterfaceLanguage::Vietnamese);
         TfrmMain &main = openMain();
         main.LocateVinaya(3);
         ModalCatcher answer(QMessageBox::Yes);

@@ -1,5 +1,5 @@
 #include "PageAnswers.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "main/ReadingPage.h"
 #include "webview/HtmlView.h"
 #include "webview/print/PageStamp.h"
@@ -109,20 +109,20 @@ private slots:
 private:
     void show(const QByteArray &html);
 
+    InterfaceLanguage m_language = InterfaceLanguage::Vietnamese;
     std::unique_ptr<HtmlView> m_view;
 };
 
 void TstPrint::init()
 {
-    gInterfaceLang = InterfaceLanguage::Vietnamese;
-    m_view = std::make_unique<HtmlView>();
+    m_language = InterfaceLanguage::Vietnamese;
+    m_view = std::make_unique<HtmlView>(m_language);
     m_view->resize(900, 700);
 }
 
 void TstPrint::cleanup()
 {
     m_view.reset();
-    gInterfaceLang = InterfaceLanguage::Vietnamese;
 }
 
 void TstPrint::show(const QByteArray &html)
@@ -162,7 +162,7 @@ void TstPrint::emptyUnitPrintsItsPageInTheInterfaceLanguage()
 {
     QFETCH(int, interfaceLang);
     QFETCH(QString, footer);
-    gInterfaceLang = InterfaceLanguageAt(interfaceLang);
+    m_language = InterfaceLanguageAt(interfaceLang);
     const QString message = ReadingPage::EmptyPageMessage(101, {}, {}, InterfaceLanguageAt(interfaceLang));
     show(ReadingPage::EmptyPage(message));
     const PdfResult result = PageAnswers::documentPdf(*m_view, QStringLiteral("Điều Pārājika thứ nhất"));

@@ -187,6 +187,10 @@ public:
     {
         return ask<bool>([&](QObject *c, auto then) { m_highlighter.scrollToText(text, options, c, then); }, false);
     }
+    int selectionParagraph()
+    {
+        return ask<int>([&](QObject *c, auto then) { m_highlighter.selectionParagraph(c, then); }, 0);
+    }
     QString keyAt(const QString &layer, const QPoint &clientPoint)
     {
         return ask<QString>([&](QObject *c, auto then) { m_highlighter.keyAt(layer, clientPoint, c, then); },

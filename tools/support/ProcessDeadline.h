@@ -47,6 +47,3 @@ private:
     bool m_done = false;
     std::thread m_watch; // last: it starts once the rest is in place
 };
-
-// Far more than any benchmark takes on a loaded two-core machine.
-inline constexpr std::chrono::seconds BenchTimeLimit{20 * 60};
