@@ -14,7 +14,7 @@ SearchSutasHost TfrmMain::searchHost()
         if (text.isEmpty())
             ebContent->highlighter().clear(HighlightLayer::Search);
     };
-    host.locateUnit = [this](int idVic) { LocateVinaya(idVic); };
+    host.locateUnit = [this](int idVic) { LocateVinayaAtTop(idVic); };
     host.highlight = [this](const QString &text, bool ignoreDiacritics) {
         // Highlighting is optional: a failure leaves the page as loaded.
         try {
@@ -38,6 +38,6 @@ MarksHost TfrmMain::marksHost()
     host.readingPane = ebContent;
     host.windows = &m_windows;
     host.shownUnit = [this] { return CurrentTreeIdVic(); };
-    host.locateUnit = [this](int idVic) { LocateVinaya(idVic); };
+    host.locateUnit = [this](int idVic) { LocateVinayaAtTop(idVic); };
     return host;
 }
