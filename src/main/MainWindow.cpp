@@ -201,7 +201,8 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
             readCanon([this] { qryVinayaContent->open(); });
     });
     connect(dsVinayaContent, &data::DataSource::dataChanged, this, [this](const QString &field) {
-        if (field.isEmpty())
+        // The unit query closes before it opens on the next row: only the open one is shown.
+        if (field.isEmpty() && qryVinayaContent->isActive())
             onUnitChanged();
     });
 

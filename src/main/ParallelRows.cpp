@@ -149,9 +149,16 @@ ParallelRows::NumberSpan ParallelRows::numbersOf(int layout, int first, int last
             take(row.numbersInForce.value(spot->local));
             continue;
         }
-        // A Vietnamese paragraph answers for the Pali of its whole row.
+        // A Vietnamese paragraph answers for the Pali of its whole row: the
+        // numbers the row holds, or the one in force through it.
+        bool ownNumbers = false;
+        for (const int number : row.numbers) {
+            take(number);
+            ownNumbers = ownNumbers || number > 0;
+        }
+        if (ownNumbers)
+            continue;
         if (!row.numbersInForce.isEmpty()) {
-            take(row.numbersInForce.first());
             take(row.numbersInForce.last());
             continue;
         }
