@@ -18,7 +18,9 @@ if [ ! -f build-sanitize/build.ninja ]; then
     cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELMORA_BUILD_TESTS=ON \
           -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_PROJECT_INCLUDE="$PWD/cmake/Sanitizers.cmake"
 fi
-# Only what the tests run: the program folder is the release build's.
+# Only what the tests run: the program folder is the release build's. The list is
+# read after a configure, so a test added since the last run is built too.
+cmake build-sanitize >/dev/null
 mapfile -t tests < <(ctest --test-dir build-sanitize -N | awk '/Test +#/ { print $3 }')
 cmake --build build-sanitize --target "${tests[@]}"
 # Any report fails its test. Chromium inside the web engine frees with

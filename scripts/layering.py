@@ -18,14 +18,18 @@ from pathlib import Path
 # Bottom first. A room includes only itself and the rooms of lower layers;
 # the rooms of one layer do not include each other.
 LAYERS = [
+    ["db"],
     ["shared"],
-    ["settings"],
+    ["settings", "webview"],
     ["canon"],
     ["dictionary", "search", "marks", "about"],
     ["main"],
     ["app"],
 ]
 LAYER_OF = {room: depth for depth, rooms in enumerate(LAYERS) for room in rooms}
+# Rooms whose own folder is also an include root ("fb/X.h" in db, "data/X.h" in
+# shared, "print/X.h" in webview).
+ROOTED_ROOMS = ["db", "shared", "webview"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 SOURCE_SUFFIXES = {".h", ".cpp"}
 
@@ -40,8 +44,8 @@ def node_of(src: Path, path: Path) -> str:
 
 def resolve(src: Path, including: Path, name: str, by_basename: dict):
     """Finds the file an include names: beside the including file, under src/
-    or shared/ (qualified names), or by its name alone in any room."""
-    for root in (including.parent, src, src / "shared"):
+    or a rooted room (qualified names), or by its name alone in any room."""
+    for root in (including.parent, src, *(src / room for room in ROOTED_ROOMS)):
         candidate = (root / name).resolve()
         if candidate.is_file() and src.resolve() in candidate.parents:
             return candidate

@@ -7,7 +7,7 @@
 #include "dictionary/DictionaryWindow.h"
 #include "dictionary/DictionaryWindowLogic.h"
 #include "settings/RegistryStore.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "DictionaryBuilder.h"
 #include "dictionary/DictionaryDM.h"
 #include "fb/FbError.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -11,7 +11,7 @@
 #include "dictionary/DictionaryWindow.h"
 #include "dictionary/WordListModel.h"
 #include "fb/FbError.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -11,14 +11,14 @@
 #include "DictionaryBuilder.h"
 #include "app/KelmoraApplication.h"
 #include "canon/VinayaDM.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "dictionary/DictionaryDM.h"
 #include "fb/FbError.h"
 #include "main/MainWindow.h"
 #include "search/SutasScanner.h"
 #include "settings/Autostart.h"
 #include "settings/RegistryStore.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -234,7 +234,7 @@ int canonLoad(int argc, char *argv[])
     for (int lang : {0, 1, 10}) {
         QElapsedTimer timer;
         timer.start();
-        const auto hits = scanner.LoadSutas(QStringLiteral("bhikkhu"), lang);
+        const auto hits = scanner.LoadSutas(QStringLiteral("bhikkhu"), ContentLanguageOf(lang));
         scanner.close();
         out << "text search of every unit, language " << lang << ": " << timer.elapsed() << " ms, " << hits.size()
             << " units\n";

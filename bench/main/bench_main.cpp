@@ -16,7 +16,7 @@
 #include "settings/Autostart.h"
 #include "settings/RegistryStore.h"
 #include "settings/SettingsStore.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QDir>

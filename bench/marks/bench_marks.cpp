@@ -10,14 +10,14 @@
 #include "MarksReturn.h"
 #include "app/KelmoraApplication.h"
 #include "canon/ConnectionSettings.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
 #include "marks/FocusHighlight.h"
 #include "marks/FocusStatements.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

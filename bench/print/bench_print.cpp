@@ -11,9 +11,9 @@
 #include "settings/Autostart.h"
 #include "settings/RegistryStore.h"
 #include "shared/Functions.h"
-#include "shared/HtmlView.h"
-#include "shared/print/PdfPagesView.h"
-#include "shared/print/PrintPreviewWindow.h"
+#include "webview/HtmlView.h"
+#include "webview/print/PdfPagesView.h"
+#include "webview/print/PrintPreviewWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
     }
     TfrmMain &main = *session.mainWindow();
     HtmlView &pane = control<HtmlView>(main, "ebContent");
-    main.SetContentLanguage(10);
+    main.SetContentLanguage(ContentLanguage::PaliVietnamese);
     const LargestUnit unit = largestBilingualUnit();
     if (!main.LocateVinaya(unit.id) || !waitFor([&pane] { return pane.isDocumentComplete(); }, 20000)) {
         std::fprintf(stderr, "the largest unit (%d) did not load\n", unit.id);

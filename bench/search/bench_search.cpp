@@ -17,8 +17,8 @@
 #include "search/VisibleText.h"
 #include "settings/Autostart.h"
 #include "settings/RegistryStore.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -132,7 +132,7 @@ int highlightedHits(HtmlView &view)
 QStringList exportPlainTexts(int contentLang, const QString &folder)
 {
     QDir(folder).mkpath(QStringLiteral("."));
-    const QString field = FoldedCanon::ContentField(contentLang);
+    const QString field = FoldedCanon::ContentField(ContentLanguageOf(contentLang));
     fb::FbQuery query(*frmVinayaDM->trVinaya,
                       QStringLiteral("select ID_VIC, %1 from VINAYA_CONTENT order by ID_VIC").arg(field));
     query.execute();
@@ -206,7 +206,7 @@ int main(int argc, char *argv[])
     };
     std::printf("runs per figure: %d (medians; best in brackets)\n", runs);
     for (const Language &language : languages) {
-        main.SetContentLanguage(language.code);
+        main.SetContentLanguage(ContentLanguageOf(language.code));
         window.text.setText(language.phrase);
 
         // The first search of a language folds every unit it has not folded yet.
@@ -243,12 +243,12 @@ int main(int argc, char *argv[])
 
         // The scan against grep, taking turns.
         SutasScanner scanner(*frmVinayaDM->trVinaya);
-        scanner.LoadSutas(language.phrase, language.code);
+        scanner.LoadSutas(language.phrase, ContentLanguageOf(language.code));
         const QStringList files = exportPlainTexts(language.code, scratch.filePath(QLatin1String(language.name)));
         QVector<double> scanMs;
         QVector<double> grepMs;
         for (int run = 0; run < runs; ++run) {
-            scanMs.append(timeRuns(1, [&](int) { scanner.LoadSutas(language.phrase, language.code); }).median);
+            scanMs.append(timeRuns(1, [&](int) { scanner.LoadSutas(language.phrase, ContentLanguageOf(language.code)); }).median);
             grepMs.append(timeRuns(1, [&](int) { grepCount(language.phrase, files); }).median);
         }
         const auto median = [](QVector<double> values) {

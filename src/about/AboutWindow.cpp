@@ -5,7 +5,7 @@
 #include "settings/IconTheme.h"
 #include "settings/LanguageController.h"
 #include "shared/Functions.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 #include "shared/WindowPlacement.h"
 
 #include <QFrame>

@@ -1,10 +1,11 @@
+#include "AppTexts.h"
 #include "KelmoraApplication.h"
 #include "Session.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "WebEngineProcesses.h"
 #include "main/MainWindow.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/Messages.h"
 
@@ -22,7 +23,7 @@ int main(int argc, char *argv[])
     case SingleInstance::Start::HandedOver:
         return 0;
     case SingleInstance::Start::NoAnswer:
-        ShowPlainMessage(SingleInstance::noAnswerMessage(gInterfaceLang));
+        ShowPlainMessage(AppTexts::NoAnswer.in(gInterfaceLang));
         return 1;
     }
     Session session;

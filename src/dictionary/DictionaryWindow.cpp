@@ -12,7 +12,7 @@
 #include "settings/SettingsStore.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -295,9 +295,9 @@ void TfrmDictionary::changeEvent(QEvent *event)
         bsiDicts->setText(caption);
 }
 
-QString TfrmDictionary::DirectionCaption(int code, int interfaceLang)
+QString TfrmDictionary::DirectionCaption(int code, InterfaceLanguage language)
 {
-    const DirectionCaptions captions = ::DirectionCaption(code, interfaceLang, gMultiDictionary);
+    const DirectionCaptions captions = ::DirectionCaption(code, language, gMultiDictionary);
     if (captions.multiDictionarySwitch)
         bMultiDictionary->setText(*captions.multiDictionarySwitch);
     return captions.direction;

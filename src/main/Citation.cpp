@@ -1,24 +1,22 @@
 #include "Citation.h"
 
-#include "ParallelRows.h"
+#include "MainTexts.h"
 
 namespace Citation {
 
-QString LayoutName(int layout, int interfaceLang)
+QString LayoutName(ContentLanguage layout, InterfaceLanguage language)
 {
-    const bool english = interfaceLang == 1;
     switch (layout) {
-    case ParallelRows::Pali:
-        return QStringLiteral("Pāli");
-    case ParallelRows::Vietnamese:
-        return english ? QStringLiteral("Vietnamese") : QStringLiteral("Việt");
-    case ParallelRows::English:
-        return english ? QStringLiteral("English") : QStringLiteral("Anh");
-    case ParallelRows::Bilingual:
-        return english ? QStringLiteral("Pāli-Vietnamese") : QStringLiteral("Pāli-Việt");
-    default:
-        return {};
+    case ContentLanguage::Pali:
+        return MainTexts::PaliLayout.in(language);
+    case ContentLanguage::Vietnamese:
+        return MainTexts::VietnameseLayout.in(language);
+    case ContentLanguage::English:
+        return MainTexts::EnglishLayout.in(language);
+    case ContentLanguage::PaliVietnamese:
+        return MainTexts::BilingualLayout.in(language);
     }
+    return {};
 }
 
 QString ParagraphLabel(int first, int last)
@@ -30,23 +28,23 @@ QString ParagraphLabel(int first, int last)
     return QStringLiteral("§%1–%2").arg(first).arg(last);
 }
 
-QString SourceLine(const CitationSource &source, int interfaceLang)
+QString SourceLine(const CitationSource &source, InterfaceLanguage language)
 {
     QStringList parts;
     QStringList path = source.path;
     path.removeAll(QString());
     if (!path.isEmpty())
         parts << path.join(QStringLiteral(" › "));
-    parts << ParagraphLabel(source.firstNumber, source.lastNumber) << LayoutName(source.layout, interfaceLang)
+    parts << ParagraphLabel(source.firstNumber, source.lastNumber) << LayoutName(source.layout, language)
           << QStringLiteral("Kelmora");
     parts.removeAll(QString());
     return parts.join(QStringLiteral(", "));
 }
 
 CitedPassage Cite(const QString &selectedText, const QString &selectedHtml, const CitationSource &source,
-                  int interfaceLang)
+                  InterfaceLanguage language)
 {
-    const QString line = QStringLiteral("— ") + SourceLine(source, interfaceLang);
+    const QString line = QStringLiteral("— ") + SourceLine(source, language);
     CitedPassage cited;
     cited.text = selectedText.trimmed() + QLatin1Char('\n') + line;
     cited.html = QStringLiteral("<div>") + selectedHtml + QStringLiteral("<p><i>") + line.toHtmlEscaped()

@@ -1,5 +1,6 @@
 #include "GoTo.h"
 
+#include "MainTexts.h"
 #include "search/TextFolding.h"
 
 #include <QRegularExpression>
@@ -65,23 +66,23 @@ QString FoldForReference(const QString &text)
     return QString::fromUtf8(TextFolding::FoldedUtf8Of(text, TextFolding::Diacritics::Ignore)).simplified();
 }
 
-int ParagraphOfAnchor(const GoToAnchor &anchor, int layout, const UnitText &shown, const ParallelRows &rows)
+int ParagraphOfAnchor(const GoToAnchor &anchor, ContentLanguage layout, const UnitText &shown, const ParallelRows &rows)
 {
     switch (anchor.kind) {
     case GoToAnchor::Kind::Top:
         return 0;
     case GoToAnchor::Kind::Paragraph: {
-        const int paragraph = layout == ParallelRows::Vietnamese ? rows.paragraphForNumber(anchor.value, layout)
+        const int paragraph = layout == ContentLanguage::Vietnamese ? rows.paragraphForNumber(anchor.value, layout)
                                                                  : shown.paragraphNumbered(anchor.value);
         return std::max(paragraph, 0);
     }
     case GoToAnchor::Kind::Rule: {
         QList<int> starts;
-        if (layout == ParallelRows::Pali)
+        if (layout == ContentLanguage::Pali)
             starts = shown.ruleStarts(UnitText::Script::Pali);
-        else if (layout == ParallelRows::Vietnamese)
+        else if (layout == ContentLanguage::Vietnamese)
             starts = shown.ruleStarts(UnitText::Script::Vietnamese);
-        else if (layout == ParallelRows::Bilingual)
+        else if (layout == ContentLanguage::PaliVietnamese)
             starts = shown.ruleStarts(UnitText::Script::Pali, 0);
         if (starts.isEmpty())
             return 0;
@@ -191,10 +192,10 @@ GoToFinder::GoToFinder(const CanonIndex &canon, RuleBook &rules) : m_canon(canon
     }
 }
 
-QString GoToFinder::unitTitle(const CanonEntry &unit, int interfaceLang) const
+QString GoToFinder::unitTitle(const CanonEntry &unit, InterfaceLanguage interfaceLang) const
 {
     // The tree's titles: Vietnamese for the Vietnamese interface, Pali for the others.
-    const QString &title = interfaceLang == 0 ? unit.titleVie : unit.titlePal;
+    const QString &title = interfaceLang == InterfaceLanguage::Vietnamese ? unit.titleVie : unit.titlePal;
     return title.isEmpty() ? unit.titleVie : title;
 }
 
@@ -259,7 +260,7 @@ QList<GoToTarget> GoToFinder::titled(const QString &folded, const Context &conte
     };
     QList<Match> matches;
     // Ties go to the titles the tree shows.
-    const int preferred = context.interfaceLang == 0 ? 0 : 1;
+    const int preferred = context.interfaceLang == InterfaceLanguage::Vietnamese ? 0 : 1;
     const int order[3] = {preferred, 1 - preferred, 2};
     for (const FoldedTitles &titles : m_titles) {
         std::optional<Match> best;
@@ -312,14 +313,10 @@ QList<GoToTarget> GoToFinder::suggestions(const QString &typed, const Context &c
     return distinct;
 }
 
-QString GoToFinder::NothingFound(const QString &typed, int interfaceLang)
+QString GoToFinder::NothingFound(const QString &typed, InterfaceLanguage interfaceLang)
 {
     QString shown = typed.simplified();
     if (shown.size() > MaxTypedInMessage)
         shown = shown.left(MaxTypedInMessage - 1) + QChar(0x2026);
-    if (interfaceLang == 0)
-        return QStringLiteral("Không tìm thấy “%1”").arg(shown);
-    if (interfaceLang == 1)
-        return QStringLiteral("Nothing matches “%1”").arg(shown);
-    return {};
+    return MainTexts::NothingFound.arg(shown).in(interfaceLang);
 }

@@ -3,6 +3,7 @@
 #include "CanonIndex.h"
 #include "ParallelRows.h"
 #include "UnitText.h"
+#include "shared/InterfaceLanguage.h"
 
 #include <QHash>
 #include <QList>
@@ -32,7 +33,7 @@ struct GoToTarget
 // The paragraph of a layout's text an anchor names; 0 (the top) when the
 // text does not mark it. shown is the text of that layout; rows pair the
 // layouts (the Vietnamese text has no paragraph numbers of its own).
-int ParagraphOfAnchor(const GoToAnchor &anchor, int layout, const UnitText &shown, const ParallelRows &rows);
+int ParagraphOfAnchor(const GoToAnchor &anchor, ContentLanguage layout, const UnitText &shown, const ParallelRows &rows);
 
 // The training rules of the two analyses of the rules (the monks' and the
 // nuns'), counted from the Pali text of their chapters.
@@ -91,13 +92,13 @@ public:
     {
         int currentUnit = 0;
         QList<int> currentNumbers;  // the current unit's paragraph numbers
-        int interfaceLang = 0;
+        InterfaceLanguage interfaceLang = InterfaceLanguage::Vietnamese;
     };
     QList<GoToTarget> suggestions(const QString &typed, const Context &context,
                                   int limit = MaxSuggestions) const;
 
     // What is shown beside the field when nothing matches.
-    static QString NothingFound(const QString &typed, int interfaceLang);
+    static QString NothingFound(const QString &typed, InterfaceLanguage interfaceLang);
 
 private:
     struct FoldedTitles
@@ -108,7 +109,7 @@ private:
     std::optional<GoToTarget> rule(const QString &folded, const Context &context) const;
     QList<GoToTarget> numbered(const QString &folded, const Context &context) const;
     QList<GoToTarget> titled(const QString &folded, const Context &context, int limit) const;
-    QString unitTitle(const CanonEntry &unit, int interfaceLang) const;
+    QString unitTitle(const CanonEntry &unit, InterfaceLanguage interfaceLang) const;
 
     const CanonIndex &m_canon;
     RuleBook &m_rules;

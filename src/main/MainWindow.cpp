@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "DictionaryHandOff.h"
+#include "MainTexts.h"
 #include "OverflowBar.h"
 #include "PanePlace.h"
 #include "shared/ProjectLinks.h"
@@ -14,7 +15,7 @@
 #include "canon/VinayaDM.h"
 #include "marks/MarkCommands.h"
 #include "marks/MarksInText.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "data/DataSetModels.h"
 #include "fb/FbError.h"
 #include "about/AboutBox.h"
@@ -29,7 +30,7 @@
 #include "shared/DatabaseFault.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 #include "shared/WaitCursor.h"
 
 #include <QAction>
@@ -166,7 +167,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     // Texts of units other than the one shown: other layouts, the rules' chapters.
     m_unitTexts = new data::DataSet(*frmVinayaDM->trVinaya, this);
     m_unitTexts->setSelectSql(CanonQueries::Unit);
-    m_reading = std::make_unique<ReadingPlaces>([this](int unit, int layout) { return unitText(unit, layout); },
+    m_reading = std::make_unique<ReadingPlaces>([this](int unit, ContentLanguage layout) { return unitText(unit, layout); },
                                                 PlaceStore::read(), PlaceStore::ReadHistory());
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(PlaceSaveDelayMs);
@@ -213,10 +214,10 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
         // The page takes its colours from the skin when it is built.
         connect(m_skins, &SkinSwitcher::skinChanged, this, [this] {
             WaitCursor wait;
-            ViewSutta(frmVinayaDM->vLanguageSutta);
+            ViewSutta(ContentLanguageOf(frmVinayaDM->vLanguageSutta));
         });
     }
-    m_languages = new LanguageSwitcher(this, [this](int interfaceLang) { ShowTitleColumnForInterface(interfaceLang); });
+    m_languages = new LanguageSwitcher(this, [this](InterfaceLanguage language) { ShowTitleColumnForInterface(language); });
     bsiLanguages->addAction(m_languages->bcbLanguageItem());
     m_languages->Start(gAppPath);
 
@@ -352,9 +353,9 @@ void TfrmMain::createActions()
     connect(acGetWord, &QAction::triggered, this, [this] { LookupWord(ebContent->selection(false).trimmed()); });
     connect(acExpandTree, &QAction::triggered, this, [this] { tlTreeSutas->expandAll(); });
     connect(acCollapseTree, &QAction::triggered, this, [this] { tlTreeSutas->collapseAll(); });
-    connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(0); });
-    connect(acNameVIE, &QAction::triggered, this, [this] { ViewSuttaName(1); });
-    connect(acNameVietPali, &QAction::triggered, this, [this] { ViewSuttaName(10); });
+    connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(ContentLanguage::Pali); });
+    connect(acNameVIE, &QAction::triggered, this, [this] { ViewSuttaName(ContentLanguage::Vietnamese); });
+    connect(acNameVietPali, &QAction::triggered, this, [this] { ViewSuttaName(ContentLanguage::PaliVietnamese); });
 }
 
 void TfrmMain::createPlaceCommands()
@@ -385,16 +386,16 @@ void TfrmMain::createPlaceCommands()
     const struct
     {
         QAction *command;
-        int lang;
-    } languages[] = {{acContentPali, ReadingPage::Pali},
-                     {acContentViet, ReadingPage::Vietnamese},
-                     {acContentPaliViet, ReadingPage::PaliVietnamese}};
+        ContentLanguage language;
+    } languages[] = {{acContentPali, ContentLanguage::Pali},
+                     {acContentViet, ContentLanguage::Vietnamese},
+                     {acContentPaliViet, ContentLanguage::PaliVietnamese}};
     for (const auto &entry : languages) {
         entry.command->setCheckable(true);
         m_contentLanguages->addAction(entry.command);
         // As the button does: the same command, the same checks.
-        connect(entry.command, &QAction::triggered, this, [this, lang = entry.lang] {
-            if (QAbstractButton *button = m_contentButtons->button(lang))
+        connect(entry.command, &QAction::triggered, this, [this, language = entry.language] {
+            if (QAbstractButton *button = m_contentButtons->button(CodeOf(language)))
                 button->click();
         });
     }
@@ -601,16 +602,18 @@ QWidget *TfrmMain::createReadingPane()
     m_contentButtons->setExclusive(true);
     const struct
     {
-        int lang;
+        ContentLanguage language;
         const char *name;
         QString caption;
         QString hint;
         QAction *command;
     } contentButtons[] = {
-        {ReadingPage::Pali, "btnContentPali", QStringLiteral("Pāli"), QStringLiteral("Xem theo Tiếng Pali"), acContentPali},
-        {ReadingPage::Vietnamese, "btnContentViet", QStringLiteral("Việt"), QStringLiteral("Xem theo Tiếng Việt"),
+        {ContentLanguage::Pali, "btnContentPali", QStringLiteral("Pāli"), QStringLiteral("Xem theo Tiếng Pali"),
+         acContentPali},
+        {ContentLanguage::Vietnamese, "btnContentViet", QStringLiteral("Việt"), QStringLiteral("Xem theo Tiếng Việt"),
          acContentViet},
-        {ReadingPage::PaliVietnamese, "btnContentPaliViet", QStringLiteral("Pāli-Việt"), QString(), acContentPaliViet},
+        {ContentLanguage::PaliVietnamese, "btnContentPaliViet", QStringLiteral("Pāli-Việt"), QString(),
+         acContentPaliViet},
     };
     for (const auto &entry : contentButtons) {
         auto *button = new QToolButton(bar);
@@ -619,12 +622,13 @@ QWidget *TfrmMain::createReadingPane()
         button->setToolTip(entry.hint);
         button->setCheckable(true);
         button->setMinimumHeight(25);
-        m_contentButtons->addButton(button, entry.lang);
+        m_contentButtons->addButton(button, CodeOf(entry.language));
         m_contentBar->add(button, BarPriority::ContentLanguage, entry.command);
     }
-    m_contentButtons->button(ReadingPage::Vietnamese)->setChecked(true);
+    m_contentButtons->button(CodeOf(ContentLanguage::Vietnamese))->setChecked(true);
     acContentViet->setChecked(true);
-    connect(m_contentButtons, &QButtonGroup::idClicked, this, &TfrmMain::onContentButton);
+    connect(m_contentButtons, &QButtonGroup::idClicked, this,
+            [this](int code) { onContentButton(ContentLanguageOf(code)); });
 
     ebContent = new HtmlView(pane);
     ebContent->setObjectName(QStringLiteral("ebContent"));
@@ -711,17 +715,12 @@ void TfrmMain::initTreeAndContent()
 {
     vIsInit = true;
     vDefTreeVinayaSQL = qryTreeSutas->selectSql();
-    const int language = frmVinayaDM->vLanguageSutta;
-    if (QAbstractButton *button = m_contentButtons->button(language);
-        button && (language == 0 || language == 1 || language == 10)) {
+    // The buttons offer every language but English, which only a stored setting chooses.
+    const ContentLanguage language = ContentLanguageOf(frmVinayaDM->vLanguageSutta);
+    if (QAbstractButton *button = m_contentButtons->button(CodeOf(language))) {
         button->setChecked(true);
         m_contentLanguages->actions().at(m_contentButtons->buttons().indexOf(button))->setChecked(true);
-        if (language == 0)
-            acNamePAL->trigger();
-        else if (language == 1)
-            acNameVIE->trigger();
-        else
-            acNameVietPali->trigger();
+        ViewSuttaName(language);
     }
     btnMargin->setText(QString::number(frmVinayaDM->vMarginWidth));
 }
@@ -801,7 +800,7 @@ void TfrmMain::showUnreadableCanon(const std::exception &error)
 {
     const DatabaseFault fault = frmVinayaDM->faultOf(error);
     if (m_place)
-        m_reading->show(0, frmVinayaDM->vLanguageSutta, UnitText(), m_place->current());
+        m_reading->show(0, ContentLanguageOf(frmVinayaDM->vLanguageSutta), UnitText(), m_place->current());
     FIsStartPage = true;
     ebContent->loadFromString(ReadingPage::EmptyPage(fault.reason(gInterfaceLang).toHtmlEscaped()));
     FIsStartPage = false;
@@ -810,9 +809,7 @@ void TfrmMain::showUnreadableCanon(const std::exception &error)
     if (m_canonFaultShown)
         return;
     m_canonFaultShown = true;
-    const QString text = fault.message(
-        gInterfaceLang, gInterfaceLang == 0 ? QStringLiteral("Bài đang chọn không hiển thị được; những bài khác vẫn đọc được.")
-                                            : QStringLiteral("The unit chosen cannot be shown; the others can still be read."));
+    const QString text = fault.message(gInterfaceLang, MainTexts::UnitNotShown.in(gInterfaceLang));
     // Met while the window is being made, the message waits to sit on it.
     if (vIsInit)
         QTimer::singleShot(0, this, [this, text] { ShowErrorReport(text, this); });
@@ -820,7 +817,7 @@ void TfrmMain::showUnreadableCanon(const std::exception &error)
         ShowErrorReport(text, this);
 }
 
-void TfrmMain::ViewSuttaName(int titleLang)
+void TfrmMain::ViewSuttaName(ContentLanguage titleLang)
 {
     for (int column = FirstTitleColumn; column < TreeColumns.size(); ++column)
         tlTreeSutas->setColumnHidden(column, true);
@@ -828,28 +825,34 @@ void TfrmMain::ViewSuttaName(int titleLang)
     acNameVIE->setChecked(false);
     setMarginControlsEnabled(true);
     CanonTree::TitleColumn shown = CanonTree::TitleColumn::Vietnamese;
-    if (titleLang == 0) {
+    switch (titleLang) {
+    case ContentLanguage::Pali:
         shown = CanonTree::TitleColumn::Pali;
         acNamePAL->setChecked(true);
-    } else if (titleLang == 1) {
+        break;
+    case ContentLanguage::Vietnamese:
         acNameVIE->setChecked(true);
-    } else if (titleLang == 10) {
+        break;
+    case ContentLanguage::PaliVietnamese:
         acNameVIE->setChecked(true);
         setMarginControlsEnabled(false);
-    } else {
+        break;
+    default:
         return;
     }
     tlTreeSutas->setColumnHidden(titleColumnIndex(shown), false);
     tlTreeSutas->setTreePosition(titleColumnIndex(shown));
 }
 
-void TfrmMain::ShowTitleColumnForInterface(int interfaceLang)
+void TfrmMain::ShowTitleColumnForInterface(InterfaceLanguage language)
 {
     using CanonTree::TitleColumn;
-    if (interfaceLang != 0 && interfaceLang != 1)
+    // A further language file leaves the columns as they are.
+    if (!HasOwnTexts(language))
         return;
-    const TitleColumn shown = interfaceLang == 0 ? TitleColumn::Vietnamese : TitleColumn::Pali;
-    const TitleColumn hidden = interfaceLang == 0 ? TitleColumn::Pali : TitleColumn::Vietnamese;
+    const bool vietnamese = language == InterfaceLanguage::Vietnamese;
+    const TitleColumn shown = vietnamese ? TitleColumn::Vietnamese : TitleColumn::Pali;
+    const TitleColumn hidden = vietnamese ? TitleColumn::Pali : TitleColumn::Vietnamese;
     tlTreeSutas->setColumnHidden(titleColumnIndex(hidden), true);
     tlTreeSutas->setColumnHidden(titleColumnIndex(shown), false);
     tlTreeSutas->setTreePosition(titleColumnIndex(shown));
@@ -976,7 +979,7 @@ void TfrmMain::onUnitChanged()
     if (m_rebuildingTree)
         return;
     WaitCursor wait;
-    ViewSutta(frmVinayaDM->vLanguageSutta);
+    ViewSutta(ContentLanguageOf(frmVinayaDM->vLanguageSutta));
     updateHistoryCommands();
     schedulePlaceSave();
 }
@@ -987,10 +990,10 @@ QString TfrmMain::pageStyleSheet() const
            + PageLook::ReadingStyleSheet(frmVinayaDM->vBgColor, frmVinayaDM->vHighlightColor, gFontName);
 }
 
-void TfrmMain::ViewSutta(int aLang)
+void TfrmMain::ViewSutta(ContentLanguage aLang)
 {
     ebContent->setHostStyleSheet(pageStyleSheet());
-    const QString field = ReadingPage::ContentField(aLang);
+    const QString field = ContentColumn(aLang);
     QByteArray stored;
     try {
         // The text is read from the database only now.
@@ -1015,24 +1018,24 @@ void TfrmMain::ViewSutta(int aLang)
     m_shownTreeRow = ShownTreeRow{CurrentTreeIdVic(), qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt()};
 }
 
-void TfrmMain::SetContentLanguage(int aLang)
+void TfrmMain::SetContentLanguage(ContentLanguage aLang)
 {
     if (vIsInit)
         return;
-    frmVinayaDM->vLanguageSutta = aLang;
+    frmVinayaDM->vLanguageSutta = CodeOf(aLang);
     {
         WaitCursor wait;
         ViewSutta(aLang);
     }
-    WriteLanguageSutta(aLang);
+    WriteLanguageSutta(CodeOf(aLang));
 }
 
-void TfrmMain::onContentButton(int aLang)
+void TfrmMain::onContentButton(ContentLanguage aLang)
 {
-    if (QAbstractButton *button = m_contentButtons->button(aLang))
+    if (QAbstractButton *button = m_contentButtons->button(CodeOf(aLang)))
         m_contentLanguages->actions().at(m_contentButtons->buttons().indexOf(button))->setChecked(true);
     SetContentLanguage(aLang);
-    setMarginControlsEnabled(aLang != ReadingPage::PaliVietnamese);
+    setMarginControlsEnabled(aLang != ContentLanguage::PaliVietnamese);
 }
 
 void TfrmMain::setMarginControlsEnabled(bool enabled)
@@ -1047,7 +1050,7 @@ void TfrmMain::SetMarginWidth(int level)
     frmVinayaDM->vMarginWidth = level;
     {
         WaitCursor wait;
-        ViewSutta(frmVinayaDM->vLanguageSutta);
+        ViewSutta(ContentLanguageOf(frmVinayaDM->vLanguageSutta));
     }
     btnMargin->setText(QString::number(level));
 }
@@ -1107,7 +1110,7 @@ void TfrmMain::LookupWord(const QString &word, const QStringList &before, const 
         return;
     }
     WaitCursor wait;
-    gDictionaryType = DictionaryHandOff::DirectionFor(frmVinayaDM->vLanguageSutta, gDictionaryType);
+    gDictionaryType = DictionaryDirectionFor(ContentLanguageOf(frmVinayaDM->vLanguageSutta), gDictionaryType);
     bool created = false;
     if (WordLookup *dictionary = dictionaryLookup(m_windows.showOrRestore(ModelessWindows::Dictionary, created)))
         DictionaryHandOff::SearchIn(*dictionary, !created, gDictionaryType, word, before, after);
@@ -1150,14 +1153,9 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 bool TfrmMain::confirmExit() const
 {
-    const bool english = gInterfaceLang == 1;
-    QString text;
-    if (gInterfaceLang == 0)
-        text = QStringLiteral("Đồng ý thoát khỏi Kelmora?");
-    else if (english)
-        text = QStringLiteral("Are you sure you wish to quit Kelmora?");
-    const QString title = english ? QStringLiteral("Information") : QStringLiteral("Thông báo");
-    return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(nullptr, MainTexts::Information.in(gInterfaceLang),
+                                 MainTexts::ConfirmExit.in(gInterfaceLang), QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 void TfrmMain::exitProgram()

@@ -10,8 +10,10 @@
 
 #include "CanonTree.h"
 #include "ReadingPlaces.h"
+#include "canon/ContentLanguage.h"
+#include "shared/InterfaceLanguage.h"
 #include "shared/DatabaseFault.h"
-#include "shared/TextHighlighter.h"
+#include "webview/TextHighlighter.h"
 
 #include <memory>
 
@@ -85,10 +87,10 @@ public:
     // Canon tree.
     void LoadVinayaTree();
     void LoadContentData();
-    void ViewSuttaName(int titleLang);
+    void ViewSuttaName(ContentLanguage titleLang);
     // The visible title column as the interface language asks: Vietnamese
     // titles for the Vietnamese interface, Pali ones for English.
-    void ShowTitleColumnForInterface(int interfaceLang);
+    void ShowTitleColumnForInterface(InterfaceLanguage language);
     // Moves the tree (and so the reading pane) to a unit; false when no row has it.
     // The unit opens where the reader left it.
     bool LocateVinaya(int idVic);
@@ -100,8 +102,8 @@ public:
     QString CurrentUnitTitle() const;
 
     // Reading pane.
-    void ViewSutta(int aLang);
-    void SetContentLanguage(int aLang);
+    void ViewSutta(ContentLanguage aLang);
+    void SetContentLanguage(ContentLanguage aLang);
     void SetMarginWidth(int level);
     void ApplyOptions();
 
@@ -170,12 +172,12 @@ private:
     void readCanon(const std::function<void()> &read);
     void showUnreadableCanon(const std::exception &error);
     void setMarginControlsEnabled(bool enabled);
-    void onContentButton(int aLang);
+    void onContentButton(ContentLanguage aLang);
     void onUnitChanged();
     // Shows a unit as asked; in the shown unit, moves the page instead.
     void openUnit(const ReadingPlaces::Request &request);
     bool locateShowingAll(int idVic);
-    QByteArray unitText(int unit, int layout);
+    QByteArray unitText(int unit, ContentLanguage layout);
     bool showsPaliTitles() const;
     void schedulePlaceSave();
     void updateHistoryCommands();

@@ -2,7 +2,7 @@
 
 #include "marks/MarksHost.h"
 #include "search/SearchSutasHost.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 SearchSutasHost TfrmMain::searchHost()
 {

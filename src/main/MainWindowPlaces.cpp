@@ -7,9 +7,9 @@
 #include "PanePlace.h"
 #include "ReadingPage.h"
 #include "canon/VinayaDM.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "fb/FbError.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 #include "shared/InterfaceLanguage.h"
 #include "settings/ReaderOptions.h"
 
@@ -72,9 +72,9 @@ private:
 
 } // namespace
 
-QByteArray TfrmMain::unitText(int unit, int layout)
+QByteArray TfrmMain::unitText(int unit, ContentLanguage layout)
 {
-    const QString field = ReadingPage::ContentField(layout);
+    const QString field = ContentColumn(layout);
     if (field.isEmpty() || unit <= 0)
         return {};
     try {

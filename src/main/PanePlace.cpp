@@ -1,7 +1,7 @@
 #include "PanePlace.h"
 
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>

@@ -4,18 +4,18 @@
 
 namespace {
 
-int columnOfLayout(int layout, int bilingualColumn)
+int columnOfLayout(ContentLanguage layout, int bilingualColumn)
 {
-    if (layout == ParallelRows::Pali)
+    if (layout == ContentLanguage::Pali)
         return 0;
-    if (layout == ParallelRows::Vietnamese)
+    if (layout == ContentLanguage::Vietnamese)
         return 1;
     return bilingualColumn;
 }
 
-bool hasRows(int layout)
+bool hasRows(ContentLanguage layout)
 {
-    return layout == ParallelRows::Pali || layout == ParallelRows::Vietnamese || layout == ParallelRows::Bilingual;
+    return layout == ContentLanguage::Pali || layout == ContentLanguage::Vietnamese || layout == ContentLanguage::PaliVietnamese;
 }
 
 TextPosition byShare(TextPosition from, int fromCount, int toCount)
@@ -66,13 +66,13 @@ ParallelRows::ParallelRows(const UnitText &bilingual)
     }
 }
 
-std::optional<ParallelRows::Spot> ParallelRows::spotOf(int layout, int paragraph) const
+std::optional<ParallelRows::Spot> ParallelRows::spotOf(ContentLanguage layout, int paragraph) const
 {
     if (!hasRows(layout) || paragraph < 0)
         return std::nullopt;
     for (int index = 0; index < m_rows.size(); ++index) {
         const Row &row = m_rows.at(index);
-        if (layout == Bilingual) {
+        if (layout == ContentLanguage::PaliVietnamese) {
             const int local = paragraph - row.bilingualStart;
             if (local >= 0 && local < row.cells[0].count + row.cells[1].count) {
                 const bool pali = local < row.cells[0].count;
@@ -88,10 +88,10 @@ std::optional<ParallelRows::Spot> ParallelRows::spotOf(int layout, int paragraph
     return std::nullopt;
 }
 
-int ParallelRows::paragraphAt(int layout, const Spot &spot) const
+int ParallelRows::paragraphAt(ContentLanguage layout, const Spot &spot) const
 {
     const Row &row = m_rows.at(spot.row);
-    if (layout == Bilingual)
+    if (layout == ContentLanguage::PaliVietnamese)
         return row.bilingualStart + (spot.column == 1 ? row.cells[0].count : 0) + spot.local;
     return row.cells[spot.column].start + spot.local;
 }
@@ -117,7 +117,7 @@ ParallelRows::Spot ParallelRows::shifted(const Spot &spot, int column) const
     return Spot{spot.row, column, -1};
 }
 
-TextPosition ParallelRows::translate(TextPosition from, int fromLayout, int toLayout, int fromCount,
+TextPosition ParallelRows::translate(TextPosition from, ContentLanguage fromLayout, ContentLanguage toLayout, int fromCount,
                                      int toCount) const
 {
     if (fromLayout == toLayout)
@@ -131,7 +131,7 @@ TextPosition ParallelRows::translate(TextPosition from, int fromLayout, int toLa
     return {paragraphAt(toLayout, target), target.column == spot->column ? from.offset : 0.0};
 }
 
-ParallelRows::NumberSpan ParallelRows::numbersOf(int layout, int first, int last) const
+ParallelRows::NumberSpan ParallelRows::numbersOf(ContentLanguage layout, int first, int last) const
 {
     NumberSpan span;
     const auto take = [&span](int number) {
@@ -172,7 +172,7 @@ ParallelRows::NumberSpan ParallelRows::numbersOf(int layout, int first, int last
     return span;
 }
 
-int ParallelRows::paragraphForNumber(int number, int layout) const
+int ParallelRows::paragraphForNumber(int number, ContentLanguage layout) const
 {
     if (!hasRows(layout) || number <= 0)
         return -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UnitText.h"
+#include "canon/ContentLanguage.h"
 
 #include <QList>
 
@@ -24,12 +25,6 @@ struct TextPosition
 class ParallelRows
 {
 public:
-    // Content languages as the pane codes them.
-    static constexpr int Pali = 0;
-    static constexpr int Vietnamese = 1;
-    static constexpr int English = 2;
-    static constexpr int Bilingual = 10;
-
     ParallelRows() = default;
     explicit ParallelRows(const UnitText &bilingual);
 
@@ -38,7 +33,7 @@ public:
     // The same stretch of text in another layout. Without rows (or for the
     // English text, which has none) the share of the whole text stands in.
     // The counts are the layouts' numbers of paragraphs.
-    TextPosition translate(TextPosition from, int fromLayout, int toLayout, int fromCount, int toCount) const;
+    TextPosition translate(TextPosition from, ContentLanguage fromLayout, ContentLanguage toLayout, int fromCount, int toCount) const;
 
     // The paragraph numbers (first and last, 0 when none) that the paragraphs
     // first..last of a layout translate: numbers of the Pali text in force
@@ -49,12 +44,12 @@ public:
         int first = 0;
         int last = 0;
     };
-    NumberSpan numbersOf(int layout, int first, int last) const;
+    NumberSpan numbersOf(ContentLanguage layout, int first, int last) const;
 
     // The first paragraph of a layout that stands in the row holding the Pali
     // paragraph with this number, at its share of that row; -1 when no Pali
     // paragraph has the number.
-    int paragraphForNumber(int number, int layout) const;
+    int paragraphForNumber(int number, ContentLanguage layout) const;
 
 private:
     struct Cell
@@ -76,8 +71,8 @@ private:
         int local = 0;
     };
 
-    std::optional<Spot> spotOf(int layout, int paragraph) const;
-    int paragraphAt(int layout, const Spot &spot) const;
+    std::optional<Spot> spotOf(ContentLanguage layout, int paragraph) const;
+    int paragraphAt(ContentLanguage layout, const Spot &spot) const;
     // The local paragraph of another column of the same row, by share.
     Spot shifted(const Spot &spot, int column) const;
 

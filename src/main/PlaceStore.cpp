@@ -47,10 +47,9 @@ std::optional<int> integerOf(const RegistryKey &key, const QString &name)
     return key.readInteger(name);
 }
 
-bool isLayout(int layout)
+bool isLayout(int code)
 {
-    return layout == ParallelRows::Pali || layout == ParallelRows::Vietnamese || layout == ParallelRows::English
-           || layout == ParallelRows::Bilingual;
+    return RowOf(ContentLanguageOf(code)) != nullptr;
 }
 
 std::optional<TextPosition> positionOf(const QString &paragraphText, const QString &offsetText)
@@ -75,9 +74,9 @@ const QString PlaceStore::PlacesKeyPath = QStringLiteral("\\Software\\Brekkan\\K
 const QString PlaceStore::HistoryKeyPath = QStringLiteral("\\Software\\Brekkan\\Kelmora\\History\\");
 const QString PlaceStore::WindowKeyPath = QStringLiteral("\\Software\\Brekkan\\Kelmora\\Window\\");
 
-QString PlaceStore::valueName(int unit, int layout)
+QString PlaceStore::valueName(int unit, ContentLanguage layout)
 {
-    return QStringLiteral("%1-%2").arg(unit).arg(layout);
+    return QStringLiteral("%1-%2").arg(unit).arg(CodeOf(layout));
 }
 
 PlaceStore PlaceStore::read()
@@ -98,7 +97,7 @@ PlaceStore PlaceStore::read()
     return store;
 }
 
-std::optional<TextPosition> PlaceStore::place(int unit, int layout) const
+std::optional<TextPosition> PlaceStore::place(int unit, ContentLanguage layout) const
 {
     const auto found = m_places.constFind(valueName(unit, layout));
     if (found == m_places.cend())
@@ -106,9 +105,9 @@ std::optional<TextPosition> PlaceStore::place(int unit, int layout) const
     return *found;
 }
 
-void PlaceStore::setPlace(int unit, int layout, TextPosition at)
+void PlaceStore::setPlace(int unit, ContentLanguage layout, TextPosition at)
 {
-    if (unit <= 0 || !isLayout(layout))
+    if (unit <= 0 || !isLayout(CodeOf(layout)))
         return;
     const QString name = valueName(unit, layout);
     const auto known = m_places.constFind(name);
@@ -135,7 +134,7 @@ QString PlaceStore::PlaceText(const ReadingPlace &place)
 {
     return QStringLiteral("%1:%2:%3:%4:%5")
         .arg(place.unit)
-        .arg(place.layout)
+        .arg(CodeOf(place.layout))
         .arg(place.at.paragraph)
         .arg(offsetText(place.at.offset))
         .arg(place.number);
@@ -151,10 +150,11 @@ std::optional<ReadingPlace> PlaceStore::PlaceFromText(const QString &text)
     bool numberOk = false;
     ReadingPlace place;
     place.unit = parts.at(0).toInt(&unitOk);
-    place.layout = parts.at(1).toInt(&layoutOk);
+    const int layout = parts.at(1).toInt(&layoutOk);
+    place.layout = ContentLanguageOf(layout);
     place.number = parts.at(4).toInt(&numberOk);
     const std::optional<TextPosition> at = positionOf(parts.at(2), parts.at(3));
-    if (!unitOk || !layoutOk || !numberOk || !at || place.unit <= 0 || !isLayout(place.layout) || place.number < 0)
+    if (!unitOk || !layoutOk || !numberOk || !at || place.unit <= 0 || !isLayout(layout) || place.number < 0)
         return std::nullopt;
     place.at = *at;
     return place;

@@ -35,9 +35,9 @@ public:
     // Every stored place, read once.
     static PlaceStore read();
 
-    std::optional<TextPosition> place(int unit, int layout) const;
+    std::optional<TextPosition> place(int unit, ContentLanguage layout) const;
     // Kept in memory until writeChanged().
-    void setPlace(int unit, int layout, TextPosition at);
+    void setPlace(int unit, ContentLanguage layout, TextPosition at);
     bool hasChanges() const { return !m_changed.isEmpty(); }
     void writeChanged();
 
@@ -52,7 +52,7 @@ public:
     static std::optional<ReadingPlace> PlaceFromText(const QString &text);
 
 private:
-    static QString valueName(int unit, int layout);
+    static QString valueName(int unit, ContentLanguage layout);
 
     QHash<QString, TextPosition> m_places;
     QSet<QString> m_changed;

@@ -10,7 +10,7 @@
 struct ReadingPlace
 {
     int unit = 0;  // ID_VIC
-    int layout = ParallelRows::Vietnamese;
+    ContentLanguage layout = ContentLanguage::Vietnamese;
     TextPosition at;
     int number = 0;  // the paragraph number in force there, for menus; 0 when none
     bool operator==(const ReadingPlace &) const = default;

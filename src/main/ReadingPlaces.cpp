@@ -1,5 +1,7 @@
 #include "ReadingPlaces.h"
 
+#include "MainTexts.h"
+
 #include <algorithm>
 
 ReadingPlaces::ReadingPlaces(TextSource texts, PlaceStore store, ReadingHistory history)
@@ -15,7 +17,7 @@ void ReadingPlaces::setCanon(CanonIndex canon)
 {
     m_canon = std::move(canon);
     m_finder.reset();
-    m_rules = std::make_unique<RuleBook>(m_canon, [this](int unit) { return m_texts(unit, ParallelRows::Pali); });
+    m_rules = std::make_unique<RuleBook>(m_canon, [this](int unit) { return m_texts(unit, ContentLanguage::Pali); });
 }
 
 GoToFinder &ReadingPlaces::finder()
@@ -30,22 +32,22 @@ GoToFinder &ReadingPlaces::finder()
 const ParallelRows &ReadingPlaces::rowsOf(int unit)
 {
     if (!m_rows || m_rows->unit != unit)
-        m_rows = UnitRows{unit, ParallelRows(UnitText::parse(m_texts(unit, ParallelRows::Bilingual)))};
+        m_rows = UnitRows{unit, ParallelRows(UnitText::parse(m_texts(unit, ContentLanguage::PaliVietnamese)))};
     return m_rows->rows;
 }
 
-TextPosition ReadingPlaces::translated(TextPosition at, int fromLayout, int unit, int toLayout,
+TextPosition ReadingPlaces::translated(TextPosition at, ContentLanguage fromLayout, int unit, ContentLanguage toLayout,
                                        const UnitText &toText)
 {
     if (fromLayout == toLayout)
         return at;
     const ParallelRows &rows = rowsOf(unit);
-    const bool byShare = rows.isEmpty() || fromLayout == ParallelRows::English || toLayout == ParallelRows::English;
+    const bool byShare = rows.isEmpty() || fromLayout == ContentLanguage::English || toLayout == ContentLanguage::English;
     const int fromCount = byShare ? UnitText::parse(m_texts(unit, fromLayout)).size() : 0;
     return rows.translate(at, fromLayout, toLayout, fromCount, toText.size());
 }
 
-TextPosition ReadingPlaces::positionOf(const Request &request, int layout, const UnitText &text)
+TextPosition ReadingPlaces::positionOf(const Request &request, ContentLanguage layout, const UnitText &text)
 {
     switch (request.kind) {
     case Request::Kind::Top:
@@ -53,7 +55,7 @@ TextPosition ReadingPlaces::positionOf(const Request &request, int layout, const
     case Request::Kind::Resume:
         return m_store.place(request.unit, layout).value_or(TextPosition{});
     case Request::Kind::Anchor: {
-        const bool needsRows = layout == ParallelRows::Vietnamese && request.anchor.kind == GoToAnchor::Kind::Paragraph;
+        const bool needsRows = layout == ContentLanguage::Vietnamese && request.anchor.kind == GoToAnchor::Kind::Paragraph;
         return {ParagraphOfAnchor(request.anchor, layout, text, needsRows ? rowsOf(request.unit) : ParallelRows()), 0};
     }
     case Request::Kind::Place:
@@ -67,15 +69,15 @@ std::optional<ReadingPlace> ReadingPlaces::shownPlace(TextPosition now) const
     if (m_shown.unit <= 0)
         return std::nullopt;
     ReadingPlace place{m_shown.unit, m_shown.layout, now, 0};
-    const bool paliSide = m_shown.layout == ParallelRows::Pali
-                          || (m_shown.layout == ParallelRows::Bilingual
+    const bool paliSide = m_shown.layout == ContentLanguage::Pali
+                          || (m_shown.layout == ContentLanguage::PaliVietnamese
                               && m_shown.text.paragraphs().value(now.paragraph).column == 0);
     if (paliSide)
         place.number = m_shown.text.numberInForce(now.paragraph);
     return place;
 }
 
-TextPosition ReadingPlaces::show(int unit, int layout, const UnitText &text, TextPosition now)
+TextPosition ReadingPlaces::show(int unit, ContentLanguage layout, const UnitText &text, TextPosition now)
 {
     const std::optional<ReadingPlace> left = shownPlace(now);
     if (left)
@@ -142,16 +144,16 @@ std::optional<ReadingPlaces::Request> ReadingPlaces::historyStep(int steps, Text
     return request;
 }
 
-QList<GoToTarget> ReadingPlaces::suggestions(const QString &typed, int interfaceLang)
+QList<GoToTarget> ReadingPlaces::suggestions(const QString &typed, InterfaceLanguage interfaceLang)
 {
     GoToFinder::Context context;
     context.currentUnit = m_shown.unit;
     context.interfaceLang = interfaceLang;
     if (m_shown.unit > 0) {
         // The paragraph numbers are the Pali text's, whichever layout is shown.
-        context.currentNumbers = m_shown.layout == ParallelRows::Pali || m_shown.layout == ParallelRows::Bilingual
+        context.currentNumbers = m_shown.layout == ContentLanguage::Pali || m_shown.layout == ContentLanguage::PaliVietnamese
                                      ? m_shown.text.numbers()
-                                     : UnitText::parse(m_texts(m_shown.unit, ParallelRows::Pali)).numbers();
+                                     : UnitText::parse(m_texts(m_shown.unit, ContentLanguage::Pali)).numbers();
     }
     return finder().suggestions(typed, context);
 }
@@ -177,8 +179,8 @@ CitationSource ReadingPlaces::sourceOf(int first, int last, bool paliTitles)
         return source;
     last = std::max(first, last);
     const ParallelRows &rows = rowsOf(m_shown.unit);
-    if (rows.isEmpty() || m_shown.layout == ParallelRows::Pali) {
-        if (m_shown.layout == ParallelRows::Pali || m_shown.layout == ParallelRows::Bilingual) {
+    if (rows.isEmpty() || m_shown.layout == ContentLanguage::Pali) {
+        if (m_shown.layout == ContentLanguage::Pali || m_shown.layout == ContentLanguage::PaliVietnamese) {
             for (int paragraph = first; paragraph <= last; ++paragraph) {
                 const int number = m_shown.text.numberInForce(paragraph);
                 if (number > 0 && source.firstNumber == 0)
@@ -194,7 +196,7 @@ CitationSource ReadingPlaces::sourceOf(int first, int last, bool paliTitles)
     return source;
 }
 
-QString ReadingPlaces::caption(const ReadingPlace &place, bool paliTitles, int interfaceLang) const
+QString ReadingPlaces::caption(const ReadingPlace &place, bool paliTitles, InterfaceLanguage interfaceLang) const
 {
     QString title;
     if (const CanonEntry *unit = m_canon.unit(place.unit))
@@ -204,9 +206,7 @@ QString ReadingPlaces::caption(const ReadingPlace &place, bool paliTitles, int i
     QString where;
     if (place.number > 0)
         where = QStringLiteral("§%1").arg(place.number);
-    else if (interfaceLang == 1)
-        where = QStringLiteral("paragraph %1").arg(place.at.paragraph + 1);
     else
-        where = QStringLiteral("đoạn %1").arg(place.at.paragraph + 1);
+        where = MainTexts::ParagraphOrdinal.arg(place.at.paragraph + 1).in(interfaceLang);
     return title + QStringLiteral(" — ") + where;
 }

@@ -20,7 +20,7 @@ class ReadingPlaces
 {
 public:
     // The stored text of a unit in a layout (content language code); empty when there is none.
-    using TextSource = std::function<QByteArray(int unit, int layout)>;
+    using TextSource = std::function<QByteArray(int unit, ContentLanguage layout)>;
 
     ReadingPlaces(TextSource texts, PlaceStore store, ReadingHistory history);
     ~ReadingPlaces();
@@ -45,7 +45,7 @@ public:
     // as requested; for the unit shown already (another layout, a new
     // margin), the same stretch of text; for another unit, where the reader
     // left it. A switch to another unit is a step of the history.
-    TextPosition show(int unit, int layout, const UnitText &text, TextPosition now);
+    TextPosition show(int unit, ContentLanguage layout, const UnitText &text, TextPosition now);
     // Where to move in the unit shown for a request about it (a history
     // step back into it, a reference in it); none when the request is about another unit.
     std::optional<TextPosition> moveWithin(const Request &request, TextPosition now);
@@ -53,7 +53,7 @@ public:
     void moved(TextPosition now);
 
     int shownUnit() const { return m_shown.unit; }
-    int shownLayout() const { return m_shown.layout; }
+    ContentLanguage shownLayout() const { return m_shown.layout; }
     const UnitText &shownText() const { return m_shown.text; }
     std::optional<ReadingPlace> shownPlace(TextPosition now) const;
 
@@ -62,24 +62,24 @@ public:
     const ReadingHistory &history() const { return m_history; }
     PlaceStore &store() { return m_store; }
 
-    QList<GoToTarget> suggestions(const QString &typed, int interfaceLang);
+    QList<GoToTarget> suggestions(const QString &typed, InterfaceLanguage interfaceLang);
     static Request requestFor(const GoToTarget &target);
 
     // The source line of paragraphs first..last of the text shown. Titles are
     // Pali or Vietnamese as the tree shows them.
     CitationSource sourceOf(int first, int last, bool paliTitles);
     // "Phẩm đức vua — §494", "Phẩm đức vua — đoạn 13" for the menus.
-    QString caption(const ReadingPlace &place, bool paliTitles, int interfaceLang) const;
+    QString caption(const ReadingPlace &place, bool paliTitles, InterfaceLanguage interfaceLang) const;
 
 private:
     struct Shown
     {
         int unit = 0;
-        int layout = 0;
+        ContentLanguage layout = ContentLanguage::Vietnamese;
         UnitText text;
     };
-    TextPosition positionOf(const Request &request, int layout, const UnitText &text);
-    TextPosition translated(TextPosition at, int fromLayout, int unit, int toLayout, const UnitText &toText);
+    TextPosition positionOf(const Request &request, ContentLanguage layout, const UnitText &text);
+    TextPosition translated(TextPosition at, ContentLanguage fromLayout, int unit, ContentLanguage toLayout, const UnitText &toText);
     const ParallelRows &rowsOf(int unit);
     GoToFinder &finder();
 

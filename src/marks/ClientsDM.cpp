@@ -2,17 +2,17 @@
 
 #include "FocusStatements.h"
 #include "MarkFields.h"
+#include "MarksTexts.h"
 #include "UnitListScript.h"
 #include "UserDatabaseCheck.h"
 #include "shared/InterfaceLanguage.h"
 #include "canon/ConnectionSettings.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "fb/FbConnection.h"
 #include "fb/FbError.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
-#include "shared/ErrorReport.h"
-#include "shared/Functions.h"
+#include "db/SilentAbort.h"
 #include "shared/UserFiles.h"
 
 #include <QDateTime>
@@ -25,17 +25,6 @@ const QStringList TransactionWords{QStringLiteral("write"), QStringLiteral("isc_
 
 const QStringList NullWhenEmpty{QStringLiteral("NAME_FOC"), QStringLiteral("KEYWORD_FOC"),
                                 QStringLiteral("DESC_FOC")};
-
-QString ChangedElsewhereMessage()
-{
-    if (gInterfaceLang == 0)
-        return QStringLiteral("Ghi chép này vừa được sửa hoặc xóa ở một cửa sổ Kelmora khác. "
-                              "Hãy mở lại danh sách rồi sửa lại.");
-    if (gInterfaceLang == 1)
-        return QStringLiteral("This mark has just been changed or deleted by another Kelmora window. "
-                              "Reload the list and edit it again.");
-    return {};
-}
 
 } // namespace
 
@@ -144,12 +133,14 @@ void TfrmClientsDM::requireEditedMarkStored() const
     const bool found = stored.next() && stored.value(0).toInt() > 0;
     stored.close();
     if (!found)
-        throw fb::FbError(ChangedElsewhereMessage());
+        throw fb::FbError(MarksTexts::ChangedElsewhere.in(gInterfaceLang));
 }
 
 void TfrmClientsDM::qryFocusBeforeDelete(data::DataSet &)
 {
-    ConfirmDeleteSelected();
+    if (!m_confirmDelete)
+        throw SilentAbort();
+    m_confirmDelete();
 }
 
 void TfrmClientsDM::PostFocus()
@@ -162,8 +153,10 @@ void TfrmClientsDM::PostFocus()
     }
 }
 
-void TfrmClientsDM::DeleteFocus()
+void TfrmClientsDM::DeleteFocus(const DeleteConfirmation &confirm)
 {
+    m_confirmDelete = confirm;
+    const auto forget = qScopeGuard([this] { m_confirmDelete = nullptr; });
     try {
         qryFocus->deleteRecord();
     } catch (...) {
@@ -185,23 +178,20 @@ void TfrmClientsDM::discardUnfinishedWrite()
     }
 }
 
-void TfrmClientsDM::ReportFailure(const std::exception &error, QWidget *over)
+QString TfrmClientsDM::FailureMessage(const std::exception &error)
 {
     const auto *database = dynamic_cast<const fb::FbError *>(&error);
-    if (!database || database->codes().isEmpty()) {
-        ShowErrorReport(QString::fromUtf8(error.what()), over);
-        return;
-    }
+    if (!database || database->codes().isEmpty())
+        return QString::fromUtf8(error.what());
     const DatabaseFault fault = DatabaseFault::of(error, DatabaseRole::Marks, m_path);
     QString consequence;
     if (fault.kind == DatabaseFaultKind::Damaged) {
         // Reading on could only meet the damage again, and writing could spread it.
         vIsOKClients = false;
         vFault = fault;
-        consequence = gInterfaceLang == 0 ? QStringLiteral("Kelmora vẫn chạy tiếp nhưng không dùng ghi chép cho đến khi mở lại.")
-                                          : QStringLiteral("Kelmora goes on without marks until it is started again.");
+        consequence = MarksTexts::WithoutMarks.in(gInterfaceLang);
     }
-    ShowErrorReport(fault.message(gInterfaceLang, consequence), over);
+    return fault.message(gInterfaceLang, consequence);
 }
 
 QVariant TfrmClientsDM::TempValue(const QString &sql, const QString &column)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,8 +23,6 @@ namespace data {
 class DataSet;
 class DataSource;
 } // namespace data
-
-class QWidget;
 
 // The user-database module: the connection to VAZADOROREVA.FDB, its one
 // transaction, the one marks dataset shared by the mark editor and the marks
@@ -60,14 +59,17 @@ public:
     // the database is undone, the error passes on and the row keeps its
     // inserting or editing state with everything the reader typed.
     void PostFocus();
-    // Deletes the current mark after the confirmation; a No unwinds with
+    // Asked before a mark is deleted, by the window that deletes it: returns to
+    // let the delete run, or throws SilentAbort to keep the mark.
+    using DeleteConfirmation = std::function<void()>;
+    // Deletes the current mark once `confirm` lets it; a No unwinds with
     // SilentAbort, a failure passes on and the mark stays.
-    void DeleteFocus();
+    void DeleteFocus(const DeleteConfirmation &confirm);
 
-    // The message of an error met reading or writing marks, on the window
-    // `over`. A damaged file also ends the use of marks for this run. Texts of
-    // this program's own (no engine error) are shown as they are.
-    void ReportFailure(const std::exception &error, QWidget *over = nullptr);
+    // The message of an error met reading or writing marks, for the window to
+    // show. A damaged file also ends the use of marks for this run. Texts of
+    // this program's own (no engine error) come back as they are.
+    QString FailureMessage(const std::exception &error);
 
     // The named column of the single row of a scratch select.
     QVariant TempValue(const QString &sql, const QString &column);
@@ -90,6 +92,8 @@ private:
     void discardUnfinishedWrite();
 
     QString m_path;
+    // The confirmation of the delete under way.
+    DeleteConfirmation m_confirmDelete;
     // ID_FOC of the mark as it was read, for the row being edited.
     QVariant m_editedId;
 };

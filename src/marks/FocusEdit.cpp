@@ -3,13 +3,15 @@
 #include "ClientsDM.h"
 #include "FocusDocument.h"
 #include "MarkFields.h"
+#include "MarksTexts.h"
 #include "shared/InterfaceLanguage.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "data/FieldLink.h"
+#include "shared/ErrorReport.h"
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/WindowPlacement.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -173,17 +175,11 @@ void TfrmFocusEdit::FormShow()
 
 void TfrmFocusEdit::applyCaptions()
 {
-    if (gInterfaceLang == 0) {
-        lbName->setText(QStringLiteral("Tiêu đề"));
-        lbPriority->setText(QStringLiteral("Mức quan tâm"));
-        lbKeyWord->setText(QStringLiteral("Từ khóa"));
-        lbDesc->setText(QStringLiteral("Ghi chú"));
-    } else if (gInterfaceLang == 1) {
-        lbName->setText(QStringLiteral("Title"));
-        lbPriority->setText(QStringLiteral("Priority"));
-        lbKeyWord->setText(QStringLiteral("Keywords"));
-        lbDesc->setText(QStringLiteral("Description"));
-    }
+    const InterfaceLanguage language = gInterfaceLang;
+    lbName->setText(MarksTexts::Title.in(language));
+    lbPriority->setText(MarksTexts::PriorityOfInterest.in(language));
+    lbKeyWord->setText(MarksTexts::Keywords.in(language));
+    lbDesc->setText(MarksTexts::Description.in(language));
 }
 
 void TfrmFocusEdit::acOKExecute()
@@ -193,7 +189,7 @@ void TfrmFocusEdit::acOKExecute()
         m_clients.PostFocus();
     } catch (const std::exception &error) {
         // The editor stays open with everything typed, to try again or cancel.
-        m_clients.ReportFailure(error, this);
+        ShowErrorReport(m_clients.FailureMessage(error), this);
         return;
     }
     accept();

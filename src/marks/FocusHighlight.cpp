@@ -6,15 +6,17 @@
 #include "InertPassage.h"
 #include "MarkFields.h"
 #include "MarkReturn.h"
+#include "MarksTexts.h"
 #include "shared/InterfaceLanguage.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "data/DataSetModels.h"
 #include "data/FieldLink.h"
 #include "shared/ModelessWindows.h"
 #include "settings/LanguageController.h"
 #include "settings/StyleComponent.h"
 #include "shared/ErrorReport.h"
-#include "shared/HtmlView.h"
+#include "shared/Functions.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -380,19 +382,12 @@ void TfrmFocusHighlight::FormShow()
 void TfrmFocusHighlight::applyCaptions()
 {
     auto *model = static_cast<FocusListModel *>(gtvFocus->model());
-    if (gInterfaceLang == 0) {
-        lbTitle->setText(QStringLiteral("Tiêu đề"));
-        lbPriority->setText(QStringLiteral("Mức"));
-        lbKeyWord->setText(QStringLiteral("Từ khóa"));
-        lbDesc->setText(QStringLiteral("Ghi chú"));
-        model->setTitleCaption(QStringLiteral("Tiêu đề"));
-    } else if (gInterfaceLang == 1) {
-        lbTitle->setText(QStringLiteral("Title"));
-        lbPriority->setText(QStringLiteral("Priority"));
-        lbKeyWord->setText(QStringLiteral("Keywords"));
-        lbDesc->setText(QStringLiteral("Description"));
-        model->setTitleCaption(QStringLiteral("Title"));
-    }
+    const InterfaceLanguage language = gInterfaceLang;
+    lbTitle->setText(MarksTexts::Title.in(language));
+    lbPriority->setText(MarksTexts::Priority.in(language));
+    lbKeyWord->setText(MarksTexts::Keywords.in(language));
+    lbDesc->setText(MarksTexts::Description.in(language));
+    model->setTitleCaption(MarksTexts::Title.in(language));
 }
 
 void TfrmFocusHighlight::LoadFocusHighLight()
@@ -467,7 +462,7 @@ bool TfrmFocusHighlight::ShowMark(int idFoc)
 
 void TfrmFocusHighlight::reportReadFailure(const std::exception &error)
 {
-    m_clients.ReportFailure(error, this);
+    ShowErrorReport(m_clients.FailureMessage(error), this);
     // Left open, an unreadable list would look as if the reader had no marks.
     if (!m_clients.vIsOKClients)
         QTimer::singleShot(0, this, &QWidget::close);
@@ -516,7 +511,7 @@ bool TfrmFocusHighlight::moveToMark(int row)
     try {
         m_clients.PostFocus();
     } catch (const std::exception &error) {
-        m_clients.ReportFailure(error, this);
+        ShowErrorReport(m_clients.FailureMessage(error), this);
         return false;
     }
     marks.setCurrentRow(row);
@@ -583,7 +578,7 @@ void TfrmFocusHighlight::reloadMarks()
         marks.reopen();
         marks.setCurrentRow(row);
     } catch (const std::exception &error) {
-        m_clients.ReportFailure(error, this);
+        ShowErrorReport(m_clients.FailureMessage(error), this);
     }
 }
 
@@ -592,7 +587,7 @@ void TfrmFocusHighlight::postMark()
     try {
         m_clients.PostFocus();
     } catch (const std::exception &error) {
-        m_clients.ReportFailure(error, this);
+        ShowErrorReport(m_clients.FailureMessage(error), this);
     }
 }
 
@@ -604,10 +599,10 @@ void TfrmFocusHighlight::cancelMark()
 void TfrmFocusHighlight::deleteMark()
 {
     try {
-        m_clients.DeleteFocus();
+        m_clients.DeleteFocus(ConfirmDeleteSelected);
     } catch (const SilentAbort &) {
     } catch (const std::exception &error) {
-        m_clients.ReportFailure(error, this);
+        ShowErrorReport(m_clients.FailureMessage(error), this);
     }
 }
 

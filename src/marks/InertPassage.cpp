@@ -1,6 +1,6 @@
 #include "InertPassage.h"
 
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QWebEngineSettings>
 

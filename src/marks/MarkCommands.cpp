@@ -4,11 +4,13 @@
 #include "FocusDocument.h"
 #include "FocusEdit.h"
 #include "FocusHighlight.h"
+#include "MarksTexts.h"
 #include "canon/VinayaDM.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "fb/FbTransaction.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 #include "shared/InterfaceLanguage.h"
+#include "shared/ErrorReport.h"
 #include "shared/Messages.h"
 #include "shared/ModelessWindows.h"
 #include "shared/ProgramFolder.h"
@@ -35,7 +37,7 @@ void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::
     } catch (const std::exception &error) {
         if (clients.qryFocus->state() == data::DataSetState::Insert)
             clients.qryFocus->cancel();
-        clients.ReportFailure(error, host.window);
+        ShowErrorReport(clients.FailureMessage(error), host.window);
         return;
     }
     editor.exec();
@@ -60,10 +62,7 @@ void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host)
 void acOrganizationExecute(ModelessWindows &windows)
 {
     if (!frmClientsDM || !frmClientsDM->vIsOKClients) {
-        if (gInterfaceLang == 0)
-            ShowPlainMessage(QStringLiteral("Hệ thống dữ liệu chưa sẵn sàng!"));
-        else if (gInterfaceLang == 1)
-            ShowPlainMessage(QStringLiteral("Client database is not open!"));
+        ShowPlainMessage(MarksTexts::NotReady.in(gInterfaceLang));
         return;
     }
     windows.showOrRestore(ModelessWindows::FocusHighlight);

@@ -3,11 +3,11 @@
 #include "ClientsDM.h"
 #include "FocusHighlight.h"
 #include "MarkFields.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "fb/FbQuery.h"
 #include "shared/ModelessWindows.h"
 #include "settings/SettingsStore.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 

@@ -2,45 +2,36 @@
 
 FoldedCanon::FoldedCanon(fb::FbTransaction &transaction) : m_query(transaction) {}
 
-QString FoldedCanon::ContentField(int contentLang)
+QString FoldedCanon::ContentField(ContentLanguage language)
 {
-    switch (contentLang) {
-    case 0:
-        return QStringLiteral("CONTENT_VIC_PAL");
-    case 1:
-        return QStringLiteral("CONTENT_VIC_VIE");
-    case 10:
-        return QStringLiteral("CONTENT_VIC_PAL_VIE");
-    default:
-        return QString();
-    }
+    return language == ContentLanguage::English ? QString() : ContentColumn(language);
 }
 
-void FoldedCanon::startOver(int contentLang)
+void FoldedCanon::startOver(ContentLanguage language)
 {
     m_query.close();
     m_units.clear();
-    m_contentLang = contentLang;
+    m_language = language;
     m_complete = false;
-    const QString field = ContentField(contentLang);
+    const QString field = ContentField(language);
     // The column comes from a fixed list, never from the reader's input.
     m_query.setSql(QStringLiteral("select ID_VIC%1 from VINAYA_CONTENT order by ID_VIC")
                        .arg(field.isEmpty() ? QString() : QStringLiteral(", ") + field));
     m_query.execute();
 }
 
-bool FoldedCanon::read(int contentLang, QDeadlineTimer deadline)
+bool FoldedCanon::read(ContentLanguage language, QDeadlineTimer deadline)
 {
-    if (isComplete(contentLang))
+    if (isComplete(language))
         return true;
     try {
-        if (m_contentLang != contentLang || !m_query.isOpen())
-            startOver(contentLang);
+        if (m_language != language || !m_query.isOpen())
+            startOver(language);
         return readUntil(deadline);
     } catch (...) {
         // A cursor the database gave up on is not resumed: the next read starts over.
         m_query.close();
-        m_contentLang = -1;
+        m_language.reset();
         m_units.clear();
         throw;
     }
@@ -74,13 +65,13 @@ FoldedCanon::Unit FoldedCanon::Fold(fb::FbQuery &query, int idColumn, int textCo
     return unit;
 }
 
-void FoldedCanon::takeOver(int contentLang)
+void FoldedCanon::takeOver(ContentLanguage language)
 {
     m_query.close();
-    if (m_contentLang == contentLang)
+    if (m_language == language)
         return;
     m_units.clear();
-    m_contentLang = contentLang;
+    m_language = language;
     m_complete = false;
 }
 

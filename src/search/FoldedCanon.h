@@ -1,10 +1,13 @@
 #pragma once
 
 #include "SutasMatcher.h"
+#include "canon/ContentLanguage.h"
 #include "fb/FbQuery.h"
 
 #include <QDeadlineTimer>
 #include <QVector>
+
+#include <optional>
 
 namespace fb {
 class FbTransaction;
@@ -32,19 +35,19 @@ public:
     // Reads the units of a content language (starting over when another one
     // is held) until all are held or the deadline has passed; true when all are.
     // Database errors propagate, and the units read so far stay.
-    bool read(int contentLang, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
-    bool isComplete(int contentLang) const { return m_contentLang == contentLang && m_complete; }
+    bool read(ContentLanguage language, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    bool isComplete(ContentLanguage language) const { return m_language == language && m_complete; }
 
     // The searched text column of a content language; empty for a language
     // that has none (English), whose units are then never found.
-    static QString ContentField(int contentLang);
+    static QString ContentField(ContentLanguage language);
 
     // The current row's unit with its stored text folded, or marked unreadable
     // when the text cannot be read or is not UTF-8; textColumn -1 for none.
     static Unit Fold(fb::FbQuery &query, int idColumn, int textColumn);
     // For a search that reads the units itself: reading stops here, and the
     // units held stay when they are of that language.
-    void takeOver(int contentLang);
+    void takeOver(ContentLanguage language);
     // The next unit in ID_VIC order, read by the search.
     void add(Unit unit) { m_units.append(std::move(unit)); }
     void setComplete() { m_complete = true; }
@@ -55,11 +58,11 @@ public:
     qsizetype heldBytes() const;
 
 private:
-    void startOver(int contentLang);
+    void startOver(ContentLanguage language);
     bool readUntil(QDeadlineTimer deadline);
 
     fb::FbQuery m_query;
-    int m_contentLang = -1;
+    std::optional<ContentLanguage> m_language;
     bool m_complete = false;
     QVector<Unit> m_units;
 };

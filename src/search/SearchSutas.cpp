@@ -4,6 +4,7 @@
 #include "SearchResultTable.h"
 #include "SearchResultView.h"
 #include "SearchSettings.h"
+#include "SearchTexts.h"
 #include "shared/InterfaceLanguage.h"
 #include "canon/VinayaDM.h"
 #include "shared/ModelessWindows.h"
@@ -25,15 +26,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int ContentPali = 0;
-constexpr int ContentVietnamese = 1;
-constexpr int ContentPaliVietnamese = 10;
-
-
-} // namespace
 
 TfrmSearchSutas::TfrmSearchSutas(SearchSutasHost host, QWidget *parent)
     : QWidget(parent, Qt::Window), m_host(std::move(host)), m_scanner(*frmVinayaDM->trVinaya)
@@ -195,7 +187,7 @@ void TfrmSearchSutas::foldUnitsWhileIdle()
 {
     // Slices short enough that typing never waits on them.
     try {
-        const bool done = m_scanner.FoldUnits(frmVinayaDM->vLanguageSutta, QDeadlineTimer(FoldSliceMs));
+        const bool done = m_scanner.FoldUnits(ContentLanguageOf(frmVinayaDM->vLanguageSutta), QDeadlineTimer(FoldSliceMs));
         // Once all are held, only another content language brings more to fold.
         m_foldTimer.setInterval(done ? LanguageCheckMs : 0);
     } catch (const std::exception &) {
@@ -283,7 +275,7 @@ void TfrmSearchSutas::LoadSutas()
     m_host.setFindText(searchText, ignoresDiacritics());
     mdSearchResult->close();
     mdSearchResult->open();
-    const int contentLang = frmVinayaDM->vLanguageSutta;
+    const ContentLanguage contentLang = ContentLanguageOf(frmVinayaDM->vLanguageSutta);
     m_unitsDone = 0;
     m_sinceProgressPaint.start();
     QVector<SutasHit> hits = m_scanner.LoadSutas(searchText, contentLang, searchOptions(),
@@ -354,28 +346,22 @@ void TfrmSearchSutas::StepHit(int direction)
 void TfrmSearchSutas::ShowHitStatus()
 {
     const QString position = QStringLiteral("%1 / %2").arg(m_hits.current() + 1).arg(m_hits.count());
-    if (gInterfaceLang == 0)
-        lbHit->setText(QStringLiteral("lần ") + position);
-    else if (gInterfaceLang == 1)
-        lbHit->setText(QStringLiteral("hit ") + position);
+    lbHit->setText(SearchTexts::Hit.in(gInterfaceLang).arg(position));
     lbHit->show();
 }
 
-void TfrmSearchSutas::ShowTitleColumn(int contentLang)
+void TfrmSearchSutas::ShowTitleColumn(ContentLanguage contentLang)
 {
     gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_VIE, true);
     gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_PAL, true);
-    if (contentLang == ContentPali)
+    if (contentLang == ContentLanguage::Pali)
         gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_PAL, false);
-    else if (contentLang == ContentVietnamese || contentLang == ContentPaliVietnamese)
+    else if (contentLang == ContentLanguage::Vietnamese || contentLang == ContentLanguage::PaliVietnamese)
         gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_VIE, false);
     gtvSutas->fitColumns();
 }
 
 void TfrmSearchSutas::ShowResultCount(int count)
 {
-    if (gInterfaceLang == 0)
-        lbResult->setText(QStringLiteral("Kết quả tìm kiếm: %1").arg(count));
-    else if (gInterfaceLang == 1)
-        lbResult->setText(QStringLiteral("Result: %1").arg(count));
+    lbResult->setText(SearchTexts::ResultCount.in(gInterfaceLang).arg(count));
 }

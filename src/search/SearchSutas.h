@@ -80,7 +80,7 @@ private:
     void foldUnitsWhileIdle();
     void advanceProgress(bool unitFailed);
     void dsSearchResultDataChange();
-    void ShowTitleColumn(int contentLang);
+    void ShowTitleColumn(ContentLanguage contentLang);
     void ShowResultCount(int count);
 
     SearchSutasHost m_host;

@@ -6,16 +6,16 @@ SutasScanner::SutasScanner(fb::FbTransaction &transaction)
 {
 }
 
-QVector<SutasHit> SutasScanner::LoadSutas(const QString &searchText, int contentLang, const SearchOptions &options,
+QVector<SutasHit> SutasScanner::LoadSutas(const QString &searchText, ContentLanguage language, const SearchOptions &options,
                                          const UnitDone &unitDone)
 {
-    const QString field = FoldedCanon::ContentField(contentLang);
+    const QString field = FoldedCanon::ContentField(language);
     const SutasMatcher matcher(searchText, options.diacritics);
     const bool searched = !field.isEmpty() && !matcher.findsNothing();
     if (searched)
-        m_canon.takeOver(contentLang);
+        m_canon.takeOver(language);
     // The units not folded yet are folded as this pass reads them.
-    const bool folding = searched && !m_canon.isComplete(contentLang);
+    const bool folding = searched && !m_canon.isComplete(language);
     const QVector<FoldedCanon::Unit> &units = m_canon.units();
     QVector<SutasHit> exactHits;
     QVector<SutasHit> otherHits;

@@ -56,10 +56,10 @@ public:
     // Every unit containing searchText, in ID_VIC order, one hit per unit;
     // with diacritics ignored, the units found with them as typed come first.
     // A unit that cannot be examined is skipped; database errors propagate.
-    QVector<SutasHit> LoadSutas(const QString &searchText, int contentLang, const SearchOptions &options = {},
+    QVector<SutasHit> LoadSutas(const QString &searchText, ContentLanguage language, const SearchOptions &options = {},
                                 const UnitDone &unitDone = {});
     // Folds more units of the language into memory, until the deadline; true when all are.
-    bool FoldUnits(int contentLang, QDeadlineTimer deadline) { return m_canon.read(contentLang, deadline); }
+    bool FoldUnits(ContentLanguage language, QDeadlineTimer deadline) { return m_canon.read(language, deadline); }
     const FoldedCanon &foldedCanon() const { return m_canon; }
     void close() { qryListSutas.close(); }
     bool isOpen() const { return qryListSutas.isOpen(); }

@@ -1,14 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <exception>
+#include "db/SilentAbort.h"
 
-// Unwinds the current operation without any message.
-class SilentAbort : public std::exception
-{
-public:
-    const char *what() const noexcept override { return "operation cancelled"; }
-};
+#include <QString>
 
 class QWidget;
 

@@ -11,7 +11,7 @@
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
 #include "shared/ErrorReport.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +78,7 @@ private slots:
             QVERIFY(frmVinayaDM && frmMain);
             QCOMPARE(frmMain->windowTitle(), QStringLiteral("Kelmora 1.1"));
             QVERIFY(frmVinayaDM->trVinaya->isActive());
-            QCOMPARE(gInterfaceLang, 0);
+            QCOMPARE(EntryOf(gInterfaceLang), 0);
             QCOMPARE(gFontName, QStringLiteral("Segoe UI"));
             QCOMPARE(frmVinayaDM->vLanguageSutta, 1);
             QCOMPARE(frmVinayaDM->vMarginWidth, 0);

@@ -2,8 +2,8 @@
 #include "about/AboutWindow.h"
 #include "settings/IconTheme.h"
 #include "shared/ProjectLinks.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,10 +2,10 @@
 #include "settings/PageLook.h"
 #include "settings/SkinLibrary.h"
 #include "shared/Functions.h"
-#include "shared/HtmlPage.h"
+#include "webview/HtmlPage.h"
 #include "main/ReadingPage.h"
-#include "shared/HtmlView.h"
-#include "shared/print/PageStamp.h"
+#include "webview/HtmlView.h"
+#include "webview/print/PageStamp.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,91 +1,29 @@
-#include "TestProgramFolder.h"
-#include "data/DataSet.h"
-#include "data/DataSetModels.h"
-#include "data/FieldLink.h"
-#include "fb/FbConnection.h"
+#include "DataSetDatabase.h"
+#include "db/DataSet.h"
+#include "db/SilentAbort.h"
 #include "fb/FbError.h"
 #include "fb/FbQuery.h"
-#include "fb/FbTransaction.h"
-#include "shared/ErrorReport.h"
 
-#include <QFont>
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
 using data::DataSet;
 using data::DataSetState;
 
-namespace {
-
-const QStringList TransactionWords = {"write", "isc_tpb_nowait", "read_committed", "rec_version"};
-
-} // namespace
-
 // The dataset layer against a small database of its own: reading, moving,
-// master-detail, the write cycle with its hooks, bound controls and models.
+// master-detail, the write cycle with its hooks.
 class TestDataSet : public QObject
 {
     Q_OBJECT
 
-    TestProgramFolder m_folder;
-    std::unique_ptr<fb::FbConnection> m_db;
-    std::unique_ptr<fb::FbTransaction> m_tr;
+    DataSetDatabase m_database;
 
-    // What another reader sees: only committed rows.
-    QStringList committedTitles()
-    {
-        fb::FbTransaction other(*m_db, TransactionWords);
-        other.start();
-        fb::FbQuery query(other, "select TITLE from MARKS order by ID");
-        QStringList titles;
-        for (const auto &row : query.fetchAll())
-            titles << row.at(0).toString();
-        other.commit();
-        return titles;
-    }
-
-    std::unique_ptr<DataSet> marks()
-    {
-        auto rows = std::make_unique<DataSet>(*m_tr);
-        rows->setSelectSql("select ID, TITLE, PRIORITY, BOOK_ID from MARKS order by ID");
-        rows->setInsertSql("insert into MARKS (ID, TITLE, PRIORITY, BOOK_ID) values (:ID, :TITLE, :PRIORITY, :BOOK_ID)");
-        rows->setUpdateSql("update MARKS set ID = :ID, TITLE = :TITLE, PRIORITY = :PRIORITY where ID = :OLD_ID");
-        rows->setDeleteSql("delete from MARKS where ID = :OLD_ID");
-        rows->setRefreshSql("select ID, TITLE, PRIORITY, BOOK_ID from MARKS where ID = :ID");
-        rows->setAutoCommit(true);
-        return rows;
-    }
+    QStringList committedTitles() { return m_database.committedTitles(); }
+    std::unique_ptr<DataSet> marks() { return m_database.marks(); }
 
 private slots:
-    void initTestCase()
-    {
-        fb::ConnectionParams params;
-        params.database = m_folder.filePath("DATASET.FDB");
-        params.user = "SYSDBA";
-        m_db = std::make_unique<fb::FbConnection>(m_folder.client(), params);
-        m_db->create();
-        m_db->executeImmediate("create table BOOKS (BOOK_ID integer not null primary key, NAME varchar(40), "
-                               "PARENT_ID integer)");
-        m_db->executeImmediate("create table MARKS (ID integer not null primary key, TITLE varchar(40), "
-                               "PRIORITY integer, BOOK_ID integer)");
-        m_tr = std::make_unique<fb::FbTransaction>(*m_db, TransactionWords);
-        m_tr->start();
-        fb::FbQuery(*m_tr, "insert into BOOKS values (1, 'Vinaya', -1)").execute();
-        fb::FbQuery(*m_tr, "insert into BOOKS values (2, 'Suttanta', -1)").execute();
-        fb::FbQuery(*m_tr, "insert into BOOKS values (3, 'Pārājika', 1)").execute();
-        fb::FbQuery(*m_tr, "insert into BOOKS values (4, 'Lost', 99)").execute();
-        m_tr->commitRetaining();
-    }
-
-    void init()
-    {
-        fb::FbQuery(*m_tr, "delete from MARKS").execute();
-        fb::FbQuery(*m_tr, "insert into MARKS values (1, 'first', 2, 1)").execute();
-        fb::FbQuery(*m_tr, "insert into MARKS values (2, 'second', 2, 1)").execute();
-        fb::FbQuery(*m_tr, "insert into MARKS values (3, 'third', 4, 3)").execute();
-        m_tr->commitRetaining();
-    }
+    void initTestCase() { m_database.create(); }
+    void init() { m_database.resetMarks(); }
 
     void movesAndLocatesByValue()
     {
@@ -122,7 +60,7 @@ private slots:
 
     void detailFollowsTheMastersCurrentRow()
     {
-        DataSet books(*m_tr);
+        DataSet books(m_database.transaction());
         books.setSelectSql("select BOOK_ID, NAME from BOOKS order by BOOK_ID");
         data::DataSource booksSource(&books);
         auto detail = marks();
@@ -257,58 +195,11 @@ private slots:
         auto rows = marks();
         rows->open();
         rows->locate("ID", 3);
-        fb::FbQuery(*m_tr, "update MARKS set TITLE = 'outside' where ID = 3").execute();
+        fb::FbQuery(m_database.transaction(), "update MARKS set TITLE = 'outside' where ID = 3").execute();
         QCOMPARE(rows->value("TITLE").toString(), QStringLiteral("third"));
         rows->refresh();
         QCOMPARE(rows->value("TITLE").toString(), QStringLiteral("outside"));
         QCOMPARE(rows->currentRow(), 2);
-    }
-
-    void boundControlsOfTwoWindowsEditTheSameRow()
-    {
-        auto rows = marks();
-        data::DataSource source(rows.get());
-        QLineEdit inEditor;
-        QLineEdit inBrowser;
-        new data::FieldLink(&source, "TITLE", &inEditor);
-        new data::FieldLink(&source, "TITLE", &inBrowser);
-        QVERIFY(!inEditor.isEnabled());
-        rows->open();
-        QCOMPARE(inBrowser.text(), QStringLiteral("first"));
-        QTest::keyClicks(&inEditor, "!");
-        QCOMPARE(rows->state(), DataSetState::Edit);
-        QCOMPARE(inBrowser.text(), QStringLiteral("first!"));
-        rows->cancel();
-        QCOMPARE(inEditor.text(), QStringLiteral("first"));
-        rows->next();
-        QCOMPARE(inBrowser.text(), QStringLiteral("second"));
-    }
-
-    void treeModelNestsRowsAndBoldsTheCurrentOne()
-    {
-        DataSet books(*m_tr);
-        books.setSelectSql("select BOOK_ID, NAME, PARENT_ID from BOOKS order by BOOK_ID");
-        data::DataSource source(&books);
-        data::DataSetTreeModel tree(&source, {"NAME"}, "BOOK_ID", "PARENT_ID", -1);
-        books.open();
-        // Vinaya, Suttanta and the orphan at the top; Pārājika under Vinaya.
-        QCOMPARE(tree.rowCount(), 3);
-        const QModelIndex vinaya = tree.index(0, 0);
-        QCOMPARE(vinaya.data().toString(), QStringLiteral("Vinaya"));
-        QCOMPARE(tree.rowCount(vinaya), 1);
-        const QModelIndex parajika = tree.index(0, 0, vinaya);
-        QCOMPARE(parajika.data().toString(), QStringLiteral("Pārājika"));
-        QCOMPARE(tree.parent(parajika), vinaya);
-        QCOMPARE(tree.index(2, 0).data().toString(), QStringLiteral("Lost"));
-
-        QVERIFY(vinaya.data(Qt::FontRole).value<QFont>().bold());
-        QSignalSpy changed(&tree, &QAbstractItemModel::dataChanged);
-        tree.setCurrentFromIndex(parajika);
-        QCOMPARE(books.value("NAME").toString(), QStringLiteral("Pārājika"));
-        QVERIFY(!vinaya.data(Qt::FontRole).isValid());
-        QVERIFY(parajika.data(Qt::FontRole).value<QFont>().bold());
-        QCOMPARE(changed.count(), 2);
-        QCOMPARE(tree.currentIndex(), parajika);
     }
 };
 

@@ -6,7 +6,7 @@
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/VinayaDM.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
 #include "dictionary/WordListModel.h"
@@ -16,7 +16,7 @@
 #include "marks/MarkCommands.h"
 #include "search/SearchResultTable.h"
 #include "search/SearchSutas.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -119,7 +119,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QList<int>, units);
-        frmMain->ViewSuttaName(1);
+        frmMain->ViewSuttaName(ContentLanguage::Vietnamese);
         auto *filter = frmMain->findChild<QLineEdit *>("edFilter");
         ModalCatcher catcher;
         filter->setText(typed);

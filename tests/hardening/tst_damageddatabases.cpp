@@ -8,7 +8,7 @@
 #include "app/Session.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "dictionary/DictionaryDM.h"
 #include "fb/FbConnection.h"
 #include "fb/FbQuery.h"
@@ -17,7 +17,7 @@
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
 #include "marks/MarkCommands.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 #include "shared/UserFiles.h"
 
 #include <QAction>
@@ -235,7 +235,7 @@ private slots:
                 // The disabled command says why.
                 const std::optional<DatabaseFault> &why = isDictionary ? frmDictionaryDM->vFault : frmClientsDM->vFault;
                 QVERIFY(why);
-                QCOMPARE(disabled->toolTip(), why->reason(0));
+                QCOMPARE(disabled->toolTip(), why->reason(InterfaceLanguage::Vietnamese));
                 QVERIFY(disabled->toolTip().contains(database));
             }
         }

@@ -6,7 +6,7 @@
 #include "app/Session.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "dictionary/DictionaryDM.h"
 #include "fb/FbConnection.h"
 #include "fb/FbQuery.h"
@@ -14,7 +14,7 @@
 #include "main/MainWindow.h"
 #include "shared/ModelessWindows.h"
 #include "marks/ClientsDM.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QDir>

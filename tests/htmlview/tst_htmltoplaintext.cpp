@@ -1,5 +1,5 @@
-#include "shared/HtmlToPlainText.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlToPlainText.h"
+#include "webview/HtmlView.h"
 
 #include <QApplication>
 #include <QtTest>

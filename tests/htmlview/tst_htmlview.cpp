@@ -1,5 +1,5 @@
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 #include "FileSizeLimit.h"
 
 #include <QApplication>

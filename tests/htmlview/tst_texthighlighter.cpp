@@ -1,6 +1,6 @@
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
-#include "shared/TextHighlighter.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
+#include "webview/TextHighlighter.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -10,13 +10,18 @@ from pathlib import Path
 CHECK = sys.argv[1]
 
 CLEAN = {
-    "shared/Low.h": "#pragma once\n",
-    "shared/fb/Query.h": '#include "shared/Low.h"\n',
+    "db/fb/Query.h": "#pragma once\n",
+    "shared/Low.h": '#include "fb/Query.h"\n',
+    "shared/data/Link.h": '#include "db/fb/Query.h"\n',
     "settings/Store.h": '#include "fb/Query.h"\n',
-    "settings/Store.cpp": '#include "Store.h"\n#include "shared/Low.h"\n',
-    "main/Window.cpp": '#include "settings/Store.h"\n',
+    "settings/Store.cpp": '#include "Store.h"\n#include "shared/Low.h"\n#include "data/Link.h"\n',
+    "webview/print/Pages.h": '#include "shared/Low.h"\n',
+    "webview/View.h": '#include "print/Pages.h"\n',
+    "main/Window.cpp": '#include "settings/Store.h"\n#include "webview/View.h"\n',
+    "shared/CMakeLists.txt": "kelmora_add_room(shared LINKS db)\n",
     "settings/CMakeLists.txt": "kelmora_add_room(settings LINKS shared)\n",
-    "main/CMakeLists.txt": "kelmora_add_room(main LINKS settings)\n",
+    "webview/CMakeLists.txt": "kelmora_add_room(webview LINKS shared)\n",
+    "main/CMakeLists.txt": "kelmora_add_room(main LINKS settings webview)\n",
 }
 
 # name: (files added to the clean tree, lines the report must hold)
@@ -31,6 +36,12 @@ FAULTS = {
     "relative include up a layer": (
         {"shared/Up.cpp": '#include "../settings/Store.h"\n'},
         ["include up a layer: shared/Up.cpp:1: shared/Up -> settings/Store", "upward_includes=1"]),
+    "database layer includes a helper": (
+        {"db/fb/Up.cpp": '#include "shared/Low.h"\n'},
+        ["include up a layer: db/fb/Up.cpp:1: db/fb/Up -> shared/Low", "upward_includes=1"]),
+    "web view includes the settings": (
+        {"webview/Look.cpp": '#include "settings/Store.h"\n'},
+        ["include across a layer: webview/Look.cpp:1: webview/Look -> settings/Store", "sideways_includes=1"]),
     "include across a layer": (
         {"marks/Editor.cpp": '#include "search/Window.h"\n', "search/Window.h": "#pragma once\n"},
         ["include across a layer: marks/Editor.cpp:1: marks/Editor -> search/Window", "sideways_includes=1"]),

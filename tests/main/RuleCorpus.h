@@ -138,17 +138,17 @@ inline CanonIndex index(const CanonCorpus &corpus)
     return CanonIndex(entries);
 }
 
-inline QByteArray text(const CanonCorpus &corpus, int id, int layout)
+inline QByteArray text(const CanonCorpus &corpus, int id, ContentLanguage layout)
 {
     for (const CanonUnit &unit : corpus.units) {
         if (unit.id != id)
             continue;
         switch (layout) {
-        case ParallelRows::Pali:
+        case ContentLanguage::Pali:
             return unit.contentPal;
-        case ParallelRows::Vietnamese:
+        case ContentLanguage::Vietnamese:
             return unit.contentVie;
-        case ParallelRows::Bilingual:
+        case ContentLanguage::PaliVietnamese:
             return unit.contentPalVie;
         default:
             return {};

@@ -6,8 +6,8 @@
 #include "main/PlaceStore.h"
 #include "settings/ReaderOptions.h"
 #include "settings/RegistryStore.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 #include "shared/InterfaceLanguage.h"
 
 #include <QAbstractButton>
@@ -110,7 +110,7 @@ private slots:
         m_dm->vLastVinaya = RuleCorpus::Musavada;
         m_dm->vLanguageSutta = 1;
         m_dm->vMarginWidth = 0;
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
     }
 
     void cleanup() { closeMain(); }
@@ -125,7 +125,7 @@ private slots:
         waitForPage();
         child<QAbstractButton>("btnContentPali")->click();
         waitForPage();
-        QCOMPARE(main.ShownPlace()->layout, ParallelRows::Pali);
+        QCOMPARE(main.ShownPlace()->layout, ContentLanguage::Pali);
 
         QAction *back = child<QAction>("acBack");
         QCOMPARE(back->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
@@ -133,7 +133,7 @@ private slots:
         back->trigger();
         waitForPage();
         QCOMPARE(main.ShownPlace()->unit, RuleCorpus::Musavada);
-        QCOMPARE(main.ShownPlace()->layout, ParallelRows::Pali);
+        QCOMPARE(main.ShownPlace()->layout, ContentLanguage::Pali);
         // Rule 4 again, now in Pali, at the top of the pane.
         QTRY_VERIFY(paragraphText(topParagraph()).startsWith("4. Sikkhāpadaṃ4"));
 
@@ -158,7 +158,7 @@ private slots:
             closeMain();
         }
         const int expected = [] {
-            const UnitText text = UnitText::parse(RuleCorpus::text(RuleCorpus::corpus(), RuleCorpus::Musavada, 1));
+            const UnitText text = UnitText::parse(RuleCorpus::text(RuleCorpus::corpus(), RuleCorpus::Musavada, ContentLanguage::Vietnamese));
             for (int index = 0; index < text.size(); ++index) {
                 if (text.paragraphs().at(index).text.startsWith("6. ĐIỀU HỌC"))
                     return index + 2;

@@ -17,7 +17,7 @@ class TestReadingPlaces : public QObject
 
     ReadingPlaces::TextSource texts() const
     {
-        return [this](int unit, int layout) { return RuleCorpus::text(m_corpus, unit, layout); };
+        return [this](int unit, ContentLanguage layout) { return RuleCorpus::text(m_corpus, unit, layout); };
     }
 
     std::unique_ptr<ReadingPlaces> places(PlaceStore store = {}, ReadingHistory history = {}) const
@@ -27,7 +27,7 @@ class TestReadingPlaces : public QObject
         return made;
     }
 
-    UnitText textOf(int unit, int layout) const { return UnitText::parse(RuleCorpus::text(m_corpus, unit, layout)); }
+    UnitText textOf(int unit, ContentLanguage layout) const { return UnitText::parse(RuleCorpus::text(m_corpus, unit, layout)); }
 
     // The paragraph whose text begins so, `after` paragraphs on; -1 when none does.
     static int paragraphAfter(const UnitText &text, const QString &prefix, int after = 0, int column = -1)
@@ -41,7 +41,7 @@ class TestReadingPlaces : public QObject
     }
 
     // Shows a unit (as the window does) and returns where it was put.
-    static TextPosition show(ReadingPlaces &places, int unit, int layout, const UnitText &text, TextPosition now = {})
+    static TextPosition show(ReadingPlaces &places, int unit, ContentLanguage layout, const UnitText &text, TextPosition now = {})
     {
         return places.show(unit, layout, text, now);
     }
@@ -77,7 +77,8 @@ private slots:
         QTest::addColumn<int>("after");        // ... or so many paragraphs after it
 
         using namespace RuleCorpus;
-        const int pali = ParallelRows::Pali, vie = ParallelRows::Vietnamese, both = ParallelRows::Bilingual;
+        const int pali = CodeOf(ContentLanguage::Pali), vie = CodeOf(ContentLanguage::Vietnamese),
+                  both = CodeOf(ContentLanguage::PaliVietnamese);
         QTest::newRow("rule by full name") << "Pācittiya 3" << 0 << Musavada << vie << "3. ĐIỀU HỌC" << 0;
         QTest::newRow("rule without diacritics") << "pacittiya 3" << 0 << Musavada << pali << "3. Sikkhāpadaṃ3" << 0;
         QTest::newRow("rule in the second unit") << "pācittiya 13" << 0 << Bhutagama << vie << "3. ĐIỀU HỌC" << 0;
@@ -110,10 +111,11 @@ private slots:
         QFETCH(int, layout);
         QFETCH(QString, landsOn);
         QFETCH(int, after);
+        const ContentLanguage language = ContentLanguageOf(layout);
         const auto reading = places();
         if (current)
-            show(*reading, current, layout, textOf(current, layout));
-        const QList<GoToTarget> found = reading->suggestions(typed, 0);
+            show(*reading, current, language, textOf(current, language));
+        const QList<GoToTarget> found = reading->suggestions(typed, InterfaceLanguage::Vietnamese);
         if (unit == 0) {
             QVERIFY2(found.isEmpty(), qPrintable(found.value(0).caption));
             return;
@@ -123,45 +125,45 @@ private slots:
         QCOMPARE(found.first().unit, unit);
         // Opened as the window opens it.
         reading->request(ReadingPlaces::requestFor(found.first()));
-        const UnitText text = textOf(unit, layout);
-        const TextPosition at = show(*reading, unit, layout, text);
-        QCOMPARE(at.paragraph, paragraphAfter(text, landsOn, after, layout == ParallelRows::Bilingual ? 0 : -1));
+        const UnitText text = textOf(unit, language);
+        const TextPosition at = show(*reading, unit, language, text);
+        QCOMPARE(at.paragraph, paragraphAfter(text, landsOn, after, language == ContentLanguage::PaliVietnamese ? 0 : -1));
     }
 
     void suggestionsComeBestFirst()
     {
         const auto reading = places();
-        const QList<GoToTarget> found = reading->suggestions("pham", 0);
+        const QList<GoToTarget> found = reading->suggestions("pham", InterfaceLanguage::Vietnamese);
         QCOMPARE(found.size(), 4);
         // Every title has the word; the ones that begin with it come first, in reading order.
         QCOMPARE(found.at(0).unit, RuleCorpus::Musavada);
         QCOMPARE(found.at(0).caption, QStringLiteral("Phẩm nói dối — Chương Pācittiya"));
-        QCOMPARE(reading->suggestions("pācittiya 13", 0).first().caption,
+        QCOMPARE(reading->suggestions("pācittiya 13", InterfaceLanguage::Vietnamese).first().caption,
                  QStringLiteral("Pācittiya 13 — Phẩm thảo mộc"));
-        QCOMPARE(GoToFinder::NothingFound("xyzzy", 1), QStringLiteral("Nothing matches “xyzzy”"));
+        QCOMPARE(GoToFinder::NothingFound("xyzzy", InterfaceLanguage::English), QStringLiteral("Nothing matches “xyzzy”"));
     }
 
     void historyKeepsEachPlaceAcrossALanguageSwitch()
     {
         using namespace RuleCorpus;
         const auto reading = places();
-        const UnitText vietnamese = textOf(Musavada, ParallelRows::Vietnamese);
-        show(*reading, Musavada, ParallelRows::Vietnamese, vietnamese);
+        const UnitText vietnamese = textOf(Musavada, ContentLanguage::Vietnamese);
+        show(*reading, Musavada, ContentLanguage::Vietnamese, vietnamese);
         // The reader reads rule 4 in Vietnamese, goes on to the next unit and there switches to Pali.
         const int rule4 = paragraphAfter(vietnamese, "4. ĐIỀU HỌC");
-        show(*reading, Bhutagama, ParallelRows::Vietnamese, textOf(Bhutagama, ParallelRows::Vietnamese),
+        show(*reading, Bhutagama, ContentLanguage::Vietnamese, textOf(Bhutagama, ContentLanguage::Vietnamese),
              {rule4, 0.5});
-        const UnitText pali = textOf(Bhutagama, ParallelRows::Pali);
-        show(*reading, Bhutagama, ParallelRows::Pali, pali, {7, 0});
+        const UnitText pali = textOf(Bhutagama, ContentLanguage::Pali);
+        show(*reading, Bhutagama, ContentLanguage::Pali, pali, {7, 0});
         QVERIFY(reading->history().canGoBack());
 
         const std::optional<ReadingPlaces::Request> back = reading->historyStep(-1, {9, 0.25});
         QVERIFY(back);
         QCOMPARE(back->unit, Musavada);
-        const UnitText musavadaPali = textOf(Musavada, ParallelRows::Pali);
+        const UnitText musavadaPali = textOf(Musavada, ContentLanguage::Pali);
         reading->request(*back);
         // Back in Pali: rule 4's title, where the Vietnamese one stood.
-        QCOMPARE(show(*reading, Musavada, ParallelRows::Pali, musavadaPali, {9, 0.25}),
+        QCOMPARE(show(*reading, Musavada, ContentLanguage::Pali, musavadaPali, {9, 0.25}),
                  (TextPosition{paragraphAfter(musavadaPali, "4. Sikkhāpadaṃ4"), 0}));
         QVERIFY(reading->history().canGoForward());
 
@@ -169,7 +171,7 @@ private slots:
         QVERIFY(forward);
         reading->request(*forward);
         // Forward again: where the reader left the next unit, in the layout it left it in.
-        QCOMPARE(show(*reading, Bhutagama, ParallelRows::Pali, pali), (TextPosition{9, 0.25}));
+        QCOMPARE(show(*reading, Bhutagama, ContentLanguage::Pali, pali), (TextPosition{9, 0.25}));
         QVERIFY(!reading->history().canGoForward());
         QCOMPARE(reading->history().backList().size(), 1);
     }
@@ -177,7 +179,7 @@ private slots:
     void historyDropsThePlacesAheadOnANewSwitchAndKeepsItsLength()
     {
         ReadingHistory history;
-        const auto place = [](int unit) { return ReadingPlace{unit, 1, {unit % 7, 0}, 0}; };
+        const auto place = [](int unit) { return ReadingPlace{unit, ContentLanguage::Vietnamese, {unit % 7, 0}, 0}; };
         for (int unit = 1; unit <= 60; ++unit)
             history.visit(place(unit), place(unit + 1));
         QCOMPARE(history.backList().size(), ReadingHistory::MenuLength);
@@ -195,21 +197,22 @@ private slots:
     {
         TestRegistry registry;
         PlaceStore store = PlaceStore::read();
-        store.setPlace(RuleCorpus::Musavada, ParallelRows::Vietnamese, {12, 0.375});
-        store.setPlace(RuleCorpus::Musavada, ParallelRows::Pali, {3, 0});
+        store.setPlace(RuleCorpus::Musavada, ContentLanguage::Vietnamese, {12, 0.375});
+        store.setPlace(RuleCorpus::Musavada, ContentLanguage::Pali, {3, 0});
         store.writeChanged();
         ReadingHistory history;
-        history.visit({RuleCorpus::Musavada, 1, {12, 0.375}, 0}, {RuleCorpus::Sekhiya, 0, {4, 0}, 31});
+        history.visit({RuleCorpus::Musavada, ContentLanguage::Vietnamese, {12, 0.375}, 0},
+                      {RuleCorpus::Sekhiya, ContentLanguage::Pali, {4, 0}, 31});
         PlaceStore::WriteHistory(history);
         PlaceStore::WriteWindow({QRect(40, 30, 900, 700), true, 250});
 
         const PlaceStore read = PlaceStore::read();
-        QCOMPARE(read.place(RuleCorpus::Musavada, ParallelRows::Vietnamese), (TextPosition{12, 0.375}));
-        QCOMPARE(read.place(RuleCorpus::Musavada, ParallelRows::Pali), (TextPosition{3, 0}));
-        QVERIFY(!read.place(RuleCorpus::Sekhiya, ParallelRows::Pali));
+        QCOMPARE(read.place(RuleCorpus::Musavada, ContentLanguage::Vietnamese), (TextPosition{12, 0.375}));
+        QCOMPARE(read.place(RuleCorpus::Musavada, ContentLanguage::Pali), (TextPosition{3, 0}));
+        QVERIFY(!read.place(RuleCorpus::Sekhiya, ContentLanguage::Pali));
         const ReadingHistory again = PlaceStore::ReadHistory();
         QCOMPARE(again.current()->unit, RuleCorpus::Sekhiya);
-        QCOMPARE(again.backList().first(), (ReadingPlace{RuleCorpus::Musavada, 1, {12, 0.375}, 0}));
+        QCOMPARE(again.backList().first(), (ReadingPlace{RuleCorpus::Musavada, ContentLanguage::Vietnamese, {12, 0.375}, 0}));
         const std::optional<WindowPlacement> window = PlaceStore::ReadWindow();
         QVERIFY(window);
         QCOMPARE(window->normalGeometry, QRect(40, 30, 900, 700));
@@ -223,7 +226,7 @@ private slots:
         QVERIFY(!PlaceStore::PlaceFromText("2101:7:4:0.000:0"));
         QVERIFY(!PlaceStore::PlaceFromText("2101:1:4:1.5:0"));
         QVERIFY(!PlaceStore::PlaceFromText("2101:1:4"));
-        const ReadingPlace place{2101, 10, {41, 0.125}, 494};
+        const ReadingPlace place{2101, ContentLanguage::PaliVietnamese, {41, 0.125}, 494};
         QCOMPARE(PlaceStore::PlaceFromText(PlaceStore::PlaceText(place)), place);
     }
 
@@ -243,14 +246,14 @@ private slots:
         QTest::addColumn<int>("span");      // the last is so many after it
         QTest::addColumn<QString>("line");
         const QString path = QStringLiteral("Bộ Pācittiya › Chương Pācittiya › Phẩm nói dối");
-        QTest::newRow("pali") << int(ParallelRows::Pali) << "11. " << 2 << path + ", §11–12, Pāli, Kelmora";
-        QTest::newRow("within one number") << int(ParallelRows::Pali) << "11. " << 1 << path + ", §11, Pāli, Kelmora";
+        QTest::newRow("pali") << CodeOf(ContentLanguage::Pali) << "11. " << 2 << path + ", §11–12, Pāli, Kelmora";
+        QTest::newRow("within one number") << CodeOf(ContentLanguage::Pali) << "11. " << 1 << path + ", §11, Pāli, Kelmora";
         // The Vietnamese answers for the Pali of its rule.
-        QTest::newRow("vietnamese") << int(ParallelRows::Vietnamese) << "9. ĐIỀU HỌC" << 1
+        QTest::newRow("vietnamese") << CodeOf(ContentLanguage::Vietnamese) << "9. ĐIỀU HỌC" << 1
                                     << path + ", §11–12, Việt, Kelmora";
-        QTest::newRow("bilingual, both cells") << int(ParallelRows::Bilingual) << "13. " << 2
+        QTest::newRow("bilingual, both cells") << CodeOf(ContentLanguage::PaliVietnamese) << "13. " << 2
                                                << path + ", §13, Pāli-Việt, Kelmora";
-        QTest::newRow("no numbers yet") << int(ParallelRows::Pali) << "5. Pācittiyakaṇḍaṃ" << 1
+        QTest::newRow("no numbers yet") << CodeOf(ContentLanguage::Pali) << "5. Pācittiyakaṇḍaṃ" << 1
                                         << path + ", Pāli, Kelmora";
     }
     void citationOfTwoParagraphs()
@@ -260,13 +263,14 @@ private slots:
         QFETCH(int, span);
         QFETCH(QString, line);
         const auto reading = places();
-        const UnitText text = textOf(RuleCorpus::Musavada, layout);
-        show(*reading, RuleCorpus::Musavada, layout, text);
+        const ContentLanguage language = ContentLanguageOf(layout);
+        const UnitText text = textOf(RuleCorpus::Musavada, language);
+        show(*reading, RuleCorpus::Musavada, language, text);
         const int first = paragraphAfter(text, from);
         QVERIFY(first >= 0);
         const CitedPassage cited = Citation::Cite(QStringLiteral("  tena samayena\n\nbuddho  "),
                                                   QStringLiteral("<p>tena samayena</p><p>buddho</p>"),
-                                                  reading->sourceOf(first, first + span, false), 0);
+                                                  reading->sourceOf(first, first + span, false), InterfaceLanguage::Vietnamese);
         QCOMPARE(cited.text, QStringLiteral("tena samayena\n\nbuddho\n— ") + line);
         QVERIFY(cited.html.startsWith(QStringLiteral("<div><p>tena samayena</p><p>buddho</p><p><i>— ")));
         QVERIFY(cited.html.endsWith(QStringLiteral("</i></p></div>")));

@@ -1,6 +1,6 @@
 // Saves one mark through the marks store, says so and waits to be killed.
 #include "canon/ConnectionSettings.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "marks/ClientsDM.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "ModalCatcher.h"
 #include "shared/InterfaceLanguage.h"
 #include "canon/ConnectionSettings.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "fb/FbError.h"
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
@@ -10,6 +10,7 @@
 #include "marks/MarkFields.h"
 #include "marks/UnitListScript.h"
 #include "shared/ErrorReport.h"
+#include "shared/Functions.h"
 
 #include <QApplication>
 #include <QFile>
@@ -51,7 +52,7 @@ class TestMarksStore : public QObject
 private slots:
     void init()
     {
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
         m_folder = std::make_unique<TestProgramFolder>();
         PrepareMarksFolder(*m_folder);
         UserDb db(*m_folder);
@@ -110,7 +111,7 @@ private slots:
 
         QVERIFY(store->qryFocus->locate("ID_FOC", 6));
         ModalCatcher yes(QMessageBox::Yes);
-        store->DeleteFocus();
+        store->DeleteFocus(ConfirmDeleteSelected);
         QCOMPARE(db.ids(), (QList<int>{1, 2, 5}));
         newMark(*store, 1101);
         store->PostFocus();
@@ -178,7 +179,7 @@ private slots:
         ModalCatcher answer(yes ? QMessageBox::Yes : QMessageBox::No);
         bool aborted = false;
         try {
-            store->DeleteFocus();
+            store->DeleteFocus(ConfirmDeleteSelected);
         } catch (const SilentAbort &) {
             aborted = true;
         }
@@ -200,7 +201,7 @@ private slots:
         QTest::newRow("English title") << 1 << 2 << "The chapter" << "(Majjhima Zariri - The chapter)";
         QTest::newRow("other collection") << 0 << 4 << QString() << "(Tương Ưng Bộ - Chương Verañja)";
         QTest::newRow("unknown collection") << 0 << 7 << QString() << "Chương Verañja)";
-        QTest::newRow("other interface language") << 2 << 6 << QString() << QString();
+        QTest::newRow("other interface language") << 2 << 6 << QString() << "(Vinaya - Verañjakaṇḍaṃ)";
     }
     void unitLabel()
     {
@@ -208,7 +209,7 @@ private slots:
         QFETCH(int, collection);
         QFETCH(QString, eng);
         QFETCH(QString, label);
-        QCOMPARE(MarkFields::UnitLabel(lang, collection, "Chương Verañja", "Verañjakaṇḍaṃ", eng), label);
+        QCOMPARE(MarkFields::UnitLabel(InterfaceLanguageAt(lang), collection, "Chương Verañja", "Verañjakaṇḍaṃ", eng), label);
     }
 
     void unitListScriptComesFromTheCanon()

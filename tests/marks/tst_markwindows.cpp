@@ -4,7 +4,7 @@
 #include "shared/InterfaceLanguage.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
-#include "data/DataSet.h"
+#include "db/DataSet.h"
 #include "main/MainWindow.h"
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
@@ -12,8 +12,8 @@
 #include "marks/MarkCommands.h"
 #include "marks/FocusHighlight.h"
 #include "settings/SettingsStore.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,7 +127,7 @@ private slots:
 
     void init()
     {
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
         {
             UserDb clean(m_folder);
             clean.exec("delete from SUTTA_TEXT_FOCUS");
@@ -548,13 +548,13 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("Vietnamese") << 0 << QStringList{"Hệ thống dữ liệu chưa sẵn sàng!"};
         QTest::newRow("English") << 1 << QStringList{"Client database is not open!"};
-        QTest::newRow("other") << 2 << QStringList{};
+        QTest::newRow("other") << 2 << QStringList{"Client database is not open!"};
     }
     void commandWithoutUserDatabaseSaysSo()
     {
         QFETCH(int, lang);
         QFETCH(QStringList, texts);
-        gInterfaceLang = lang;
+        gInterfaceLang = InterfaceLanguageAt(lang);
         m_clients->vIsOKClients = false;
         RegisterFocusHighlight(m_main->windows(), m_main->marksHost());
         ModalCatcher boxes;

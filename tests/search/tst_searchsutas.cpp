@@ -8,8 +8,8 @@
 #include "search/SearchResultTable.h"
 #include "search/SearchResultView.h"
 #include "search/SearchSutas.h"
-#include "shared/HtmlPage.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlPage.h"
+#include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -86,7 +86,7 @@ class TestSearchSutas : public QObject
     {
         frmVinayaDM = m_dm.get();
         frmVinayaDM->vLanguageSutta = 1;
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
     }
 
 private slots:
@@ -230,10 +230,10 @@ private slots:
     // a change of content language.
     void foldsTheUnitsWhileIdle()
     {
-        QTRY_VERIFY(m_window->qryListSutas().foldedCanon().isComplete(1));
+        QTRY_VERIFY(m_window->qryListSutas().foldedCanon().isComplete(ContentLanguage::Vietnamese));
         QCOMPARE(m_window->qryListSutas().foldedCanon().units().size(), 4);
         frmVinayaDM->vLanguageSutta = 0;
-        QTRY_VERIFY(m_window->qryListSutas().foldedCanon().isComplete(0));
+        QTRY_VERIFY(m_window->qryListSutas().foldedCanon().isComplete(ContentLanguage::Pali));
     }
 
     void titleColumnFollowsTheContentLanguage_data()
@@ -264,14 +264,14 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("Vietnamese") << 0 << "Kết quả tìm kiếm: 0";
         QTest::newRow("English") << 1 << "Result: 0";
-        QTest::newRow("other keeps the label") << 2 << "Kết quả tìm kiếm: 1";
+        QTest::newRow("other language") << 2 << "Result: 0";
     }
     void noResultStillHighlightsAndCountsZero()
     {
         QFETCH(int, interfaceLang);
         QFETCH(QString, label);
         search(*m_window, "sāvatthī");
-        gInterfaceLang = interfaceLang;
+        gInterfaceLang = InterfaceLanguageAt(interfaceLang);
         search(*m_window, "nowhere at all");
         QCOMPARE(m_window->mdSearchResult->rowCount(), 0);
         QVERIFY(m_window->mdSearchResult->isActive());

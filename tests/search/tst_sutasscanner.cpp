@@ -143,15 +143,15 @@ private slots:
     void unitsFoldedAheadGiveTheSameResults()
     {
         SutasScanner fresh(*m_sample->dm.trVinaya);
-        const QList<int> expected = idsOf(fresh.LoadSutas("thế tôn", 1));
+        const QList<int> expected = idsOf(fresh.LoadSutas("thế tôn", ContentLanguage::Vietnamese));
         QCOMPARE(expected, (QList<int>{1, 2, 3, 4}));
         SutasScanner ahead(*m_sample->dm.trVinaya);
-        QVERIFY(ahead.FoldUnits(0, QDeadlineTimer(QDeadlineTimer::Forever)));
-        QCOMPARE(idsOf(ahead.LoadSutas("thế tôn", 1)), expected);
+        QVERIFY(ahead.FoldUnits(ContentLanguage::Pali, QDeadlineTimer(QDeadlineTimer::Forever)));
+        QCOMPARE(idsOf(ahead.LoadSutas("thế tôn", ContentLanguage::Vietnamese)), expected);
         SutasScanner partly(*m_sample->dm.trVinaya);
-        QVERIFY(!partly.FoldUnits(1, QDeadlineTimer(0)));
-        QCOMPARE(idsOf(partly.LoadSutas("thế tôn", 1)), expected);
-        QVERIFY(partly.foldedCanon().isComplete(1));
+        QVERIFY(!partly.FoldUnits(ContentLanguage::Vietnamese, QDeadlineTimer(0)));
+        QCOMPARE(idsOf(partly.LoadSutas("thế tôn", ContentLanguage::Vietnamese)), expected);
+        QVERIFY(partly.foldedCanon().isComplete(ContentLanguage::Vietnamese));
     }
 
     void excerptStartsBeforeTheHit_data()
@@ -202,8 +202,8 @@ private slots:
         OpenCanon canon;
         QVERIFY(canon.open(corpus.path()));
         SutasScanner scanner(*canon.dm.trVinaya);
-        QCOMPARE(idsOf(scanner.LoadSutas("tăng chúng", 1)), (QList<int>{2, 4}));
-        const QVector<SutasHit> hits = scanner.LoadSutas("tăng chúng", 1, {Diacritics::Ignore});
+        QCOMPARE(idsOf(scanner.LoadSutas("tăng chúng", ContentLanguage::Vietnamese)), (QList<int>{2, 4}));
+        const QVector<SutasHit> hits = scanner.LoadSutas("tăng chúng", ContentLanguage::Vietnamese, {Diacritics::Ignore});
         QCOMPARE(idsOf(hits), (QList<int>{2, 4, 1, 3}));
         QCOMPARE(hits.at(0).hitCount, 2);
         QVERIFY(hits.at(1).exact && !hits.at(2).exact);
@@ -227,13 +227,13 @@ private slots:
         QFETCH(QString, searchText);
         QFETCH(QList<int>, found);
         SutasScanner scanner(*m_sample->dm.trVinaya);
-        QCOMPARE(idsOf(scanner.LoadSutas(searchText, contentLang)), found);
+        QCOMPARE(idsOf(scanner.LoadSutas(searchText, ContentLanguageOf(contentLang))), found);
     }
 
     void fillsTheRowFromTheUnit()
     {
         SutasScanner scanner(*m_sample->dm.trVinaya);
-        const QVector<SutasHit> hits = scanner.LoadSutas("kūṭāgāra", 1);
+        const QVector<SutasHit> hits = scanner.LoadSutas("kūṭāgāra", ContentLanguage::Vietnamese);
         QCOMPARE(hits.size(), 1);
         QCOMPARE(hits.first().idVit, 2);
         QCOMPARE(hits.first().idVic, 2);
@@ -267,7 +267,7 @@ private slots:
         QFETCH(QList<int>, found);
         QFETCH(QString, sample);
         SutasScanner scanner(*m_edges->dm.trVinaya);
-        const QVector<SutasHit> hits = scanner.LoadSutas(searchText, contentLang);
+        const QVector<SutasHit> hits = scanner.LoadSutas(searchText, ContentLanguageOf(contentLang));
         QCOMPARE(idsOf(hits), found);
         if (!hits.isEmpty()) {
             QCOMPARE(hits.first().sampleText, sample);
@@ -285,11 +285,11 @@ private slots:
         StoreRawContent(canon.dm, 2, "CONTENT_VIC_VIE", QByteArray("<p>\xC3\x28 dhamma</p>"));
         SutasScanner scanner(*canon.dm.trVinaya);
         QList<bool> told;
-        const QVector<SutasHit> hits = scanner.LoadSutas("dhamma", 1, {}, [&told](bool failed) { told << failed; });
+        const QVector<SutasHit> hits = scanner.LoadSutas("dhamma", ContentLanguage::Vietnamese, {}, [&told](bool failed) { told << failed; });
         QCOMPARE(idsOf(hits), (QList<int>{1, 3}));
         QCOMPARE(told, (QList<bool>{false, true, false}));
         // The next scan runs as usual.
-        QCOMPARE(idsOf(scanner.LoadSutas("dhamma", 1)), (QList<int>{1, 3}));
+        QCOMPARE(idsOf(scanner.LoadSutas("dhamma", ContentLanguage::Vietnamese)), (QList<int>{1, 3}));
     }
 
     void stepsThroughHitsRoundTheEnds_data()

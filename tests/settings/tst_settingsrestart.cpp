@@ -7,7 +7,7 @@
 #include "canon/VinayaDM.h"
 #include "main/MainWindow.h"
 #include "settings/OptionsDialog.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QAbstractButton>
 #include <QFontComboBox>

@@ -12,7 +12,7 @@
 #include "settings/RegistryStore.h"
 #include "UserDbBuilder.h"
 #include "fb/FbClient.h"
-#include "shared/HtmlView.h"
+#include "webview/HtmlView.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "DataSetModels.h"
 
-#include "DataSet.h"
+#include "db/DataSet.h"
 
 #include <QFont>
 

@@ -1,6 +1,6 @@
 #include "FieldLink.h"
 
-#include "DataSet.h"
+#include "db/DataSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
