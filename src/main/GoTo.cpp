@@ -158,6 +158,19 @@ const QList<RuleBook::UnitRules> &RuleBook::chapter(int classIndex, bool nuns)
     return *m_chapters.insert(key, units);
 }
 
+bool RuleBook::readNextChapter()
+{
+    for (int classIndex = 0; classIndex < Classes().size(); ++classIndex) {
+        for (const bool nuns : {false, true}) {
+            if (!m_chapters.contains(classIndex * 2 + (nuns ? 1 : 0))) {
+                chapter(classIndex, nuns);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::optional<RuleBook::Rule> RuleBook::find(int classIndex, bool nuns, int number)
 {
     if (classIndex < 0 || classIndex >= Classes().size() || number <= 0)

@@ -61,6 +61,9 @@ public:
     // Rule `number` of a class; nuns picks the nuns' analysis. None when the
     // text has no such rule.
     std::optional<Rule> find(int classIndex, bool nuns, int number);
+    // Reads the next chapter not read yet, ahead of the first look-up that
+    // would wait for it; false once every chapter has been read.
+    bool readNextChapter();
 
 private:
     struct UnitRules

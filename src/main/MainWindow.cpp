@@ -74,6 +74,9 @@ constexpr int FilterBoxWidth = 150;
 constexpr int IdleIntervalMs = 200;
 // Places are written a little after the reader stops moving, not at every step.
 constexpr int PlaceSaveDelayMs = 1500;
+// The rules' chapters are read a while after the start, one at a time, so that
+// the first rule the reader goes to does not wait for them.
+constexpr int ReadAheadDelayMs = 2000;
 
 // How long each item of the reading pane's tool bar stays when the bar narrows.
 namespace BarPriority {
@@ -1149,6 +1152,7 @@ void TfrmMain::showEvent(QShowEvent *event)
     m_languages->bcbLanguageChange();
     m_languageController->rebuild();
     vIsInit = false;
+    QTimer::singleShot(ReadAheadDelayMs, this, &TfrmMain::readRulesAhead);
 }
 
 bool TfrmMain::confirmExit() const

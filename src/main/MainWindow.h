@@ -159,6 +159,7 @@ private:
     void createTray();
     void createPlaceCommands();
     void installHistoryButtons();
+    void readRulesAhead();
     QWidget *createGoToField();
     void initTreeAndContent();
     void restorePlacement();

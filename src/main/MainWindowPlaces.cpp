@@ -37,6 +37,7 @@ namespace {
 constexpr int GoToFieldWidth = 160;
 constexpr int GoToPopupWidth = 440;
 constexpr int DefaultTreeWidth = 320;
+constexpr int ReadAheadStepMs = 30;
 
 // The mouse's back and forward buttons, wherever they are pressed in one
 // window; taken before the page sees them, so that it does not go through a
@@ -192,6 +193,12 @@ void TfrmMain::fillHistoryMenu(QMenu *menu, bool forward)
         menu->addAction(m_reading->caption(places.at(index), showsPaliTitles(), gInterfaceLang), this,
                         [this, steps] { GoInHistory(steps); });
     }
+}
+
+void TfrmMain::readRulesAhead()
+{
+    if (m_reading->readAhead())
+        QTimer::singleShot(ReadAheadStepMs, this, &TfrmMain::readRulesAhead);
 }
 
 void TfrmMain::installHistoryButtons()

@@ -151,11 +151,17 @@ QList<GoToTarget> ReadingPlaces::suggestions(const QString &typed, InterfaceLang
     context.interfaceLang = interfaceLang;
     if (m_shown.unit > 0) {
         // The paragraph numbers are the Pali text's, whichever layout is shown.
-        context.currentNumbers = m_shown.layout == ContentLanguage::Pali || m_shown.layout == ContentLanguage::PaliVietnamese
-                                     ? m_shown.text.numbers()
-                                     : UnitText::parse(m_texts(m_shown.unit, ContentLanguage::Pali)).numbers();
+        if (!m_numbers || m_numbers->unit != m_shown.unit)
+            m_numbers = UnitNumbers{m_shown.unit, UnitText::parse(m_texts(m_shown.unit, ContentLanguage::Pali)).numbers()};
+        context.currentNumbers = m_numbers->numbers;
     }
     return finder().suggestions(typed, context);
+}
+
+bool ReadingPlaces::readAhead()
+{
+    finder();
+    return m_rules->readNextChapter();
 }
 
 ReadingPlaces::Request ReadingPlaces::requestFor(const GoToTarget &target)

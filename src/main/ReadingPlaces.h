@@ -63,6 +63,8 @@ public:
     PlaceStore &store() { return m_store; }
 
     QList<GoToTarget> suggestions(const QString &typed, InterfaceLanguage interfaceLang);
+    // One step of reading the rules' chapters ahead of time; false when there is nothing left.
+    bool readAhead();
     static Request requestFor(const GoToTarget &target);
 
     // The source line of paragraphs first..last of the text shown. Titles are
@@ -98,4 +100,11 @@ private:
         ParallelRows rows;
     };
     std::optional<UnitRows> m_rows;
+    // The paragraph numbers of the unit last asked about (the Pali text's).
+    struct UnitNumbers
+    {
+        int unit = 0;
+        QList<int> numbers;
+    };
+    std::optional<UnitNumbers> m_numbers;
 };
