@@ -871,6 +871,9 @@ bool TfrmMain::LocateVinaya(int idVic)
 
 bool TfrmMain::LocateVinayaAtTop(int idVic)
 {
+    // The unit shown already stays where it is: the caller brings its own place into view.
+    if (idVic > 0 && idVic == m_reading->shownUnit() && CurrentTreeIdVic() == idVic)
+        return true;
     ReadingPlaces::Request request;
     request.kind = ReadingPlaces::Request::Kind::Top;
     request.unit = idVic;
