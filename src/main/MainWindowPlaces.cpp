@@ -10,8 +10,7 @@
 #include "db/DataSet.h"
 #include "fb/FbError.h"
 #include "webview/HtmlView.h"
-#include "shared/InterfaceLanguage.h"
-#include "settings/ReaderOptions.h"
+#include "shared/Context.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -190,7 +189,7 @@ void TfrmMain::fillHistoryMenu(QMenu *menu, bool forward)
     const QList<ReadingPlace> places = forward ? m_reading->history().forwardList() : m_reading->history().backList();
     for (int index = 0; index < places.size(); ++index) {
         const int steps = forward ? index + 1 : -(index + 1);
-        menu->addAction(m_reading->caption(places.at(index), showsPaliTitles(), gInterfaceLang), this,
+        menu->addAction(m_reading->caption(places.at(index), showsPaliTitles(), m_context.gInterfaceLang), this,
                         [this, steps] { GoInHistory(steps); });
     }
 }
@@ -267,7 +266,7 @@ void TfrmMain::showGoToStatus(const QString &text)
 
 QList<GoToTarget> TfrmMain::GoToSuggestions(const QString &reference)
 {
-    return m_reading->suggestions(reference, gInterfaceLang);
+    return m_reading->suggestions(reference, m_context.gInterfaceLang);
 }
 
 void TfrmMain::onGoToEdited(const QString &text)
@@ -276,7 +275,7 @@ void TfrmMain::onGoToEdited(const QString &text)
     m_goToModel->clear();
     for (const GoToTarget &target : std::as_const(m_goToTargets))
         m_goToModel->appendRow(new QStandardItem(target.caption));
-    showGoToStatus(!text.trimmed().isEmpty() && m_goToTargets.isEmpty() ? GoToFinder::NothingFound(text, gInterfaceLang)
+    showGoToStatus(!text.trimmed().isEmpty() && m_goToTargets.isEmpty() ? GoToFinder::NothingFound(text, m_context.gInterfaceLang)
                                                                          : QString());
     if (m_goToTargets.isEmpty()) {
         m_goToCompleter->popup()->hide();
@@ -291,7 +290,7 @@ bool TfrmMain::GoTo(const QString &reference)
         return false;
     const QList<GoToTarget> targets = GoToSuggestions(reference);
     if (targets.isEmpty()) {
-        showGoToStatus(GoToFinder::NothingFound(reference, gInterfaceLang));
+        showGoToStatus(GoToFinder::NothingFound(reference, m_context.gInterfaceLang));
         return false;
     }
     OpenTarget(targets.first());
@@ -319,7 +318,7 @@ void TfrmMain::CopyWithReference(std::function<void(bool copied)> done)
         const bool copied = selection.has_value();
         if (selection) {
             const CitedPassage cited = Citation::Cite(selection->text, selection->html,
-                                                      SourceOf(selection->first, selection->last), gInterfaceLang);
+                                                      SourceOf(selection->first, selection->last), m_context.gInterfaceLang);
             auto *mime = new QMimeData;
             mime->setText(cited.text);
             mime->setHtml(cited.html);

@@ -1,14 +1,14 @@
 #include "CanonBuilder.h"
 #include "RuleCorpus.h"
+#include "TestContext.h"
 #include "TestProgramFolder.h"
 #include "canon/VinayaDM.h"
 #include "main/MainWindow.h"
 #include "main/PlaceStore.h"
-#include "settings/ReaderOptions.h"
 #include "settings/RegistryStore.h"
+#include "shared/Context.h"
 #include "webview/HtmlPage.h"
 #include "webview/HtmlView.h"
-#include "shared/InterfaceLanguage.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -34,13 +34,13 @@ class TestPlacesWindow : public QObject
 
     TestProgramFolder m_folder;
     QTemporaryDir m_registry;
+    Context m_context;
     std::unique_ptr<TfrmVinayaDM> m_dm;
     std::unique_ptr<TfrmMain> m_main;
 
     TfrmMain &openMain(int width = 1000)
     {
-        m_main = std::make_unique<TfrmMain>();
-        frmMain = m_main.get();
+        m_main = std::make_unique<TfrmMain>(m_context);
         m_main->resize(width, 700);
         m_main->show();
         if (!QTest::qWaitForWindowExposed(m_main.get()))
@@ -49,11 +49,7 @@ class TestPlacesWindow : public QObject
         return *m_main;
     }
 
-    void closeMain()
-    {
-        frmMain = nullptr;
-        m_main.reset();
-    }
+    void closeMain() { m_main.reset(); }
 
     void waitForPage()
     {
@@ -98,22 +94,27 @@ private slots:
         RegistryStore::setFilePath(RegistryRoot::CurrentUser, m_registry.filePath("hkcu.reg"));
         CanonBuilder::build(m_folder.client(), RuleCorpus::corpus(), m_folder.filePath("VINAYA.FDB"));
         m_folder.writeConnectionSettings();
-        m_dm = std::make_unique<TfrmVinayaDM>();
-        frmVinayaDM = m_dm.get();
-        QVERIFY(m_dm->open(m_folder.path() + "Kelmora"));
     }
 
+    // Each case starts from a context of its own, with the canon module on it.
     void init()
     {
         QFile::remove(m_registry.filePath("hkcu.reg"));
+        m_context = ContextIn(m_folder.path());
+        m_dm = std::make_unique<TfrmVinayaDM>(m_context);
+        m_context.frmVinayaDM = m_dm.get();
+        QVERIFY(m_dm->open(m_folder.path() + "Kelmora"));
         m_dm->vOpenSutta = 1;
         m_dm->vLastVinaya = RuleCorpus::Musavada;
         m_dm->vLanguageSutta = 1;
         m_dm->vMarginWidth = 0;
-        gInterfaceLang = InterfaceLanguage::Vietnamese;
     }
 
-    void cleanup() { closeMain(); }
+    void cleanup()
+    {
+        closeMain();
+        m_dm.reset();
+    }
 
     void backAcrossASwitchOfLayout()
     {
@@ -172,8 +173,7 @@ private slots:
         placement->normalGeometry.setWidth(800);
         PlaceStore::WriteWindow(*placement);
 
-        m_main = std::make_unique<TfrmMain>();
-        frmMain = m_main.get();
+        m_main = std::make_unique<TfrmMain>(m_context);
         QCOMPARE(m_main->width(), 800);
         m_main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
