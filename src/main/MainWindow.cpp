@@ -888,7 +888,6 @@ void TfrmMain::openUnit(const ReadingPlaces::Request &request)
             m_place->moveTo(*at);
             updateHistoryCommands();
             schedulePlaceSave();
-            emit placeShown();
         }
         return;
     }
@@ -1022,7 +1021,6 @@ void TfrmMain::ViewSutta(ContentLanguage aLang)
     FIsStartPage = true;
     ebContent->showInPlace(page, m_place->showAt(at));
     FIsStartPage = false;
-    emit placeShown();
     m_shownTreeRow = ShownTreeRow{CurrentTreeIdVic(), qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt()};
 }
 

@@ -120,7 +120,6 @@ public:
     // Where the reader is: the unit shown, its layout and the paragraph at the
     // pane's top; none while no unit is shown.
     std::optional<ReadingPlace> ShownPlace() const;
-    const ReadingHistory &History() const { return m_reading->history(); }
     // Back (negative) or forward through the history.
     void GoInHistory(int steps);
     // Opens what the reader typed: the first suggestion; false (and said so
@@ -142,10 +141,6 @@ public:
     data::DataSource *dsTreeSutas = nullptr;
     data::DataSource *dsVinayaContent = nullptr;
     HtmlView *ebContent = nullptr;
-
-signals:
-    // The unit shown was put at its place (its page may still be painting).
-    void placeShown();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -29,7 +29,6 @@ public:
     // A widget that fills what is left; never hidden.
     void addStretch();
 
-    QToolButton *moreButton() const { return m_more; }
     // The commands in the menu now, in the bar's order.
     QList<QAction *> overflowing() const;
     // Lays the items out again for the bar's width.

@@ -42,7 +42,6 @@ public:
     // The last KeptLength places and which of them is current, for the next run.
     QList<ReadingPlace> kept(int &current) const;
     void restore(QList<ReadingPlace> places, int current);
-    bool isEmpty() const { return m_places.isEmpty(); }
     std::optional<ReadingPlace> current() const;
 
 private:
