@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "CanonTree.h"
 #include "ReadingPlaces.h"
+#include "canon/CanonTree.h"
 #include "canon/ContentLanguage.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/DatabaseFault.h"
