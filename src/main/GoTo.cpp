@@ -66,7 +66,7 @@ QString FoldForReference(const QString &text)
     return QString::fromUtf8(TextFolding::FoldedUtf8Of(text, TextFolding::Diacritics::Ignore)).simplified();
 }
 
-int ParagraphOfAnchor(const GoToAnchor &anchor, ContentLanguage layout, const UnitText &shown, const ParallelRows &rows)
+int ParagraphOfAnchor(const GoToAnchor &anchor, ContentLanguage layout, const TextParagraphs &shown, const ParallelRows &rows)
 {
     switch (anchor.kind) {
     case GoToAnchor::Kind::Top:
@@ -79,11 +79,11 @@ int ParagraphOfAnchor(const GoToAnchor &anchor, ContentLanguage layout, const Un
     case GoToAnchor::Kind::Rule: {
         QList<int> starts;
         if (layout == ContentLanguage::Pali)
-            starts = shown.ruleStarts(UnitText::Script::Pali);
+            starts = shown.ruleStarts(TextParagraphs::Script::Pali);
         else if (layout == ContentLanguage::Vietnamese)
-            starts = shown.ruleStarts(UnitText::Script::Vietnamese);
+            starts = shown.ruleStarts(TextParagraphs::Script::Vietnamese);
         else if (layout == ContentLanguage::PaliVietnamese)
-            starts = shown.ruleStarts(UnitText::Script::Pali, 0);
+            starts = shown.ruleStarts(TextParagraphs::Script::Pali, 0);
         if (starts.isEmpty())
             return 0;
         // A text that marks fewer rules than the Pali counted: its last one.
@@ -151,8 +151,8 @@ const QList<RuleBook::UnitRules> &RuleBook::chapter(int classIndex, bool nuns)
     QList<UnitRules> units;
     if (const std::optional<int> heading = chapterHeading(classIndex, nuns)) {
         for (const CanonEntry *unit : m_canon.unitsUnder(*heading)) {
-            const UnitText text = UnitText::parse(m_paliText(unit->id));
-            units.append({unit->id, static_cast<int>(text.ruleStarts(UnitText::Script::Pali).size())});
+            const TextParagraphs text = TextParagraphs::parse(m_paliText(unit->id));
+            units.append({unit->id, static_cast<int>(text.ruleStarts(TextParagraphs::Script::Pali).size())});
         }
     }
     return *m_chapters.insert(key, units);

@@ -2,7 +2,7 @@
 
 #include "CanonIndex.h"
 #include "ParallelRows.h"
-#include "UnitText.h"
+#include "TextParagraphs.h"
 #include "shared/InterfaceLanguage.h"
 
 #include <QHash>
@@ -33,7 +33,7 @@ struct GoToTarget
 // The paragraph of a layout's text an anchor names; 0 (the top) when the
 // text does not mark it. shown is the text of that layout; rows pair the
 // layouts (the Vietnamese text has no paragraph numbers of its own).
-int ParagraphOfAnchor(const GoToAnchor &anchor, ContentLanguage layout, const UnitText &shown, const ParallelRows &rows);
+int ParagraphOfAnchor(const GoToAnchor &anchor, ContentLanguage layout, const TextParagraphs &shown, const ParallelRows &rows);
 
 // The training rules of the two analyses of the rules (the monks' and the
 // nuns'), counted from the Pali text of their chapters.

@@ -16,6 +16,7 @@
 #include "db/DataSet.h"
 #include "data/DataSetModels.h"
 #include "fb/FbError.h"
+#include "fb/FbQuery.h"
 #include "about/AboutBox.h"
 #include "settings/IconTheme.h"
 #include "settings/InterfaceDM.h"
@@ -166,10 +167,7 @@ TfrmMain::TfrmMain(Context &context, QWidget *parent)
     qryVinayaContent->setSelectSql(CanonQueries::Unit);
     qryVinayaContent->setMaster(dsTreeSutas);
     dsVinayaContent = new data::DataSource(qryVinayaContent, this);
-    // Texts of units other than the one shown: other layouts, the rules' chapters.
-    m_unitTexts = new data::DataSet(*m_canon.trVinaya, this);
-    m_unitTexts->setSelectSql(CanonQueries::Unit);
-    m_reading = std::make_unique<ReadingPlaces>([this](int unit, ContentLanguage layout) { return unitText(unit, layout); },
+    m_reading = std::make_unique<ReadingPlaces>([this](int unit, ContentLanguage layout) { return UnitText(unit, layout); },
                                                 PlaceStore::read(), PlaceStore::ReadHistory());
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(PlaceSaveDelayMs);
@@ -803,7 +801,7 @@ void TfrmMain::showUnreadableCanon(const std::exception &error)
 {
     const DatabaseFault fault = m_canon.faultOf(error);
     if (m_place)
-        m_reading->show(0, ContentLanguageOf(m_canon.vLanguageSutta), UnitText(), m_place->current());
+        m_reading->show(0, ContentLanguageOf(m_canon.vLanguageSutta), TextParagraphs(), m_place->current());
     FIsStartPage = true;
     ebContent->loadFromString(ReadingPage::EmptyPage(fault.reason(m_context.gInterfaceLang).toHtmlEscaped()));
     FIsStartPage = false;
@@ -1017,7 +1015,7 @@ void TfrmMain::ViewSutta(ContentLanguage aLang)
             qryTreeSutas->value(QStringLiteral("NAME_VIC_ENG")).toString(), m_context.gInterfaceLang));
     }
     const TextPosition at =
-        m_reading->show(unit, aLang, unit > 0 ? UnitText::parse(stored) : UnitText(), m_place->current());
+        m_reading->show(unit, aLang, unit > 0 ? TextParagraphs::parse(stored) : TextParagraphs(), m_place->current());
     FIsStartPage = true;
     ebContent->showInPlace(page, m_place->showAt(at));
     FIsStartPage = false;
@@ -1042,6 +1040,54 @@ void TfrmMain::onContentButton(ContentLanguage aLang)
         m_contentLanguages->actions().at(m_contentButtons->buttons().indexOf(button))->setChecked(true);
     SetContentLanguage(aLang);
     setMarginControlsEnabled(aLang != ContentLanguage::PaliVietnamese);
+}
+
+void TfrmMain::showContentButton(ContentLanguage aLang)
+{
+    if (QAbstractButton *button = m_contentButtons->button(CodeOf(aLang))) {
+        button->setChecked(true);
+    } else {
+        m_contentButtons->setExclusive(false);
+        for (QAbstractButton *other : m_contentButtons->buttons())
+            other->setChecked(false);
+        m_contentButtons->setExclusive(true);
+    }
+    setMarginControlsEnabled(aLang != ContentLanguage::PaliVietnamese);
+}
+
+void TfrmMain::ShowUnitInLayout(int idVic, ContentLanguage aLang)
+{
+    if (vIsInit || CodeOf(aLang) == m_canon.vLanguageSutta) {
+        LocateVinaya(idVic);
+        return;
+    }
+    const int before = CurrentTreeIdVic();
+    // A move of the tree renders the unit in the layout set here.
+    m_canon.vLanguageSutta = CodeOf(aLang);
+    WriteLanguageSutta(CodeOf(aLang));
+    showContentButton(aLang);
+    LocateVinaya(idVic);
+    if (CurrentTreeIdVic() == before) {
+        WaitCursor wait;
+        ViewSutta(aLang);
+    }
+}
+
+QByteArray TfrmMain::UnitText(int idVic, ContentLanguage aLang) const
+{
+    const QString column = ContentColumn(aLang);
+    if (column.isEmpty())
+        return {};
+    try {
+        // The column name is one of the four fixed ones, never outside text.
+        fb::FbQuery query(*m_canon.trVinaya,
+                          QStringLiteral("select N.%1 from VINAYA_CONTENT N where N.ID_VIC = :ID_VIC").arg(column));
+        query.setParam(QStringLiteral("ID_VIC"), idVic);
+        const auto rows = query.fetchAll();
+        return rows.isEmpty() ? QByteArray() : rows.first().value(0).toByteArray();
+    } catch (const fb::FbError &) {
+        return {};
+    }
 }
 
 void TfrmMain::setMarginControlsEnabled(bool enabled)

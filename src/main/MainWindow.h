@@ -108,6 +108,11 @@ public:
     // Reading pane.
     void ViewSutta(ContentLanguage aLang);
     void SetContentLanguage(ContentLanguage aLang);
+    // Leads the pane to a unit in a layout, rendering it once; the layout is
+    // kept as the reader's choice.
+    void ShowUnitInLayout(int idVic, ContentLanguage aLang);
+    // A unit's stored text in a layout; empty when it has none or cannot be read.
+    QByteArray UnitText(int idVic, ContentLanguage aLang) const;
     void SetMarginWidth(int level);
     void ApplyOptions();
 
@@ -134,7 +139,7 @@ public:
     CitationSource SourceOf(int firstParagraph, int lastParagraph);
     // Writes the places, the history and the window's placement now.
     void SavePlaces();
-    const UnitText &ShownText() const { return m_reading->shownText(); }
+    const TextParagraphs &ShownText() const { return m_reading->shownText(); }
 
     data::DataSet *qryTreeSutas = nullptr;
     data::DataSet *qryVinayaContent = nullptr;
@@ -174,12 +179,13 @@ private:
     void readCanon(const std::function<void()> &read);
     void showUnreadableCanon(const std::exception &error);
     void setMarginControlsEnabled(bool enabled);
+    // The content buttons show the layout; none is down for one without a button.
+    void showContentButton(ContentLanguage aLang);
     void onContentButton(ContentLanguage aLang);
     void onUnitChanged();
     // Shows a unit as asked; in the shown unit, moves the page instead.
     void openUnit(const ReadingPlaces::Request &request);
     bool locateShowingAll(int idVic);
-    QByteArray unitText(int unit, ContentLanguage layout);
     bool showsPaliTitles() const;
     void schedulePlaceSave();
     void updateHistoryCommands();
@@ -219,7 +225,6 @@ private:
     bool m_rebuildingTree = false;
 
     std::unique_ptr<ReadingPlaces> m_reading;
-    data::DataSet *m_unitTexts = nullptr;
     QTimer m_saveTimer;
     // Gone first when the window goes: the page may answer while it is destroyed.
     std::unique_ptr<PanePlace> m_place;

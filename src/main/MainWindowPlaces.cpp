@@ -8,7 +8,6 @@
 #include "ReadingPage.h"
 #include "canon/VinayaDM.h"
 #include "db/DataSet.h"
-#include "fb/FbError.h"
 #include "webview/HtmlView.h"
 #include "shared/Context.h"
 
@@ -71,26 +70,6 @@ private:
 };
 
 } // namespace
-
-QByteArray TfrmMain::unitText(int unit, ContentLanguage layout)
-{
-    const QString field = ContentColumn(layout);
-    if (field.isEmpty() || unit <= 0)
-        return {};
-    try {
-        if (qryVinayaContent->isActive() && qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt() == unit)
-            return qryVinayaContent->value(field).toByteArray();
-        if (!m_unitTexts->isActive() || m_unitTexts->value(QStringLiteral("ID_VIC")).toInt() != unit) {
-            m_unitTexts->close();
-            m_unitTexts->setParam(QStringLiteral("ID_VIC"), unit);
-            m_unitTexts->open();
-        }
-        return m_unitTexts->value(field).toByteArray();
-    } catch (const fb::FbError &) {
-        // A text that cannot be read places nothing; the pane says so when it shows it.
-        return {};
-    }
-}
 
 CanonIndex TfrmMain::readCanonIndex() const
 {

@@ -13,7 +13,7 @@ class HtmlView;
 // The reading pane's place in the text it shows: the page reports the
 // paragraph at its top as the reader scrolls, and is put at a paragraph when
 // a text is shown. Paragraphs are the page's <p> elements in document order,
-// as UnitText counts them. Nothing here waits for the page: answers come to
+// as TextParagraphs counts them. Nothing here waits for the page: answers come to
 // continuations, and only while this object lives.
 class PanePlace : public QObject
 {

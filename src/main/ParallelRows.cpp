@@ -28,11 +28,11 @@ TextPosition byShare(TextPosition from, int fromCount, int toCount)
 
 } // namespace
 
-ParallelRows::ParallelRows(const UnitText &bilingual)
+ParallelRows::ParallelRows(const TextParagraphs &bilingual)
 {
     int columnTotals[2] = {0, 0};
     for (int index = 0; index < bilingual.size(); ++index) {
-        const UnitParagraph &paragraph = bilingual.paragraphs().at(index);
+        const TextParagraph &paragraph = bilingual.paragraphs().at(index);
         // Only a table of Pali cells beside Vietnamese ones pairs the texts.
         if (paragraph.row < 0 || paragraph.column < 0 || paragraph.column > 1) {
             m_rows.clear();

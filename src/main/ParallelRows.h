@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnitText.h"
+#include "TextParagraphs.h"
 #include "canon/ContentLanguage.h"
 
 #include <QList>
@@ -26,7 +26,7 @@ class ParallelRows
 {
 public:
     ParallelRows() = default;
-    explicit ParallelRows(const UnitText &bilingual);
+    explicit ParallelRows(const TextParagraphs &bilingual);
 
     bool isEmpty() const { return m_rows.isEmpty(); }
 

@@ -32,22 +32,22 @@ GoToFinder &ReadingPlaces::finder()
 const ParallelRows &ReadingPlaces::rowsOf(int unit)
 {
     if (!m_rows || m_rows->unit != unit)
-        m_rows = UnitRows{unit, ParallelRows(UnitText::parse(m_texts(unit, ContentLanguage::PaliVietnamese)))};
+        m_rows = UnitRows{unit, ParallelRows(TextParagraphs::parse(m_texts(unit, ContentLanguage::PaliVietnamese)))};
     return m_rows->rows;
 }
 
 TextPosition ReadingPlaces::translated(TextPosition at, ContentLanguage fromLayout, int unit, ContentLanguage toLayout,
-                                       const UnitText &toText)
+                                       const TextParagraphs &toText)
 {
     if (fromLayout == toLayout)
         return at;
     const ParallelRows &rows = rowsOf(unit);
     const bool byShare = rows.isEmpty() || fromLayout == ContentLanguage::English || toLayout == ContentLanguage::English;
-    const int fromCount = byShare ? UnitText::parse(m_texts(unit, fromLayout)).size() : 0;
+    const int fromCount = byShare ? TextParagraphs::parse(m_texts(unit, fromLayout)).size() : 0;
     return rows.translate(at, fromLayout, toLayout, fromCount, toText.size());
 }
 
-TextPosition ReadingPlaces::positionOf(const Request &request, ContentLanguage layout, const UnitText &text)
+TextPosition ReadingPlaces::positionOf(const Request &request, ContentLanguage layout, const TextParagraphs &text)
 {
     switch (request.kind) {
     case Request::Kind::Top:
@@ -77,7 +77,7 @@ std::optional<ReadingPlace> ReadingPlaces::shownPlace(TextPosition now) const
     return place;
 }
 
-TextPosition ReadingPlaces::show(int unit, ContentLanguage layout, const UnitText &text, TextPosition now)
+TextPosition ReadingPlaces::show(int unit, ContentLanguage layout, const TextParagraphs &text, TextPosition now)
 {
     const std::optional<ReadingPlace> left = shownPlace(now);
     if (left)
@@ -152,7 +152,7 @@ QList<GoToTarget> ReadingPlaces::suggestions(const QString &typed, InterfaceLang
     if (m_shown.unit > 0) {
         // The paragraph numbers are the Pali text's, whichever layout is shown.
         if (!m_numbers || m_numbers->unit != m_shown.unit)
-            m_numbers = UnitNumbers{m_shown.unit, UnitText::parse(m_texts(m_shown.unit, ContentLanguage::Pali)).numbers()};
+            m_numbers = UnitNumbers{m_shown.unit, TextParagraphs::parse(m_texts(m_shown.unit, ContentLanguage::Pali)).numbers()};
         context.currentNumbers = m_numbers->numbers;
     }
     return finder().suggestions(typed, context);

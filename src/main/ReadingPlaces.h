@@ -5,7 +5,7 @@
 #include "GoTo.h"
 #include "PlaceStore.h"
 #include "ReadingHistory.h"
-#include "UnitText.h"
+#include "TextParagraphs.h"
 
 #include <functional>
 #include <memory>
@@ -45,7 +45,7 @@ public:
     // as requested; for the unit shown already (another layout, a new
     // margin), the same stretch of text; for another unit, where the reader
     // left it. A switch to another unit is a step of the history.
-    TextPosition show(int unit, ContentLanguage layout, const UnitText &text, TextPosition now);
+    TextPosition show(int unit, ContentLanguage layout, const TextParagraphs &text, TextPosition now);
     // Where to move in the unit shown for a request about it (a history
     // step back into it, a reference in it); none when the request is about another unit.
     std::optional<TextPosition> moveWithin(const Request &request, TextPosition now);
@@ -54,7 +54,7 @@ public:
 
     int shownUnit() const { return m_shown.unit; }
     ContentLanguage shownLayout() const { return m_shown.layout; }
-    const UnitText &shownText() const { return m_shown.text; }
+    const TextParagraphs &shownText() const { return m_shown.text; }
     std::optional<ReadingPlace> shownPlace(TextPosition now) const;
 
     // The place `steps` away in the history, as a request; none when there is none.
@@ -78,10 +78,10 @@ private:
     {
         int unit = 0;
         ContentLanguage layout = ContentLanguage::Vietnamese;
-        UnitText text;
+        TextParagraphs text;
     };
-    TextPosition positionOf(const Request &request, ContentLanguage layout, const UnitText &text);
-    TextPosition translated(TextPosition at, ContentLanguage fromLayout, int unit, ContentLanguage toLayout, const UnitText &toText);
+    TextPosition positionOf(const Request &request, ContentLanguage layout, const TextParagraphs &text);
+    TextPosition translated(TextPosition at, ContentLanguage fromLayout, int unit, ContentLanguage toLayout, const TextParagraphs &toText);
     const ParallelRows &rowsOf(int unit);
     GoToFinder &finder();
 

@@ -70,7 +70,7 @@ class TestPlacesWindow : public QObject
     }
     int paragraphStarting(const QString &prefix)
     {
-        const UnitText &text = m_main->ShownText();
+        const TextParagraphs &text = m_main->ShownText();
         for (int index = 0; index < text.size(); ++index) {
             if (text.paragraphs().at(index).text.startsWith(prefix))
                 return index;
@@ -159,7 +159,7 @@ private slots:
             closeMain();
         }
         const int expected = [] {
-            const UnitText text = UnitText::parse(RuleCorpus::text(RuleCorpus::corpus(), RuleCorpus::Musavada, ContentLanguage::Vietnamese));
+            const TextParagraphs text = TextParagraphs::parse(RuleCorpus::text(RuleCorpus::corpus(), RuleCorpus::Musavada, ContentLanguage::Vietnamese));
             for (int index = 0; index < text.size(); ++index) {
                 if (text.paragraphs().at(index).text.startsWith("6. ĐIỀU HỌC"))
                     return index + 2;

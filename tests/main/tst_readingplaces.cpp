@@ -3,7 +3,7 @@
 #include "main/Citation.h"
 #include "main/PlaceStore.h"
 #include "main/ReadingPlaces.h"
-#include "main/UnitText.h"
+#include "main/TextParagraphs.h"
 
 #include <QTest>
 
@@ -27,13 +27,13 @@ class TestReadingPlaces : public QObject
         return made;
     }
 
-    UnitText textOf(int unit, ContentLanguage layout) const { return UnitText::parse(RuleCorpus::text(m_corpus, unit, layout)); }
+    TextParagraphs textOf(int unit, ContentLanguage layout) const { return TextParagraphs::parse(RuleCorpus::text(m_corpus, unit, layout)); }
 
     // The paragraph whose text begins so, `after` paragraphs on; -1 when none does.
-    static int paragraphAfter(const UnitText &text, const QString &prefix, int after = 0, int column = -1)
+    static int paragraphAfter(const TextParagraphs &text, const QString &prefix, int after = 0, int column = -1)
     {
         for (int index = 0; index < text.size(); ++index) {
-            const UnitParagraph &paragraph = text.paragraphs().at(index);
+            const TextParagraph &paragraph = text.paragraphs().at(index);
             if ((column < 0 || paragraph.column == column) && paragraph.text.startsWith(prefix))
                 return index + after;
         }
@@ -41,7 +41,7 @@ class TestReadingPlaces : public QObject
     }
 
     // Shows a unit (as the window does) and returns where it was put.
-    static TextPosition show(ReadingPlaces &places, int unit, ContentLanguage layout, const UnitText &text, TextPosition now = {})
+    static TextPosition show(ReadingPlaces &places, int unit, ContentLanguage layout, const TextParagraphs &text, TextPosition now = {})
     {
         return places.show(unit, layout, text, now);
     }
@@ -49,7 +49,7 @@ class TestReadingPlaces : public QObject
 private slots:
     void parsesParagraphsAsThePageCountsThem()
     {
-        const UnitText text = UnitText::parse(
+        const TextParagraphs text = TextParagraphs::parse(
             "<font face=\"Segoe UI\"><p style=\"font-size:150%\"><b>9. Ratanavaggo</b></p>"
             "<p><b>494.</b> tena &amp; samayena<br>buddho</p>"
             "<p>a <font color=\"#808080\">[b]</font> c</p></b></p>"  // a stray end tag is an empty paragraph
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(found.first().unit, unit);
         // Opened as the window opens it.
         reading->request(ReadingPlaces::requestFor(found.first()));
-        const UnitText text = textOf(unit, language);
+        const TextParagraphs text = textOf(unit, language);
         const TextPosition at = show(*reading, unit, language, text);
         QCOMPARE(at.paragraph, paragraphAfter(text, landsOn, after, language == ContentLanguage::PaliVietnamese ? 0 : -1));
     }
@@ -147,20 +147,20 @@ private slots:
     {
         using namespace RuleCorpus;
         const auto reading = places();
-        const UnitText vietnamese = textOf(Musavada, ContentLanguage::Vietnamese);
+        const TextParagraphs vietnamese = textOf(Musavada, ContentLanguage::Vietnamese);
         show(*reading, Musavada, ContentLanguage::Vietnamese, vietnamese);
         // The reader reads rule 4 in Vietnamese, goes on to the next unit and there switches to Pali.
         const int rule4 = paragraphAfter(vietnamese, "4. ĐIỀU HỌC");
         show(*reading, Bhutagama, ContentLanguage::Vietnamese, textOf(Bhutagama, ContentLanguage::Vietnamese),
              {rule4, 0.5});
-        const UnitText pali = textOf(Bhutagama, ContentLanguage::Pali);
+        const TextParagraphs pali = textOf(Bhutagama, ContentLanguage::Pali);
         show(*reading, Bhutagama, ContentLanguage::Pali, pali, {7, 0});
         QVERIFY(reading->history().canGoBack());
 
         const std::optional<ReadingPlaces::Request> back = reading->historyStep(-1, {9, 0.25});
         QVERIFY(back);
         QCOMPARE(back->unit, Musavada);
-        const UnitText musavadaPali = textOf(Musavada, ContentLanguage::Pali);
+        const TextParagraphs musavadaPali = textOf(Musavada, ContentLanguage::Pali);
         reading->request(*back);
         // Back in Pali: rule 4's title, where the Vietnamese one stood.
         QCOMPARE(show(*reading, Musavada, ContentLanguage::Pali, musavadaPali, {9, 0.25}),
@@ -264,7 +264,7 @@ private slots:
         QFETCH(QString, line);
         const auto reading = places();
         const ContentLanguage language = ContentLanguageOf(layout);
-        const UnitText text = textOf(RuleCorpus::Musavada, language);
+        const TextParagraphs text = textOf(RuleCorpus::Musavada, language);
         show(*reading, RuleCorpus::Musavada, language, text);
         const int first = paragraphAfter(text, from);
         QVERIFY(first >= 0);

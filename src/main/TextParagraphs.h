@@ -7,7 +7,7 @@
 // One paragraph of a unit's text: a <p> element, counted in document order
 // as the page counts them, so that an index here names the same paragraph
 // in the reading pane at any width, zoom or margin.
-struct UnitParagraph
+struct TextParagraph
 {
     QString text;       // plain text, blanks collapsed
     bool heading = false;  // a sized title line
@@ -18,13 +18,13 @@ struct UnitParagraph
 
 // The paragraphs of a stored unit text and what they tell: paragraph numbers,
 // the starts of the training rules.
-class UnitText
+class TextParagraphs
 {
 public:
-    UnitText() = default;
-    static UnitText parse(const QByteArray &storedHtml);
+    TextParagraphs() = default;
+    static TextParagraphs parse(const QByteArray &storedHtml);
 
-    const QList<UnitParagraph> &paragraphs() const { return m_paragraphs; }
+    const QList<TextParagraph> &paragraphs() const { return m_paragraphs; }
     int size() const { return static_cast<int>(m_paragraphs.size()); }
     bool isEmpty() const { return m_paragraphs.isEmpty(); }
 
@@ -47,5 +47,5 @@ public:
     QList<int> ruleStarts(Script script, int column = -1) const;
 
 private:
-    QList<UnitParagraph> m_paragraphs;
+    QList<TextParagraph> m_paragraphs;
 };

@@ -1,4 +1,4 @@
-#include "UnitText.h"
+#include "TextParagraphs.h"
 
 #include <QRegularExpression>
 
@@ -70,7 +70,7 @@ class Parser
 public:
     explicit Parser(const QByteArray &html) : m_html(html) {}
 
-    QList<UnitParagraph> run()
+    QList<TextParagraph> run()
     {
         qsizetype at = 0;
         while (at < m_html.size()) {
@@ -156,7 +156,7 @@ private:
         if (!m_open)
             return;
         m_open = false;
-        UnitParagraph paragraph;
+        TextParagraph paragraph;
         paragraph.text = m_text.simplified();
         paragraph.heading = m_heading;
         if (!m_heading)
@@ -167,7 +167,7 @@ private:
     }
 
     const QByteArray &m_html;
-    QList<UnitParagraph> m_paragraphs;
+    QList<TextParagraph> m_paragraphs;
     bool m_open = false;
     bool m_heading = false;
     qsizetype m_contentStart = 0;
@@ -176,14 +176,14 @@ private:
     int m_column = -1;
 };
 
-bool inColumn(const UnitParagraph &paragraph, int column)
+bool inColumn(const TextParagraph &paragraph, int column)
 {
     return column < 0 || paragraph.column == column;
 }
 
 // "2. Ratanasikkhāpadaṃ": a rule's title; "9. Ratanavaggo", "5. Pācittiyakaṇḍaṃ",
 // "8. Adhikaraṇasamathā" and "1. Pārājikakaṇḍaṃ (bhikkhunīvibhaṅgo)" are not.
-bool isPaliRuleTitle(const UnitParagraph &paragraph)
+bool isPaliRuleTitle(const TextParagraph &paragraph)
 {
     static const QRegularExpression numbered(QStringLiteral("^\\d+\\.\\s+(\\S.*)$"));
     static const QRegularExpression section(QStringLiteral("(vaggo|kaṇḍaṃ|samathā)$"));
@@ -197,14 +197,14 @@ bool isPaliRuleTitle(const UnitParagraph &paragraph)
     return !name.isEmpty() && !section.match(name).hasMatch();
 }
 
-bool isVietnameseRuleTitle(const UnitParagraph &paragraph)
+bool isVietnameseRuleTitle(const TextParagraph &paragraph)
 {
     static const QRegularExpression numbered(QStringLiteral("^\\d+\\.(\\s|$)"));
     static const QRegularExpression section(QStringLiteral("^\\d+\\.\\s*PHẨM"), QRegularExpression::CaseInsensitiveOption);
     return paragraph.heading && numbered.match(paragraph.text).hasMatch() && !section.match(paragraph.text).hasMatch();
 }
 
-bool endsPaliRule(const UnitParagraph &paragraph)
+bool endsPaliRule(const TextParagraph &paragraph)
 {
     static const QRegularExpression end(QStringLiteral("sikkhāpadaṃ niṭṭhitaṃ\\.?$"));
     return end.match(paragraph.text).hasMatch();
@@ -212,14 +212,14 @@ bool endsPaliRule(const UnitParagraph &paragraph)
 
 } // namespace
 
-UnitText UnitText::parse(const QByteArray &storedHtml)
+TextParagraphs TextParagraphs::parse(const QByteArray &storedHtml)
 {
-    UnitText text;
+    TextParagraphs text;
     text.m_paragraphs = Parser(storedHtml).run();
     return text;
 }
 
-int UnitText::paragraphNumbered(int number) const
+int TextParagraphs::paragraphNumbered(int number) const
 {
     if (number <= 0)
         return -1;
@@ -230,34 +230,34 @@ int UnitText::paragraphNumbered(int number) const
     return -1;
 }
 
-int UnitText::numberInForce(int paragraph) const
+int TextParagraphs::numberInForce(int paragraph) const
 {
     if (paragraph < 0 || paragraph >= size())
         return 0;
     const int column = m_paragraphs.at(paragraph).column;
     for (int index = paragraph; index >= 0; --index) {
-        const UnitParagraph &before = m_paragraphs.at(index);
+        const TextParagraph &before = m_paragraphs.at(index);
         if (before.column == column && before.number > 0)
             return before.number;
     }
     return 0;
 }
 
-QList<int> UnitText::numbers() const
+QList<int> TextParagraphs::numbers() const
 {
     QList<int> numbers;
-    for (const UnitParagraph &paragraph : m_paragraphs) {
+    for (const TextParagraph &paragraph : m_paragraphs) {
         if (paragraph.number > 0)
             numbers.append(paragraph.number);
     }
     return numbers;
 }
 
-QList<int> UnitText::ruleStarts(Script script, int column) const
+QList<int> TextParagraphs::ruleStarts(Script script, int column) const
 {
     QList<int> starts;
     for (int index = 0; index < size(); ++index) {
-        const UnitParagraph &paragraph = m_paragraphs.at(index);
+        const TextParagraph &paragraph = m_paragraphs.at(index);
         if (inColumn(paragraph, column)
             && (script == Script::Pali ? isPaliRuleTitle(paragraph) : isVietnameseRuleTitle(paragraph)))
             starts.append(index);
@@ -266,7 +266,7 @@ QList<int> UnitText::ruleStarts(Script script, int column) const
         return starts;
     bool ruleEnded = true;
     for (int index = 0; index < size(); ++index) {
-        const UnitParagraph &paragraph = m_paragraphs.at(index);
+        const TextParagraph &paragraph = m_paragraphs.at(index);
         if (!inColumn(paragraph, column))
             continue;
         if (paragraph.number > 0 && ruleEnded) {
