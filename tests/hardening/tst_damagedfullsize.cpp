@@ -327,6 +327,6 @@ int main(int argc, char *argv[])
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);
     TestDamagedFullSize test;
-    return QTest::qExec(&test, argc, argv);
+    return fb::ProcessExitCode(QTest::qExec(&test, argc, argv));
 }
 #include "tst_damagedfullsize.moc"
