@@ -129,11 +129,11 @@ int highlightedHits(HtmlView &view)
     return view.highlighter().hitCount(HighlightLayer::Search);
 }
 
-QStringList exportPlainTexts(int contentLang, const QString &folder)
+QStringList exportPlainTexts(TfrmVinayaDM &canon, int contentLang, const QString &folder)
 {
     QDir(folder).mkpath(QStringLiteral("."));
     const QString field = FoldedCanon::ContentField(ContentLanguageOf(contentLang));
-    fb::FbQuery query(*frmVinayaDM->trVinaya,
+    fb::FbQuery query(*canon.trVinaya,
                       QStringLiteral("select ID_VIC, %1 from VINAYA_CONTENT order by ID_VIC").arg(field));
     query.execute();
     QStringList files;
@@ -242,9 +242,11 @@ int main(int argc, char *argv[])
             window.window.grab().save(parser.value("shot"));
 
         // The scan against grep, taking turns.
-        SutasScanner scanner(*frmVinayaDM->trVinaya);
+        TfrmVinayaDM &canon = *session.context().frmVinayaDM;
+        SutasScanner scanner(*canon.trVinaya);
         scanner.LoadSutas(language.phrase, ContentLanguageOf(language.code));
-        const QStringList files = exportPlainTexts(language.code, scratch.filePath(QLatin1String(language.name)));
+        const QStringList files =
+            exportPlainTexts(canon, language.code, scratch.filePath(QLatin1String(language.name)));
         QVector<double> scanMs;
         QVector<double> grepMs;
         for (int run = 0; run < runs; ++run) {

@@ -5,7 +5,7 @@
 #include "SearchResultView.h"
 #include "SearchSettings.h"
 #include "SearchTexts.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "canon/VinayaDM.h"
 #include "shared/ModelessWindows.h"
 #include "settings/LanguageController.h"
@@ -27,8 +27,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmSearchSutas::TfrmSearchSutas(SearchSutasHost host, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_host(std::move(host)), m_scanner(*frmVinayaDM->trVinaya)
+TfrmSearchSutas::TfrmSearchSutas(const Context &context, SearchSutasHost host, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context), m_host(std::move(host)),
+      m_scanner(*context.frmVinayaDM->trVinaya)
 {
     setObjectName(WindowName);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -152,16 +153,17 @@ void TfrmSearchSutas::createControls()
     layout->addWidget(gtvSutas, 1);
 }
 
-void TfrmSearchSutas::RegisterWith(ModelessWindows &windows, SearchSutasHost host)
+void TfrmSearchSutas::RegisterWith(ModelessWindows &windows, const Context &context, SearchSutasHost host)
 {
-    windows.setFactory(WindowName, [host = std::move(host)](QWidget *owner) -> QWidget * {
-        return new TfrmSearchSutas(host, owner);
+    windows.setFactory(WindowName, [&context, host = std::move(host)](QWidget *owner) -> QWidget * {
+        return new TfrmSearchSutas(context, host, owner);
     });
 }
 
-TfrmSearchSutas *TfrmSearchSutas::ShowSearchWindow(ModelessWindows &windows, SearchSutasHost host)
+TfrmSearchSutas *TfrmSearchSutas::ShowSearchWindow(ModelessWindows &windows, const Context &context,
+                                                   SearchSutasHost host)
 {
-    RegisterWith(windows, std::move(host));
+    RegisterWith(windows, context, std::move(host));
     return qobject_cast<TfrmSearchSutas *>(windows.showOrRestore(WindowName));
 }
 
@@ -187,7 +189,8 @@ void TfrmSearchSutas::foldUnitsWhileIdle()
 {
     // Slices short enough that typing never waits on them.
     try {
-        const bool done = m_scanner.FoldUnits(ContentLanguageOf(frmVinayaDM->vLanguageSutta), QDeadlineTimer(FoldSliceMs));
+        const ContentLanguage language = ContentLanguageOf(m_context.frmVinayaDM->vLanguageSutta);
+        const bool done = m_scanner.FoldUnits(language, QDeadlineTimer(FoldSliceMs));
         // Once all are held, only another content language brings more to fold.
         m_foldTimer.setInterval(done ? LanguageCheckMs : 0);
     } catch (const std::exception &) {
@@ -275,7 +278,7 @@ void TfrmSearchSutas::LoadSutas()
     m_host.setFindText(searchText, ignoresDiacritics());
     mdSearchResult->close();
     mdSearchResult->open();
-    const ContentLanguage contentLang = ContentLanguageOf(frmVinayaDM->vLanguageSutta);
+    const ContentLanguage contentLang = ContentLanguageOf(m_context.frmVinayaDM->vLanguageSutta);
     m_unitsDone = 0;
     m_sinceProgressPaint.start();
     QVector<SutasHit> hits = m_scanner.LoadSutas(searchText, contentLang, searchOptions(),
@@ -346,7 +349,7 @@ void TfrmSearchSutas::StepHit(int direction)
 void TfrmSearchSutas::ShowHitStatus()
 {
     const QString position = QStringLiteral("%1 / %2").arg(m_hits.current() + 1).arg(m_hits.count());
-    lbHit->setText(SearchTexts::Hit.in(gInterfaceLang).arg(position));
+    lbHit->setText(SearchTexts::Hit.in(m_context.gInterfaceLang).arg(position));
     lbHit->show();
 }
 
@@ -363,5 +366,5 @@ void TfrmSearchSutas::ShowTitleColumn(ContentLanguage contentLang)
 
 void TfrmSearchSutas::ShowResultCount(int count)
 {
-    lbResult->setText(SearchTexts::ResultCount.in(gInterfaceLang).arg(count));
+    lbResult->setText(SearchTexts::ResultCount.in(m_context.gInterfaceLang).arg(count));
 }

@@ -16,6 +16,7 @@ class QProgressBar;
 class SearchResultTable;
 class ModelessWindows;
 class SearchResultView;
+struct Context;
 
 // The text search window: finds the units whose text in the current content
 // language contains a word or phrase, and opens the chosen one in the main
@@ -35,16 +36,17 @@ public:
     // How often a window whose units are all folded looks for a change of content language.
     static constexpr int LanguageCheckMs = 200;
 
-    // Reads the canon through frmVinayaDM.
-    explicit TfrmSearchSutas(SearchSutasHost host, QWidget *parent = nullptr);
+    // Reads the canon through the context's canon module; the context outlives the window.
+    TfrmSearchSutas(const Context &context, SearchSutasHost host, QWidget *parent = nullptr);
     ~TfrmSearchSutas() override;
 
     // Gives the main window's window list the factory of this window, so that
     // its search command finds or creates it.
-    static void RegisterWith(ModelessWindows &windows, SearchSutasHost host);
+    static void RegisterWith(ModelessWindows &windows, const Context &context, SearchSutasHost host);
     // Finds the open window (restored when minimised) or creates and shows it;
     // nullptr when it could not be created.
-    static TfrmSearchSutas *ShowSearchWindow(ModelessWindows &windows, SearchSutasHost host);
+    static TfrmSearchSutas *ShowSearchWindow(ModelessWindows &windows, const Context &context,
+                                             SearchSutasHost host);
 
     void acSearchExecute();
     void acClearExecute();
@@ -83,6 +85,7 @@ private:
     void ShowTitleColumn(ContentLanguage contentLang);
     void ShowResultCount(int count);
 
+    const Context &m_context;
     SearchSutasHost m_host;
     SutasScanner m_scanner;
     bool vIsLoadData = false;

@@ -1,4 +1,5 @@
 #include "SearchCorpus.h"
+#include "TestContext.h"
 #include "TestRegistry.h"
 #include "canon/VinayaDM.h"
 #include "search/HitCursor.h"
@@ -18,17 +19,16 @@ namespace {
 struct OpenCanon
 {
     TestProgramFolder folder;
-    TfrmVinayaDM dm;
+    Context context = ContextIn(folder.path());
+    TfrmVinayaDM dm{context};
 
     bool open(const QString &corpusDir)
     {
         folder.writeConnectionSettings();
         folder.buildCanon(corpusDir);
         folder.makeCanonWritable();
-        frmVinayaDM = &dm;
         return dm.open(folder.filePath(QStringLiteral("Kelmora")));
     }
-    ~OpenCanon() { frmVinayaDM = nullptr; }
 };
 
 QList<int> idsOf(const QVector<SutasHit> &hits)
