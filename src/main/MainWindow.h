@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "CanonTree.h"
+#include "canon/CanonTree.h"
 #include "canon/ContentLanguage.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/DatabaseFault.h"

@@ -447,16 +447,23 @@ private slots:
         QCOMPARE(wasOpened, opened);
     }
 
+    // F5, the reload command and the page's own reload each come back as a
+    // refresh request, and the document shown is the same one.
     void refreshKeepsThePage()
     {
         TfrmMain &main = openMain();
         main.LocateVinaya(3);
         const QString before = bodyText();
+        evaluate("window.kelmoraShown = 'unit 3'");
+        QSignalSpy refreshes(main.ebContent, &HtmlView::refreshRequested);
         main.ebContent->setFocus();
         QTest::keyClick(main.ebContent->focusProxy() ? main.ebContent->focusProxy() : main.ebContent, Qt::Key_F5);
         main.ebContent->triggerPageAction(QWebEnginePage::Reload);
-        QTest::qWait(100);
-        QVERIFY(main.ebContent->isDocumentComplete());
+        evaluate("location.reload()");
+        QTRY_COMPARE(refreshes.count(), 3);
+        // The page's own reload is refused after the engine has reported its start.
+        QTRY_VERIFY(main.ebContent->isDocumentComplete());
+        QCOMPARE(evaluate("window.kelmoraShown").toString(), QStringLiteral("unit 3"));
         QCOMPARE(bodyText(), before);
     }
 
