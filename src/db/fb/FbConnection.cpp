@@ -1,6 +1,7 @@
 #include "FbConnection.h"
 
 #include "FbError.h"
+#include "FbTransaction.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -139,19 +140,16 @@ int ProcessExitCode(int code)
 
 void FbConnection::executeImmediate(const QString &sql)
 {
+    // Its own transaction, rolled back and let go on every path but a commit
+    // that went through.
+    FbTransaction transaction(*this, {});
+    transaction.start();
     FbStatus status(*m_client);
-    Firebird::ITransaction *tra = attachment()->startTransaction(status.get(), 0, nullptr);
-    status.check();
     const QByteArray text = sql.toUtf8();
-    attachment()->execute(status.get(), tra, static_cast<unsigned>(text.size()), text.constData(),
+    attachment()->execute(status.get(), transaction.handle(), static_cast<unsigned>(text.size()), text.constData(),
                           static_cast<unsigned>(m_params.dialect), nullptr, nullptr, nullptr, nullptr);
-    if (status.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
-        FbStatus rollbackStatus(*m_client);
-        tra->rollback(rollbackStatus.get());
-        status.check();
-    }
-    tra->commit(status.get());
     status.check();
+    transaction.commit();
 }
 
 } // namespace fb
