@@ -14,9 +14,9 @@
 // The engine refuses each call the database layer makes, at each time the
 // call comes in a round of ordinary work (a text stored in a blob, read back
 // whole and later, a statement in a transaction of its own, a commit, a
-// backup through the engine's services). The
-// refusal reaches the caller with its text, and once the round's connection,
-// transaction and queries are gone nothing the engine handed out is still held.
+// backup through the engine's services). The refusal reaches the caller with
+// its text, and once the round's connection, transaction and queries are gone
+// nothing the engine handed out is still held.
 class TestFbRefusals : public QObject
 {
     Q_OBJECT
