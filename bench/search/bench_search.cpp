@@ -10,6 +10,7 @@
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/VinayaDM.h"
+#include "fb/FbConnection.h"
 #include "fb/FbQuery.h"
 #include "main/MainWindow.h"
 #include "search/SearchResultTable.h"
@@ -242,13 +243,13 @@ int main(int argc, char *argv[])
             window.window.grab().save(parser.value("shot"));
 
         // The scan against grep, taking turns.
-        SutasScanner scanner(*frmVinayaDM->trVinaya);
-        scanner.LoadSutas(language.phrase, language.code);
+        const auto canon = std::make_shared<FoldedCanon>(CanonSource::Of(*frmVinayaDM->dbVinaya));
+        SearchNow(canon, language.phrase, language.code);
         const QStringList files = exportPlainTexts(language.code, scratch.filePath(QLatin1String(language.name)));
         QVector<double> scanMs;
         QVector<double> grepMs;
         for (int run = 0; run < runs; ++run) {
-            scanMs.append(timeRuns(1, [&](int) { scanner.LoadSutas(language.phrase, language.code); }).median);
+            scanMs.append(timeRuns(1, [&](int) { SearchNow(canon, language.phrase, language.code); }).median);
             grepMs.append(timeRuns(1, [&](int) { grepCount(language.phrase, files); }).median);
         }
         const auto median = [](QVector<double> values) {
@@ -261,7 +262,7 @@ int main(int argc, char *argv[])
                     " units: list painted %.0f ms, Enter handled %lld ms; folded text held: %.1f MB\n",
                     language.name, qPrintable(language.phrase), int(window.results.rowCount()), firstHit,
                     window.results.rowCount() > 0 ? window.results.at(0).hitCount : 0, marks,
-                    firstList.paintedAt.value_or(-1), firstMs, scanner.foldedCanon().heldBytes() / 1e6);
+                    firstList.paintedAt.value_or(-1), firstMs, canon->held(language.code)->heldBytes() / 1e6);
         std::printf("  list painted %.1f [%.1f] ms, first hit painted %.1f [%.1f] ms, scan %.1f [%.1f] ms,"
                     " grep %.1f [%.1f] ms over %d files\n",
                     median(listMs), best(listMs), median(hitMs), best(hitMs), median(scanMs), best(scanMs),

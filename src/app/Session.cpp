@@ -2,6 +2,7 @@
 
 #include "canon/VinayaDM.h"
 #include "dictionary/DictionaryDM.h"
+#include "dictionary/PaliEquivalents.h"
 #include "dictionary/DictionaryWindow.h"
 #include "fb/FbError.h"
 #include "main/MainWindow.h"
@@ -59,6 +60,7 @@ bool Session::start(const QString &programFilePath)
     m_main->dictionaryFault = [] { return frmDictionaryDM->vFault; };
     m_main->clientsFault = [] { return frmClientsDM->vFault; };
     m_main->dictionaryLookup = [](QWidget *window) -> WordLookup * { return qobject_cast<TfrmDictionary *>(window); };
+    m_main->paliEquivalents = [](const QString &term) { return PaliEquivalents::Of(*frmDictionaryDM, term); };
     RegisterFocusHighlight(m_main->windows(), m_main->marksHost());
     TfrmSearchSutas::RegisterWith(m_main->windows(), m_main->searchHost());
     TfrmDictionary::RegisterWith(m_main->windows(), *m_dictionary);

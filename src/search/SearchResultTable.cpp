@@ -25,6 +25,23 @@ void SearchResultTable::setRows(QVector<SutasHit> rows)
     endResetModel();
 }
 
+void SearchResultTable::setExcerpts(qsizetype from, const QVector<SutasHit> &rows)
+{
+    if (from < 0 || from + rows.size() > m_rows.size() || rows.isEmpty())
+        return;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SutasHit &shown = m_rows[from + i];
+        // Rows of another search are never mixed in.
+        if (shown.idVic != rows.at(i).idVic)
+            return;
+        shown.sampleText = rows.at(i).sampleText;
+        shown.sampleHitStart = rows.at(i).sampleHitStart;
+        shown.sampleHitLength = rows.at(i).sampleHitLength;
+        shown.hasExcerpt = true;
+    }
+    emit dataChanged(index(int(from), SAMPLE_TEXT), index(int(from + rows.size() - 1), SAMPLE_TEXT));
+}
+
 int SearchResultTable::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -57,6 +74,8 @@ QVariant SearchResultTable::data(const QModelIndex &index, int role) const
         return hit.nameVie;
     case NAME_VIC_PAL:
         return hit.namePal;
+    case NAME_VIC_ENG:
+        return hit.nameEng;
     case SAMPLE_TEXT:
         return hit.sampleText;
     case HIT_COUNT:

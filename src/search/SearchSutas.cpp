@@ -1,42 +1,85 @@
 #include "SearchSutas.h"
 
 #include "ExcerptDelegate.h"
+#include "SearchResultGroups.h"
 #include "SearchResultTable.h"
 #include "SearchResultView.h"
 #include "SearchSettings.h"
-#include "shared/InterfaceLanguage.h"
+#include "SearchTexts.h"
 #include "canon/VinayaDM.h"
-#include "shared/ModelessWindows.h"
 #include "settings/LanguageController.h"
+#include "shared/DatabaseFault.h"
 #include "shared/Functions.h"
-#include "shared/WaitCursor.h"
+#include "shared/InterfaceLanguage.h"
+#include "shared/ModelessWindows.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QScopeGuard>
 #include <QScreen>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStringListModel>
 #include <QStyle>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int ContentPali = 0;
 constexpr int ContentVietnamese = 1;
+constexpr int ContentEnglish = 2;
 constexpr int ContentPaliVietnamese = 10;
 
+// The scope box names the tree's choice as it is when the reader opens it.
+class ScopeBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> aboutToShowPopup;
+
+    void showPopup() override
+    {
+        if (aboutToShowPopup)
+            aboutToShowPopup();
+        QComboBox::showPopup();
+    }
+};
+
+SearchResultGroups::Titles titlesOf(int contentLang)
+{
+    switch (contentLang) {
+    case ContentPali:
+        return SearchResultGroups::Titles::Pali;
+    case ContentEnglish:
+        return SearchResultGroups::Titles::English;
+    default:
+        return SearchResultGroups::Titles::Vietnamese;
+    }
+}
+
+std::shared_ptr<FoldedCanon> canonOf(const SearchSutasHost &host)
+{
+    if (host.canon)
+        return host.canon;
+    return std::make_shared<FoldedCanon>(CanonSource::Of(*frmVinayaDM->dbVinaya));
+}
 
 } // namespace
 
 TfrmSearchSutas::TfrmSearchSutas(SearchSutasHost host, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_host(std::move(host)), m_scanner(*frmVinayaDM->trVinaya)
+    : QWidget(parent, Qt::Window), m_host(std::move(host))
 {
     setObjectName(WindowName);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -44,11 +87,33 @@ TfrmSearchSutas::TfrmSearchSutas(SearchSutasHost host, QWidget *parent)
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);
     setFont(tahoma);
-    resize(624, 262);
+    resize(624, 340);
     setMinimumSize(300, 200);
+    m_runner = new SearchRunner(canonOf(m_host), this);
+    connect(m_runner, &SearchRunner::finished, this, &TfrmSearchSutas::showResults);
+    connect(m_runner, &SearchRunner::failed, this,
+            [this](int, std::exception_ptr error) { showFailure(std::move(error)); });
+    connect(m_runner, &SearchRunner::progressed, this, [this](int, int done, int total) {
+        pbSearch->setRange(0, std::max(total, 1));
+        pbSearch->setValue(done);
+    });
+    connect(m_runner, &SearchRunner::excerptsMade, this, [this](const SearchRunner::Excerpts &excerpts) {
+        if (excerpts.search == m_search)
+            mdSearchResult->setExcerpts(excerpts.from, excerpts.rows);
+    });
     createControls();
-    m_foldTimer.setInterval(0);
-    connect(&m_foldTimer, &QTimer::timeout, this, &TfrmSearchSutas::foldUnitsWhileIdle);
+    m_progressDelay.setSingleShot(true);
+    m_progressDelay.setInterval(ProgressDelayMs);
+    connect(&m_progressDelay, &QTimer::timeout, this, [this] {
+        if (m_runner->isRunning())
+            pbSearch->show();
+    });
+    m_languageCheck.setInterval(LanguageCheckMs);
+    connect(&m_languageCheck, &QTimer::timeout, this,
+            [this] { m_runner->canon()->prepare(frmVinayaDM->vLanguageSutta); });
+    m_paliLookup.setSingleShot(true);
+    m_paliLookup.setInterval(PaliLookupDelayMs);
+    connect(&m_paliLookup, &QTimer::timeout, this, &TfrmSearchSutas::lookUpPaliTerms);
     auto *languages = new LanguageController(this);
     languages->addText(gtvSutas, QStringLiteral("emptyText"), [this] { return gtvSutas->emptyText(); },
                        [this](const QString &text) { gtvSutas->setEmptyText(text); });
@@ -83,15 +148,29 @@ void TfrmSearchSutas::createControls()
     connect(acNextHit, &QAction::triggered, this, [this] { StepHit(1); });
     connect(acSearch, &QAction::triggered, this, &TfrmSearchSutas::acSearchExecute);
     connect(acClear, &QAction::triggered, this, &TfrmSearchSutas::acClearExecute);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &TfrmSearchSutas::escapePressed);
 
     edSearchText = new QLineEdit(this);
     edSearchText->setObjectName(QStringLiteral("edSearchText"));
     edSearchText->setFixedWidth(300);
     edSearchText->setMaxLength(MaxSearchLength);
-    edSearchText->addAction(acSearch, QLineEdit::TrailingPosition);
+    // Trailing actions stand right to left in the order added: search, then clear.
     edSearchText->addAction(acClear, QLineEdit::TrailingPosition);
+    edSearchText->addAction(acSearch, QLineEdit::TrailingPosition);
+    edSearchText->installEventFilter(this);
     connect(edSearchText, &QLineEdit::returnPressed, this, &TfrmSearchSutas::edSearchTextKeyPress);
     connect(edSearchText, &QLineEdit::textChanged, this, &TfrmSearchSutas::edSearchTextPropertiesChange);
+    m_history = new QStringListModel(SearchSettings::ReadHistory(), this);
+    cpHistory = new QCompleter(m_history, this);
+    cpHistory->setObjectName(QStringLiteral("cpHistory"));
+    cpHistory->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    cpHistory->setWidget(edSearchText);
+    connect(cpHistory, qOverload<const QString &>(&QCompleter::activated), this, [this](const QString &text) {
+        edSearchText->setText(text);
+        acSearchExecute();
+    });
 
     cbIgnoreDiacritics = new QCheckBox(QStringLiteral("Bỏ dấu"), this);
     cbIgnoreDiacritics->setObjectName(QStringLiteral("cbIgnoreDiacritics"));
@@ -119,31 +198,8 @@ void TfrmSearchSutas::createControls()
     btnNextHit->setDefaultAction(acNextHit);
     btnNextHit->setAutoRaise(true);
 
-    mdSearchResult = new SearchResultTable(this);
-    connect(mdSearchResult, &SearchResultTable::afterClose, lbResult, &QWidget::hide);
-    connect(mdSearchResult, &SearchResultTable::afterClose, lbHit, &QWidget::hide);
-
-    gtvSutas = new SearchResultView(this);
-    gtvSutas->setObjectName(QStringLiteral("gtvSutas"));
-    gtvSutas->setEmptyText(QStringLiteral("Không có bài kinh nào !"));
-    gtvSutas->setModel(mdSearchResult);
-    gtvSutas->setColumnHidden(SearchResultTable::ID_VIT, true);
-    gtvSutas->setColumnHidden(SearchResultTable::ID_VIC, true);
-    gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_PAL, true);
-    gtvSutas->setDesignedWidth(SearchResultTable::NAME_VIC_VIE, 150);
-    gtvSutas->setDesignedWidth(SearchResultTable::NAME_VIC_PAL, 150);
-    gtvSutas->setDesignedWidth(SearchResultTable::SAMPLE_TEXT, 300);
-    gtvSutas->setDesignedWidth(SearchResultTable::HIT_COUNT, 50);
-    gtvSutas->setItemDelegateForColumn(SearchResultTable::SAMPLE_TEXT, new ExcerptDelegate(gtvSutas));
-    // The count reads between the title and the excerpt.
-    QHeaderView *header = gtvSutas->horizontalHeader();
-    header->moveSection(header->visualIndex(SearchResultTable::HIT_COUNT),
-                        header->visualIndex(SearchResultTable::SAMPLE_TEXT));
-    connect(gtvSutas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    dsSearchResultDataChange();
-            });
+    createOptionControls();
+    createResultViews();
 
     auto *top = new QHBoxLayout;
     top->addWidget(edSearchText);
@@ -154,10 +210,132 @@ void TfrmSearchSutas::createControls()
     top->addStretch();
     top->addWidget(pbSearch);
     top->addWidget(lbResult);
+    auto *options = new QHBoxLayout;
+    options->addWidget(cbScope);
+    options->addWidget(cbNear);
+    options->addWidget(seNearWords);
+    options->addWidget(lbNearWords);
+    options->addWidget(cbGrouped);
+    options->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(top);
-    layout->addWidget(gtvSutas, 1);
+    layout->addLayout(options);
+    layout->addWidget(pnPaliTerms);
+    layout->addWidget(pgResults, 1);
+}
+
+void TfrmSearchSutas::createOptionControls()
+{
+    auto *scope = new ScopeBox(this);
+    scope->aboutToShowPopup = [this] { refreshScopeCaption(); };
+    cbScope = scope;
+    cbScope->setObjectName(QStringLiteral("cbScope"));
+    // The tree's part is named in code, when the window shows and the box opens.
+    cbScope->addItems({QStringLiteral("Toàn bộ Tạng Luật"), QString(), QStringLiteral("Trong kết quả trước")});
+    cbScope->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbScope->setCurrentIndex(SearchSettings::ReadScope());
+    connect(cbScope, &QComboBox::currentIndexChanged, this, [](int scope) { SearchSettings::WriteScope(scope); });
+
+    cbNear = new QCheckBox(QStringLiteral("gần nhau trong"), this);
+    cbNear->setObjectName(QStringLiteral("cbNear"));
+    cbNear->setChecked(SearchSettings::ReadNear());
+    seNearWords = new QSpinBox(this);
+    seNearWords->setObjectName(QStringLiteral("seNearWords"));
+    seNearWords->setRange(SearchQuery::MinNearWords, SearchQuery::MaxNearWords);
+    seNearWords->setValue(SearchSettings::ReadNearWords());
+    seNearWords->setEnabled(cbNear->isChecked());
+    lbNearWords = new QLabel(QStringLiteral("từ"), this);
+    lbNearWords->setObjectName(QStringLiteral("lbNearWords"));
+    connect(cbNear, &QCheckBox::toggled, this, [this](bool near) {
+        seNearWords->setEnabled(near);
+        SearchSettings::WriteNear(near);
+    });
+    connect(seNearWords, &QSpinBox::valueChanged, this, [](int words) { SearchSettings::WriteNearWords(words); });
+
+    cbGrouped = new QCheckBox(QStringLiteral("Theo bộ, chương"), this);
+    cbGrouped->setObjectName(QStringLiteral("cbGrouped"));
+    cbGrouped->setChecked(SearchSettings::ReadGrouped());
+    connect(cbGrouped, &QCheckBox::toggled, this, [this](bool grouped) {
+        SearchSettings::WriteGrouped(grouped);
+        showGrouped(grouped);
+    });
+
+    pnPaliTerms = new QWidget(this);
+    pnPaliTerms->setObjectName(QStringLiteral("pnPaliTerms"));
+    auto *terms = new QHBoxLayout(pnPaliTerms);
+    terms->setContentsMargins(0, 0, 0, 0);
+    lbPaliTerms = new QLabel(pnPaliTerms);
+    lbPaliTerms->setObjectName(QStringLiteral("lbPaliTerms"));
+    terms->addWidget(lbPaliTerms);
+    terms->addStretch();
+    pnPaliTerms->hide();
+}
+
+void TfrmSearchSutas::createResultViews()
+{
+    mdSearchResult = new SearchResultTable(this);
+    connect(mdSearchResult, &SearchResultTable::afterClose, lbResult, &QWidget::hide);
+    connect(mdSearchResult, &SearchResultTable::afterClose, lbHit, &QWidget::hide);
+    mdGroups = new SearchResultGroups(*mdSearchResult, this);
+
+    gtvSutas = new SearchResultView(this);
+    gtvSutas->setObjectName(QStringLiteral("gtvSutas"));
+    gtvSutas->setEmptyText(QStringLiteral("Không có bài kinh nào !"));
+    gtvSutas->setModel(mdSearchResult);
+    gtvSutas->setColumnHidden(SearchResultTable::ID_VIT, true);
+    gtvSutas->setColumnHidden(SearchResultTable::ID_VIC, true);
+    gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_PAL, true);
+    gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_ENG, true);
+    for (const int title : {SearchResultTable::NAME_VIC_VIE, SearchResultTable::NAME_VIC_PAL,
+                            SearchResultTable::NAME_VIC_ENG})
+        gtvSutas->setDesignedWidth(title, 150);
+    gtvSutas->setDesignedWidth(SearchResultTable::SAMPLE_TEXT, 300);
+    gtvSutas->setDesignedWidth(SearchResultTable::HIT_COUNT, 50);
+    gtvSutas->setItemDelegateForColumn(SearchResultTable::SAMPLE_TEXT, new ExcerptDelegate(gtvSutas));
+    // The titles, then the count, then the excerpt.
+    QHeaderView *header = gtvSutas->horizontalHeader();
+    header->moveSection(header->visualIndex(SearchResultTable::NAME_VIC_ENG),
+                        header->visualIndex(SearchResultTable::SAMPLE_TEXT));
+    header->moveSection(header->visualIndex(SearchResultTable::HIT_COUNT),
+                        header->visualIndex(SearchResultTable::SAMPLE_TEXT));
+    connect(gtvSutas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    dsSearchResultDataChange();
+            });
+
+    tvGroups = new QTreeView(this);
+    tvGroups->setObjectName(QStringLiteral("tvGroups"));
+    tvGroups->setModel(mdGroups);
+    tvGroups->setUniformRowHeights(true);
+    tvGroups->setAllColumnsShowFocus(true);
+    tvGroups->setItemDelegateForColumn(SearchResultGroups::SAMPLE_TEXT, new ExcerptDelegate(tvGroups));
+    tvGroups->header()->setStretchLastSection(true);
+    tvGroups->header()->resizeSection(SearchResultGroups::TITLE, 220);
+    tvGroups->header()->resizeSection(SearchResultGroups::HIT_COUNT, 50);
+    connect(tvGroups->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.data(SearchResultGroups::ResultRowRole).toInt() >= 0)
+                    dsSearchResultDataChange();
+            });
+    // A group's caption takes the whole row.
+    connect(mdGroups, &QAbstractItemModel::modelReset, this, [this] {
+        for (int book = 0; book < mdGroups->rowCount(); ++book) {
+            const QModelIndex bookIndex = mdGroups->index(book, 0);
+            tvGroups->setFirstColumnSpanned(book, {}, true);
+            for (int chapter = 0; chapter < mdGroups->rowCount(bookIndex); ++chapter) {
+                if (mdGroups->index(chapter, 0, bookIndex).data(SearchResultGroups::ResultRowRole).toInt() < 0)
+                    tvGroups->setFirstColumnSpanned(chapter, bookIndex, true);
+            }
+            tvGroups->expand(bookIndex);
+        }
+    });
+
+    pgResults = new QStackedWidget(this);
+    pgResults->addWidget(gtvSutas);
+    pgResults->addWidget(tvGroups);
+    showGrouped(cbGrouped->isChecked());
 }
 
 void TfrmSearchSutas::RegisterWith(ModelessWindows &windows, SearchSutasHost host)
@@ -171,6 +349,11 @@ TfrmSearchSutas *TfrmSearchSutas::ShowSearchWindow(ModelessWindows &windows, Sea
 {
     RegisterWith(windows, std::move(host));
     return qobject_cast<TfrmSearchSutas *>(windows.showOrRestore(WindowName));
+}
+
+QList<QToolButton *> TfrmSearchSutas::paliTermChips() const
+{
+    return pnPaliTerms->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void TfrmSearchSutas::showEvent(QShowEvent *event)
@@ -188,28 +371,37 @@ void TfrmSearchSutas::FormShow()
     pbSearch->hide();
     lbResult->hide();
     edSearchText->setFocus();
-    m_foldTimer.start();
-}
-
-void TfrmSearchSutas::foldUnitsWhileIdle()
-{
-    // Slices short enough that typing never waits on them.
-    try {
-        const bool done = m_scanner.FoldUnits(frmVinayaDM->vLanguageSutta, QDeadlineTimer(FoldSliceMs));
-        // Once all are held, only another content language brings more to fold.
-        m_foldTimer.setInterval(done ? LanguageCheckMs : 0);
-    } catch (const std::exception &) {
-        // The search itself reads what is missing, and reports what it must.
-        m_foldTimer.stop();
-    }
+    refreshScopeCaption();
+    // The units are folded on worker threads while the reader types.
+    m_runner->canon()->prepare(frmVinayaDM->vLanguageSutta);
+    m_languageCheck.start();
 }
 
 void TfrmSearchSutas::closeEvent(QCloseEvent *event)
 {
+    m_runner->stop();
     mdSearchResult->close();
-    m_scanner.close();
-    m_host.setFindText(QString(), false);
+    m_host.setFindText(SearchHighlight());
     event->accept();
+}
+
+bool TfrmSearchSutas::eventFilter(QObject *watched, QEvent *event)
+{
+    // Down in the box opens the last searches.
+    if (watched == edSearchText && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_history->rowCount() > 0) {
+        cpHistory->complete();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmSearchSutas::escapePressed()
+{
+    if (!edSearchText->text().isEmpty())
+        acClearExecute();
+    else
+        close();
 }
 
 void TfrmSearchSutas::edSearchTextKeyPress()
@@ -224,7 +416,8 @@ void TfrmSearchSutas::edSearchTextKeyPress()
 void TfrmSearchSutas::edSearchTextPropertiesChange(const QString &text)
 {
     if (TrimBlanksAndControls(text).isEmpty())
-        m_host.setFindText(QString(), false);
+        m_host.setFindText(SearchHighlight());
+    m_paliLookup.start();
 }
 
 void TfrmSearchSutas::cbIgnoreDiacriticsToggled(bool ignore)
@@ -240,94 +433,187 @@ bool TfrmSearchSutas::ignoresDiacritics() const
     return cbIgnoreDiacritics->isChecked();
 }
 
-SearchOptions TfrmSearchSutas::searchOptions() const
-{
-    SearchOptions options;
-    if (ignoresDiacritics())
-        options.diacritics = TextFolding::Diacritics::Ignore;
-    return options;
-}
-
 void TfrmSearchSutas::acSearchExecute()
 {
     if (!TrimBlanksAndControls(edSearchText->text()).isEmpty()) {
         LoadSutas();
         return;
     }
-    m_scanner.close();
-    mdSearchResult->close();
+    closeResults();
 }
 
 void TfrmSearchSutas::acClearExecute()
 {
     edSearchText->clear();
+    closeResults();
+}
+
+void TfrmSearchSutas::closeResults()
+{
+    m_runner->stop();
+    vIsLoadData = false;
+    m_progressDelay.stop();
+    pbSearch->hide();
     mdSearchResult->close();
-    m_scanner.close();
+    mdGroups->clear();
+}
+
+SearchQuery TfrmSearchSutas::currentQuery() const
+{
+    const QStringList pali = tickedPaliTerms();
+    if (!pali.isEmpty())
+        return SearchQuery::AnyOf(pali);
+    return SearchQuery::Parse(TrimBlanksAndControls(edSearchText->text()),
+                              cbNear->isChecked() ? seNearWords->value() : 0);
+}
+
+void TfrmSearchSutas::refreshScopeCaption()
+{
+    m_scopeNode = m_host.chosenInTree();
+    const QString title = m_scopeNode.kind == TreeChoice::Kind::None ? QString() : m_scopeNode.title;
+    cbScope->setItemText(ScopeTree, SearchTexts::ScopeInTree(gInterfaceLang, title));
+}
+
+SearchScope TfrmSearchSutas::currentScope()
+{
+    switch (cbScope->currentIndex()) {
+    case ScopeTree:
+        if (m_scopeNode.kind == TreeChoice::Kind::None)
+            refreshScopeCaption();
+        if (m_scopeNode.kind == TreeChoice::Kind::Heading)
+            return SearchScope::OfHeading(m_scopeNode.id);
+        if (m_scopeNode.kind == TreeChoice::Kind::Unit)
+            return SearchScope::OfUnit(m_scopeNode.id);
+        return SearchScope::Canon();
+    case ScopeResults:
+        // Before any results there is nothing to narrow: the whole canon.
+        return m_previousResults ? SearchScope::OfUnits(*m_previousResults) : SearchScope::Canon();
+    default:
+        return SearchScope::Canon();
+    }
 }
 
 void TfrmSearchSutas::LoadSutas()
 {
-    WaitCursor cursor;
-    m_foldTimer.stop();
-    pbSearch->show();
-    vIsLoadData = true;
-    pbSearch->setRange(0, ProgressSteps);
-    pbSearch->setValue(0);
-    // A database failure mid-scan must leave the window usable.
-    const auto endScan = qScopeGuard([this] {
-        vIsLoadData = false;
-        pbSearch->hide();
-    });
-
+    if (m_paliLookedUp != paliLookupKey())
+        lookUpPaliTerms();
+    const SearchQuery query = currentQuery();
+    if (query.problem != SearchQuery::Problem::None) {
+        closeResults();
+        showProblem(query.problem);
+        return;
+    }
     const QString searchText = TrimBlanksAndControls(edSearchText->text());
-    m_host.setFindText(searchText, ignoresDiacritics());
-    mdSearchResult->close();
-    mdSearchResult->open();
-    const int contentLang = frmVinayaDM->vLanguageSutta;
-    m_unitsDone = 0;
-    m_sinceProgressPaint.start();
-    QVector<SutasHit> hits = m_scanner.LoadSutas(searchText, contentLang, searchOptions(),
-                                                 [this](bool failed) { advanceProgress(failed); });
-    pbSearch->setValue(m_unitsDone);
-    const int count = static_cast<int>(hits.size());
-    mdSearchResult->setRows(std::move(hits));
-    if (count > 0)
-        gtvSutas->setCurrentIndex(mdSearchResult->index(0, SearchResultTable::SAMPLE_TEXT));
-    vIsLoadData = false;
+    remember(searchText);
+    vIsLoadData = true;
+    pbSearch->setValue(0);
+    m_progressDelay.start();
+    m_searchLang = frmVinayaDM->vLanguageSutta;
+    const TextFolding::Diacritics diacritics
+        = ignoresDiacritics() ? TextFolding::Diacritics::Ignore : TextFolding::Diacritics::Keep;
+    // Enough excerpts for the rows a screen shows; the others follow.
+    const int firstExcerpts = std::max(pgResults->height() / SearchResultView::RowHeight + 4, 16);
+    m_search = m_runner->start(SearchRequest{query, m_searchLang, diacritics, currentScope()}, firstExcerpts);
+}
+
+void TfrmSearchSutas::showResults(const SearchRunner::Results &results)
+{
+    m_progressDelay.stop();
     pbSearch->hide();
+    const SearchOutcome &outcome = results.outcome;
+    m_highlight = highlightOf(results);
+    m_host.setFindText(m_highlight);
+    mdSearchResult->setRows(outcome.hits);
+    mdGroups->setGroups(results.groups, titlesOf(m_searchLang));
+    m_previousResults = outcome.unitIds();
+    const int count = int(outcome.hits.size());
+    if (count > 0) {
+        gtvSutas->setCurrentIndex(mdSearchResult->index(0, SearchResultTable::SAMPLE_TEXT));
+        tvGroups->setCurrentIndex(mdGroups->indexOfRow(0));
+    }
+    vIsLoadData = false;
     lbResult->show();
-    ShowTitleColumn(contentLang);
-    ShowResultCount(count);
+    ShowTitleColumn(m_searchLang);
+    ShowResultCount(count, outcome.totalHits(), m_searchLang);
     // The list is on screen before the reading pane starts on the first unit.
     repaint();
     // The first result opens in the main window; without one the unit on
     // display still gets the text highlighted.
     dsSearchResultDataChange();
-    m_foldTimer.start();
+    emit resultsShown();
 }
 
-void TfrmSearchSutas::advanceProgress(bool unitFailed)
+SearchHighlight TfrmSearchSutas::highlightOf(const SearchRunner::Results &results) const
 {
-    if (unitFailed)
-        WaitCursor::showArrow();
-    m_unitsDone = qMin(m_unitsDone + 1, pbSearch->maximum());
-    // A repaint costs more than examining many units, and the bar repaints
-    // itself on every visible change of its value.
-    if (m_sinceProgressPaint.elapsed() >= ProgressRepaintMs) {
-        pbSearch->setValue(m_unitsDone);
-        pbSearch->repaint();
-        m_sinceProgressPaint.start();
+    SearchHighlight highlight{TrimBlanksAndControls(edSearchText->text()), ignoresDiacritics(), {}};
+    if (results.matcher && results.folded && results.matcher->form() != SearchQuery::Form::Phrase) {
+        highlight.hitTextsIn = [folded = results.folded, matcher = results.matcher](int idVic) {
+            const auto unit = std::lower_bound(folded->units.cbegin(), folded->units.cend(), idVic,
+                                               [](const FoldedLanguage::Unit &u, int id) { return u.idVic < id; });
+            if (unit == folded->units.cend() || unit->idVic != idVic)
+                return QStringList();
+            return matcher->hitTexts(unit->text);
+        };
     }
+    return highlight;
+}
+
+void TfrmSearchSutas::showFailure(std::exception_ptr error)
+{
+    closeResults();
+    QString reason;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        reason = frmVinayaDM->faultOf(e).reason(gInterfaceLang);
+    }
+    lbResult->setText(SearchTexts::FailureText(gInterfaceLang, reason));
+    lbResult->show();
+}
+
+void TfrmSearchSutas::showProblem(SearchQuery::Problem problem)
+{
+    lbResult->setText(SearchTexts::ProblemText(gInterfaceLang, problem));
+    lbResult->show();
+}
+
+void TfrmSearchSutas::remember(const QString &searched)
+{
+    const QStringList history = SearchSettings::WithSearch(m_history->stringList(), searched);
+    if (history == m_history->stringList())
+        return;
+    m_history->setStringList(history);
+    SearchSettings::WriteHistory(history);
+}
+
+int TfrmSearchSutas::currentResultRow() const
+{
+    if (pgResults->currentWidget() == tvGroups)
+        return tvGroups->currentIndex().data(SearchResultGroups::ResultRowRole).toInt();
+    const QModelIndex current = gtvSutas->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void TfrmSearchSutas::showGrouped(bool grouped)
+{
+    const int row = currentResultRow();
+    pgResults->setCurrentWidget(grouped ? static_cast<QWidget *>(tvGroups) : gtvSutas);
+    // The same result stays current.
+    if (row >= 0 && grouped)
+        tvGroups->setCurrentIndex(mdGroups->indexOfRow(row));
+    else if (row >= 0)
+        gtvSutas->setCurrentIndex(mdSearchResult->index(row, SearchResultTable::SAMPLE_TEXT));
 }
 
 void TfrmSearchSutas::dsSearchResultDataChange()
 {
     if (vIsLoadData)
         return;
-    const QModelIndex current = gtvSutas->currentIndex();
-    if (current.isValid())
-        m_host.locateUnit(mdSearchResult->at(current.row()).idVic);
-    m_host.highlight(edSearchText->text(), ignoresDiacritics());
+    const int row = currentResultRow();
+    if (row >= 0 && row < mdSearchResult->rowCount())
+        m_host.locateUnit(mdSearchResult->at(row).idVic);
+    // Plain text is highlighted as the box holds it, blanks included.
+    m_host.highlight(SearchHighlight{edSearchText->text(), ignoresDiacritics(), m_highlight.hitTextsIn});
     // The pane has scrolled to the first hit.
     m_hits.reset(m_host.hitCount(), 0);
     m_hitUnit = m_host.shownUnit();
@@ -353,11 +639,7 @@ void TfrmSearchSutas::StepHit(int direction)
 
 void TfrmSearchSutas::ShowHitStatus()
 {
-    const QString position = QStringLiteral("%1 / %2").arg(m_hits.current() + 1).arg(m_hits.count());
-    if (gInterfaceLang == 0)
-        lbHit->setText(QStringLiteral("lần ") + position);
-    else if (gInterfaceLang == 1)
-        lbHit->setText(QStringLiteral("hit ") + position);
+    lbHit->setText(SearchTexts::HitPosition(gInterfaceLang, m_hits.current() + 1, m_hits.count()));
     lbHit->show();
 }
 
@@ -365,17 +647,63 @@ void TfrmSearchSutas::ShowTitleColumn(int contentLang)
 {
     gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_VIE, true);
     gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_PAL, true);
+    gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_ENG, true);
     if (contentLang == ContentPali)
         gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_PAL, false);
     else if (contentLang == ContentVietnamese || contentLang == ContentPaliVietnamese)
         gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_VIE, false);
+    else if (contentLang == ContentEnglish)
+        gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_ENG, false);
     gtvSutas->fitColumns();
 }
 
-void TfrmSearchSutas::ShowResultCount(int count)
+void TfrmSearchSutas::ShowResultCount(int units, qsizetype hits, int contentLang)
 {
-    if (gInterfaceLang == 0)
-        lbResult->setText(QStringLiteral("Kết quả tìm kiếm: %1").arg(count));
-    else if (gInterfaceLang == 1)
-        lbResult->setText(QStringLiteral("Result: %1").arg(count));
+    const QString line = SearchTexts::ResultLine(gInterfaceLang, units, hits, contentLang);
+    if (!line.isEmpty())
+        lbResult->setText(line);
+}
+
+void TfrmSearchSutas::lookUpPaliTerms()
+{
+    m_paliLookup.stop();
+    m_paliLookedUp = paliLookupKey();
+    const int contentLang = frmVinayaDM->vLanguageSutta;
+    const QString typed = TrimBlanksAndControls(edSearchText->text());
+    // Only the Pali texts hold the Pali for a Vietnamese term.
+    const bool wanted = (contentLang == ContentPali || contentLang == ContentPaliVietnamese) && !typed.isEmpty();
+    showPaliTerms(wanted ? m_host.paliEquivalents(typed) : QStringList());
+}
+
+QString TfrmSearchSutas::paliLookupKey() const
+{
+    return QString::number(frmVinayaDM->vLanguageSutta) + QLatin1Char(' ') + edSearchText->text();
+}
+
+void TfrmSearchSutas::showPaliTerms(const QStringList &terms)
+{
+    qDeleteAll(paliTermChips());
+    auto *layout = static_cast<QHBoxLayout *>(pnPaliTerms->layout());
+    lbPaliTerms->setText(SearchTexts::PaliTermsCaption(gInterfaceLang));
+    for (const QString &term : terms) {
+        auto *chip = new QToolButton(pnPaliTerms);
+        chip->setText(term);
+        chip->setCheckable(true);
+        chip->setChecked(true);
+        chip->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        layout->insertWidget(layout->count() - 1, chip);
+    }
+    pnPaliTerms->setVisible(!terms.isEmpty());
+}
+
+QStringList TfrmSearchSutas::tickedPaliTerms() const
+{
+    QStringList ticked;
+    if (pnPaliTerms->isHidden())
+        return ticked;
+    for (const QToolButton *chip : paliTermChips()) {
+        if (chip->isChecked())
+            ticked.append(chip->text());
+    }
+    return ticked;
 }
