@@ -154,7 +154,7 @@ void TfrmSearchSutas::createControls()
 
     edSearchText = new QLineEdit(this);
     edSearchText->setObjectName(QStringLiteral("edSearchText"));
-    edSearchText->setFixedWidth(300);
+    edSearchText->setMinimumWidth(180);
     edSearchText->setMaxLength(MaxSearchLength);
     // Trailing actions stand right to left in the order added: search, then clear.
     edSearchText->addAction(acClear, QLineEdit::TrailingPosition);
@@ -202,14 +202,11 @@ void TfrmSearchSutas::createControls()
     createResultViews();
 
     auto *top = new QHBoxLayout;
-    top->addWidget(edSearchText);
+    top->addWidget(edSearchText, 1);
     top->addWidget(cbIgnoreDiacritics);
     top->addWidget(btnPriorHit);
     top->addWidget(btnNextHit);
     top->addWidget(lbHit);
-    top->addStretch();
-    top->addWidget(pbSearch);
-    top->addWidget(lbResult);
     auto *options = new QHBoxLayout;
     options->addWidget(cbScope);
     options->addWidget(cbNear);
@@ -217,12 +214,17 @@ void TfrmSearchSutas::createControls()
     options->addWidget(lbNearWords);
     options->addWidget(cbGrouped);
     options->addStretch();
+    // The status line: the progress of a scan, then the counts of its results.
+    auto *status = new QHBoxLayout;
+    status->addWidget(pbSearch);
+    status->addWidget(lbResult, 1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(top);
     layout->addLayout(options);
     layout->addWidget(pnPaliTerms);
     layout->addWidget(pgResults, 1);
+    layout->addLayout(status);
 }
 
 void TfrmSearchSutas::createOptionControls()
