@@ -235,7 +235,7 @@ int canonLoad(int argc, char *argv[])
     for (int lang : {0, 1, 10}) {
         QElapsedTimer timer;
         timer.start();
-        const auto hits = SearchNow(canon, QStringLiteral("bhikkhu"), lang).hits;
+        const auto hits = SearchNow(canon, QStringLiteral("bhikkhu"), ContentLanguageOf(lang)).hits;
         out << "text search of every unit, language " << lang << " (folded first): " << timer.elapsed() << " ms, "
             << hits.size() << " units\n";
     }

@@ -159,7 +159,7 @@ bool waitForPane(TfrmMain &main)
 void openUnit(TfrmMain &main, int idVic, int language)
 {
     if (frmVinayaDM->vLanguageSutta != language)
-        main.SetContentLanguage(language);
+        main.SetContentLanguage(ContentLanguageOf(language));
     main.LocateVinaya(idVic);
     waitForPane(main);
 }
@@ -221,7 +221,7 @@ void storeMark(int id, const FixtureMark &mark, int unit, const QString &selecti
 // The text search of "1. tena", split by a bold paragraph number in the data.
 bool searchHighlightsAcrossTags(TfrmMain &main)
 {
-    main.SetContentLanguage(Pali);
+    main.SetContentLanguage(ContentLanguageOf(Pali));
     control<QAction>(main, "acSearchSutas").trigger();
     auto &search = control<QWidget>(main, "frmSearchSutas");
     auto &searchText = control<QLineEdit>(search, "edSearchText");

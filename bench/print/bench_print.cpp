@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
     }
     TfrmMain &main = *session.mainWindow();
     HtmlView &pane = control<HtmlView>(main, "ebContent");
-    main.SetContentLanguage(10);
+    main.SetContentLanguage(ContentLanguage::PaliVietnamese);
     const LargestUnit unit = largestBilingualUnit();
     if (!main.LocateVinaya(unit.id) || !waitFor([&pane] { return pane.isDocumentComplete(); }, 20000)) {
         std::fprintf(stderr, "the largest unit (%d) did not load\n", unit.id);

@@ -133,7 +133,7 @@ int highlightedHits(HtmlView &view)
 QStringList exportPlainTexts(int contentLang, const QString &folder)
 {
     QDir(folder).mkpath(QStringLiteral("."));
-    const QString field = FoldedCanon::ContentField(contentLang);
+    const QString field = FoldedCanon::ContentField(ContentLanguageOf(contentLang));
     fb::FbQuery query(*frmVinayaDM->trVinaya,
                       QStringLiteral("select ID_VIC, %1 from VINAYA_CONTENT order by ID_VIC").arg(field));
     query.execute();
@@ -207,7 +207,7 @@ int main(int argc, char *argv[])
     };
     std::printf("runs per figure: %d (medians; best in brackets)\n", runs);
     for (const Language &language : languages) {
-        main.SetContentLanguage(language.code);
+        main.SetContentLanguage(ContentLanguageOf(language.code));
         window.text.setText(language.phrase);
 
         // The first search of a language folds every unit it has not folded yet.
@@ -244,12 +244,12 @@ int main(int argc, char *argv[])
 
         // The scan against grep, taking turns.
         const auto canon = std::make_shared<FoldedCanon>(CanonSource::Of(*frmVinayaDM->dbVinaya));
-        SearchNow(canon, language.phrase, language.code);
+        SearchNow(canon, language.phrase, ContentLanguageOf(language.code));
         const QStringList files = exportPlainTexts(language.code, scratch.filePath(QLatin1String(language.name)));
         QVector<double> scanMs;
         QVector<double> grepMs;
         for (int run = 0; run < runs; ++run) {
-            scanMs.append(timeRuns(1, [&](int) { SearchNow(canon, language.phrase, language.code); }).median);
+            scanMs.append(timeRuns(1, [&](int) { SearchNow(canon, language.phrase, ContentLanguageOf(language.code)); }).median);
             grepMs.append(timeRuns(1, [&](int) { grepCount(language.phrase, files); }).median);
         }
         const auto median = [](QVector<double> values) {
@@ -262,7 +262,7 @@ int main(int argc, char *argv[])
                     " units: list painted %.0f ms, Enter handled %lld ms; folded text held: %.1f MB\n",
                     language.name, qPrintable(language.phrase), int(window.results.rowCount()), firstHit,
                     window.results.rowCount() > 0 ? window.results.at(0).hitCount : 0, marks,
-                    firstList.paintedAt.value_or(-1), firstMs, canon->held(language.code)->heldBytes() / 1e6);
+                    firstList.paintedAt.value_or(-1), firstMs, canon->held(ContentLanguageOf(language.code))->heldBytes() / 1e6);
         std::printf("  list painted %.1f [%.1f] ms, first hit painted %.1f [%.1f] ms, scan %.1f [%.1f] ms,"
                     " grep %.1f [%.1f] ms over %d files\n",
                     median(listMs), best(listMs), median(hitMs), best(hitMs), median(scanMs), best(scanMs),

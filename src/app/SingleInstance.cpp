@@ -105,17 +105,6 @@ void SingleInstance::answer(QLocalSocket *socket)
     });
 }
 
-QString SingleInstance::noAnswerMessage(int interfaceLang)
-{
-    if (interfaceLang == 0)
-        return QStringLiteral("Kelmora đang chạy nhưng chưa trả lời.\n\n"
-                              "Hãy đợi một lát rồi chuyển sang cửa sổ Kelmora đang mở; nếu nó không còn phản hồi, "
-                              "hãy đóng nó rồi mở lại Kelmora.");
-    return QStringLiteral("Kelmora is already running but does not answer.\n\n"
-                          "Wait a moment and switch to the open Kelmora window; if it no longer responds, close it "
-                          "and start Kelmora again.");
-}
-
 void SingleInstance::BringToFront(QWidget *window)
 {
     if (window->isHidden())

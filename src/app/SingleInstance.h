@@ -27,9 +27,6 @@ public:
         NoAnswer,    // an instance holds the lock but does not answer
     };
     Start start();
-
-    // The text shown when the running instance does not answer.
-    static QString noAnswerMessage(int interfaceLang);
     // The window as the reader left it, unminimised and in front, with any
     // dialog it has open on top of it.
     static void BringToFront(QWidget *window);

@@ -1,3 +1,4 @@
+#include "AppTexts.h"
 #include "KelmoraApplication.h"
 #include "Session.h"
 #include "SingleInstance.h"
@@ -22,7 +23,7 @@ int main(int argc, char *argv[])
     case SingleInstance::Start::HandedOver:
         return 0;
     case SingleInstance::Start::NoAnswer:
-        ShowPlainMessage(SingleInstance::noAnswerMessage(gInterfaceLang));
+        ShowPlainMessage(AppTexts::NoAnswer.in(gInterfaceLang));
         return 1;
     }
     Session session;

@@ -1,5 +1,6 @@
 #include "VinayaDM.h"
 
+#include "CanonTexts.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/ProgramFolder.h"
 #include "fb/FbConnection.h"
@@ -22,13 +23,10 @@ TfrmVinayaDM::~TfrmVinayaDM()
     dbVinaya.reset();
 }
 
-QString TfrmVinayaDM::failureMessage(const DatabaseFault &fault, int interfaceLang)
+QString TfrmVinayaDM::failureMessage(const DatabaseFault &fault, InterfaceLanguage language)
 {
-    const QString headline = interfaceLang == 0 ? QStringLiteral("Kết nối dữ liệu không thành công!")
-                                                : QStringLiteral("Can not connect to database!");
-    const QString closing = interfaceLang == 0 ? QStringLiteral("Kelmora sẽ đóng lại.")
-                                               : QStringLiteral("Kelmora will now close.");
-    return headline + QStringLiteral("\n\n") + fault.message(interfaceLang, closing);
+    return CanonTexts::CannotConnect.in(language) + QStringLiteral("\n\n")
+           + fault.message(language, CanonTexts::WillClose.in(language));
 }
 
 DatabaseFault TfrmVinayaDM::faultOf(const std::exception &error) const
@@ -70,6 +68,9 @@ bool TfrmVinayaDM::open(const QString &programFilePath)
 void TfrmVinayaDM::ReadSystemOptions()
 {
     ::ReadSystemOptions(*this, m_programFilePath);
+    // A stored code that names no language reads as the default.
+    if (!RowOf(ContentLanguageOf(vLanguageSutta)))
+        vLanguageSutta = CodeOf(ContentLanguage::Vietnamese);
 }
 
 void TfrmVinayaDM::ReadActiveStyle()

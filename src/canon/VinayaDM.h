@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectionSettings.h"
+#include "ContentLanguage.h"
 #include "settings/SettingsRecord.h"
 #include "shared/DatabaseFault.h"
 
@@ -38,7 +39,7 @@ public:
 
     // The message of a canon that cannot be opened or read at start: the
     // headline, then which file, what happened and what to do.
-    static QString failureMessage(const DatabaseFault &fault, int interfaceLang);
+    static QString failureMessage(const DatabaseFault &fault, InterfaceLanguage language);
     // An error met reading the canon, as a fault of this module's file.
     DatabaseFault faultOf(const std::exception &error) const;
     QString databasePath() const { return m_folder + QLatin1String(DatabaseFileName); }

@@ -1,5 +1,6 @@
 #include "DictionaryDM.h"
 
+#include "DictionaryTexts.h"
 #include "shared/InterfaceLanguage.h"
 #include "fb/FbError.h"
 #include "shared/ErrorReport.h"
@@ -155,8 +156,7 @@ fb::FbError TfrmDictionaryDM::readFailure(const fb::FbError &error)
     if (fault.kind == DatabaseFaultKind::Damaged) {
         vIsOKDictionary = false;
         vFault = fault;
-        consequence = gInterfaceLang == 0 ? QStringLiteral("Kelmora vẫn chạy tiếp nhưng không tra từ điển cho đến khi mở lại.")
-                                          : QStringLiteral("Kelmora goes on without the dictionary until it is started again.");
+        consequence = DictionaryTexts::WithoutDictionary.in(gInterfaceLang);
     }
     return fb::FbError(fault.message(gInterfaceLang, consequence));
 }

@@ -295,9 +295,9 @@ void TfrmDictionary::changeEvent(QEvent *event)
         bsiDicts->setText(caption);
 }
 
-QString TfrmDictionary::DirectionCaption(int code, int interfaceLang)
+QString TfrmDictionary::DirectionCaption(int code, InterfaceLanguage language)
 {
-    const DirectionCaptions captions = ::DirectionCaption(code, interfaceLang, gMultiDictionary);
+    const DirectionCaptions captions = ::DirectionCaption(code, language, gMultiDictionary);
     if (captions.multiDictionarySwitch)
         bMultiDictionary->setText(*captions.multiDictionarySwitch);
     return captions.direction;

@@ -94,7 +94,7 @@ private:
     QAction *makeDirectionCommand(const char *name, const QString &caption, int code);
     void FormCreate();
 
-    QString DirectionCaption(int code, int interfaceLang);
+    QString DirectionCaption(int code, InterfaceLanguage language);
     void SwitchDirection(int code, const QString &text, const QString &caption);
     void RefreshWordList();
     int openOnHeadword(const QString &word);

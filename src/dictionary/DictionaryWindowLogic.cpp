@@ -1,65 +1,34 @@
 #include "DictionaryWindowLogic.h"
 
 #include "DictionaryDM.h"
+#include "DictionaryTexts.h"
 #include "shared/Functions.h"
 
 #include <QStringList>
 #include <QtCore/qnamespace.h>
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace {
 
-constexpr int VietnameseInterface = 0;
-constexpr int EnglishInterface = 1;
-
-struct DirectionNames
+QString directionName(int code, InterfaceLanguage language)
 {
-    const char16_t *vietnamese;
-    const char16_t *english;
-};
-
-// By direction code, 1 to 8.
-constexpr std::array<DirectionNames, 8> DirectionNameTable{{
-    {u"Anh-Việt", u"English-Vietnamese"},
-    {u"Việt-Anh", u"Vietnamese-English"},
-    {u"Pháp-Việt", u"French-Vietnamese"},
-    {u"Việt-Pháp", u"Vietnamese-French"},
-    {u"Pāli-Việt", u"Pāli-Vietnamese"},
-    {u"Việt-Pāli", u"Vietnamese-Pāli"},
-    {u"Anh-Pāli", u"English-Pāli"},
-    {u"Pāli-Anh", u"Pāli-English"},
-}};
-
-QString directionName(int code, int interfaceLang)
-{
-    if (code < 1 || code > static_cast<int>(DirectionNameTable.size()))
+    if (code < 1 || code > static_cast<int>(std::size(DictionaryTexts::DirectionNames)))
         return QString();
-    const DirectionNames &names = DirectionNameTable[code - 1];
-    switch (interfaceLang) {
-    case VietnameseInterface:
-        return QString::fromUtf16(names.vietnamese);
-    case EnglishInterface:
-        return QString::fromUtf16(names.english);
-    default:
-        return QString();
-    }
+    return DictionaryTexts::DirectionNames[code - 1].in(language);
 }
 
 // The dictionaries the multi-dictionary entry adds, by the pair of the code.
-std::optional<QString> addedDictionaries(int code, int interfaceLang)
+std::optional<QString> addedDictionaries(int code, InterfaceLanguage language)
 {
     using namespace DirectionCode;
     if (code == EnglishVietnamese || code == VietnameseEnglish)
-        return QStringLiteral("+ Pāli");
-    if (interfaceLang != VietnameseInterface && interfaceLang != EnglishInterface)
-        return std::nullopt;
-    const bool vietnamese = interfaceLang == VietnameseInterface;
+        return DictionaryTexts::AddsPali.in(language);
     if (code == PaliVietnamese || code == VietnamesePali)
-        return vietnamese ? QStringLiteral("+ Anh") : QStringLiteral("+ English");
+        return DictionaryTexts::AddsEnglish.in(language);
     if (code == EnglishPali || code == PaliEnglish)
-        return vietnamese ? QStringLiteral("+ Việt") : QStringLiteral("+ Vietnamese");
+        return DictionaryTexts::AddsVietnamese.in(language);
     return std::nullopt;
 }
 
@@ -91,18 +60,12 @@ bool hasVietnameseSource(int code)
 
 } // namespace DirectionCode
 
-DirectionCaptions DirectionCaption(int code, int interfaceLang, bool multiDictionary)
+DirectionCaptions DirectionCaption(int code, InterfaceLanguage language, bool multiDictionary)
 {
     DirectionCaptions captions;
-    if (!multiDictionary) {
-        if (interfaceLang == VietnameseInterface)
-            captions.multiDictionarySwitch = QStringLiteral("Hiển thị nhiều từ điển");
-        else if (interfaceLang == EnglishInterface)
-            captions.multiDictionarySwitch = QStringLiteral("Multi Dictionary");
-    }
-    captions.direction = directionName(code, interfaceLang);
-    if (multiDictionary)
-        captions.multiDictionarySwitch = addedDictionaries(code, interfaceLang);
+    captions.direction = directionName(code, language);
+    captions.multiDictionarySwitch =
+        multiDictionary ? addedDictionaries(code, language) : DictionaryTexts::MultiDictionary.in(language);
     return captions;
 }
 

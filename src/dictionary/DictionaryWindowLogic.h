@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/InterfaceLanguage.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,7 +36,7 @@ struct DirectionCaptions
     std::optional<QString> multiDictionarySwitch;
 };
 
-DirectionCaptions DirectionCaption(int code, int interfaceLang, bool multiDictionary);
+DirectionCaptions DirectionCaption(int code, InterfaceLanguage language, bool multiDictionary);
 
 // The word-list filter values of a search box text; no filter for a blank text.
 struct WordListFilter

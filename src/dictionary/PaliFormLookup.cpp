@@ -1,6 +1,7 @@
 #include "PaliFormLookup.h"
 
 #include "DictionaryDM.h"
+#include "DictionaryTexts.h"
 
 namespace {
 
@@ -79,17 +80,10 @@ std::optional<QString> encliticAfterNiggahita(const QString &word)
     return word.mid(1);
 }
 
-QString didYouMean(const QString &prefix, int interfaceLang)
-{
-    if (interfaceLang == 1)
-        return QStringLiteral("Did you mean: %1?").arg(prefix);
-    return QStringLiteral("Có phải: %1?").arg(prefix);
-}
-
 } // namespace
 
 std::optional<PaliFormLookup> LookUpPaliForm(TfrmDictionaryDM &dm, const QString &word, bool multiDict,
-                                             int interfaceLang)
+                                             InterfaceLanguage language)
 {
     if (word.isEmpty())
         return std::nullopt;
@@ -105,5 +99,5 @@ std::optional<PaliFormLookup> LookUpPaliForm(TfrmDictionaryDM &dm, const QString
     const auto prefix = dm.knownPrefix(word, MinKnownPrefixLength);
     if (!prefix)
         return std::nullopt;
-    return offeredUnder(dm, didYouMean(prefix->wordName, interfaceLang), prefix->wordName, multiDict);
+    return offeredUnder(dm, DictionaryTexts::DidYouMean.in(language).arg(prefix->wordName), prefix->wordName, multiDict);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/InterfaceLanguage.h"
+
 #include <QString>
 
 #include <optional>
@@ -23,4 +25,4 @@ constexpr int MinKnownPrefixLength = 3;
 // Nothing when no index, entry or beginning knows the word. `multiDict` adds
 // the Pali-English entry of the form after the Vietnamese ones. Throws fb::FbError.
 std::optional<PaliFormLookup> LookUpPaliForm(TfrmDictionaryDM &dm, const QString &word, bool multiDict,
-                                             int interfaceLang);
+                                             InterfaceLanguage language);

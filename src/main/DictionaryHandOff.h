@@ -8,10 +8,6 @@ class WordLookup;
 // Handing a word from the reading pane to the dictionary window.
 namespace DictionaryHandOff {
 
-// The direction for a content language; the bilingual text (and any other
-// code) keeps the current one.
-int DirectionFor(int contentLang, int currentDirection);
-
 // Words beside a clicked word handed over with it.
 constexpr int Neighbours = 3;
 

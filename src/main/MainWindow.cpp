@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "DictionaryHandOff.h"
+#include "MainTexts.h"
 #include "shared/ProjectLinks.h"
 #include "shared/WordLookup.h"
 #include "ReadingPage.h"
@@ -158,10 +159,10 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
         // The page takes its colours from the skin when it is built.
         connect(m_skins, &SkinSwitcher::skinChanged, this, [this] {
             WaitCursor wait;
-            ViewSutta(frmVinayaDM->vLanguageSutta);
+            ViewSutta(ContentLanguageOf(frmVinayaDM->vLanguageSutta));
         });
     }
-    m_languages = new LanguageSwitcher(this, [this](int interfaceLang) { ShowTitleColumnForInterface(interfaceLang); });
+    m_languages = new LanguageSwitcher(this, [this](InterfaceLanguage language) { ShowTitleColumnForInterface(language); });
     bsiLanguages->addAction(m_languages->bcbLanguageItem());
     m_languages->Start(gAppPath);
 
@@ -290,9 +291,9 @@ void TfrmMain::createActions()
     connect(acGetWord, &QAction::triggered, this, [this] { LookupWord(ebContent->selection(false).trimmed()); });
     connect(acExpandTree, &QAction::triggered, this, [this] { tlTreeSutas->expandAll(); });
     connect(acCollapseTree, &QAction::triggered, this, [this] { tlTreeSutas->collapseAll(); });
-    connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(0); });
-    connect(acNameVIE, &QAction::triggered, this, [this] { ViewSuttaName(1); });
-    connect(acNameVietPali, &QAction::triggered, this, [this] { ViewSuttaName(10); });
+    connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(ContentLanguage::Pali); });
+    connect(acNameVIE, &QAction::triggered, this, [this] { ViewSuttaName(ContentLanguage::Vietnamese); });
+    connect(acNameVietPali, &QAction::triggered, this, [this] { ViewSuttaName(ContentLanguage::PaliVietnamese); });
 }
 
 void TfrmMain::createMenuBar()
@@ -456,14 +457,14 @@ QWidget *TfrmMain::createReadingPane()
     m_contentButtons->setExclusive(true);
     const struct
     {
-        int lang;
+        ContentLanguage language;
         const char *name;
         QString caption;
         QString hint;
     } contentButtons[] = {
-        {ReadingPage::Pali, "btnContentPali", QStringLiteral("Pāli"), QStringLiteral("Xem theo Tiếng Pali")},
-        {ReadingPage::Vietnamese, "btnContentViet", QStringLiteral("Việt"), QStringLiteral("Xem theo Tiếng Việt")},
-        {ReadingPage::PaliVietnamese, "btnContentPaliViet", QStringLiteral("Pāli-Việt"), QString()},
+        {ContentLanguage::Pali, "btnContentPali", QStringLiteral("Pāli"), QStringLiteral("Xem theo Tiếng Pali")},
+        {ContentLanguage::Vietnamese, "btnContentViet", QStringLiteral("Việt"), QStringLiteral("Xem theo Tiếng Việt")},
+        {ContentLanguage::PaliVietnamese, "btnContentPaliViet", QStringLiteral("Pāli-Việt"), QString()},
     };
     for (const auto &entry : contentButtons) {
         auto *button = new QToolButton(bar);
@@ -472,11 +473,12 @@ QWidget *TfrmMain::createReadingPane()
         button->setToolTip(entry.hint);
         button->setCheckable(true);
         button->setMinimumHeight(25);
-        m_contentButtons->addButton(button, entry.lang);
+        m_contentButtons->addButton(button, CodeOf(entry.language));
         bar->addWidget(button);
     }
-    m_contentButtons->button(ReadingPage::Vietnamese)->setChecked(true);
-    connect(m_contentButtons, &QButtonGroup::idClicked, this, &TfrmMain::onContentButton);
+    m_contentButtons->button(CodeOf(ContentLanguage::Vietnamese))->setChecked(true);
+    connect(m_contentButtons, &QButtonGroup::idClicked, this,
+            [this](int code) { onContentButton(ContentLanguageOf(code)); });
 
     ebContent = new HtmlView(pane);
     ebContent->setObjectName(QStringLiteral("ebContent"));
@@ -557,16 +559,11 @@ void TfrmMain::initTreeAndContent()
 {
     vIsInit = true;
     vDefTreeVinayaSQL = qryTreeSutas->selectSql();
-    const int language = frmVinayaDM->vLanguageSutta;
-    if (QAbstractButton *button = m_contentButtons->button(language);
-        button && (language == 0 || language == 1 || language == 10)) {
+    // The buttons offer every language but English, which only a stored setting chooses.
+    const ContentLanguage language = ContentLanguageOf(frmVinayaDM->vLanguageSutta);
+    if (QAbstractButton *button = m_contentButtons->button(CodeOf(language))) {
         button->setChecked(true);
-        if (language == 0)
-            acNamePAL->trigger();
-        else if (language == 1)
-            acNameVIE->trigger();
-        else
-            acNameVietPali->trigger();
+        ViewSuttaName(language);
     }
     btnMargin->setText(QString::number(frmVinayaDM->vMarginWidth));
 }
@@ -648,9 +645,7 @@ void TfrmMain::showUnreadableCanon(const std::exception &error)
     if (m_canonFaultShown)
         return;
     m_canonFaultShown = true;
-    const QString text = fault.message(
-        gInterfaceLang, gInterfaceLang == 0 ? QStringLiteral("Bài đang chọn không hiển thị được; những bài khác vẫn đọc được.")
-                                            : QStringLiteral("The unit chosen cannot be shown; the others can still be read."));
+    const QString text = fault.message(gInterfaceLang, MainTexts::UnitNotShown.in(gInterfaceLang));
     // Met while the window is being made, the message waits to sit on it.
     if (vIsInit)
         QTimer::singleShot(0, this, [this, text] { ShowErrorReport(text, this); });
@@ -658,7 +653,7 @@ void TfrmMain::showUnreadableCanon(const std::exception &error)
         ShowErrorReport(text, this);
 }
 
-void TfrmMain::ViewSuttaName(int titleLang)
+void TfrmMain::ViewSuttaName(ContentLanguage titleLang)
 {
     for (int column = FirstTitleColumn; column < TreeColumns.size(); ++column)
         tlTreeSutas->setColumnHidden(column, true);
@@ -666,28 +661,34 @@ void TfrmMain::ViewSuttaName(int titleLang)
     acNameVIE->setChecked(false);
     setMarginControlsEnabled(true);
     CanonTree::TitleColumn shown = CanonTree::TitleColumn::Vietnamese;
-    if (titleLang == 0) {
+    switch (titleLang) {
+    case ContentLanguage::Pali:
         shown = CanonTree::TitleColumn::Pali;
         acNamePAL->setChecked(true);
-    } else if (titleLang == 1) {
+        break;
+    case ContentLanguage::Vietnamese:
         acNameVIE->setChecked(true);
-    } else if (titleLang == 10) {
+        break;
+    case ContentLanguage::PaliVietnamese:
         acNameVIE->setChecked(true);
         setMarginControlsEnabled(false);
-    } else {
+        break;
+    default:
         return;
     }
     tlTreeSutas->setColumnHidden(titleColumnIndex(shown), false);
     tlTreeSutas->setTreePosition(titleColumnIndex(shown));
 }
 
-void TfrmMain::ShowTitleColumnForInterface(int interfaceLang)
+void TfrmMain::ShowTitleColumnForInterface(InterfaceLanguage language)
 {
     using CanonTree::TitleColumn;
-    if (interfaceLang != 0 && interfaceLang != 1)
+    // A further language file leaves the columns as they are.
+    if (!HasOwnTexts(language))
         return;
-    const TitleColumn shown = interfaceLang == 0 ? TitleColumn::Vietnamese : TitleColumn::Pali;
-    const TitleColumn hidden = interfaceLang == 0 ? TitleColumn::Pali : TitleColumn::Vietnamese;
+    const bool vietnamese = language == InterfaceLanguage::Vietnamese;
+    const TitleColumn shown = vietnamese ? TitleColumn::Vietnamese : TitleColumn::Pali;
+    const TitleColumn hidden = vietnamese ? TitleColumn::Pali : TitleColumn::Vietnamese;
     tlTreeSutas->setColumnHidden(titleColumnIndex(hidden), true);
     tlTreeSutas->setColumnHidden(titleColumnIndex(shown), false);
     tlTreeSutas->setTreePosition(titleColumnIndex(shown));
@@ -775,7 +776,7 @@ void TfrmMain::onUnitChanged()
     if (m_rebuildingTree)
         return;
     WaitCursor wait;
-    ViewSutta(frmVinayaDM->vLanguageSutta);
+    ViewSutta(ContentLanguageOf(frmVinayaDM->vLanguageSutta));
 }
 
 QString TfrmMain::pageStyleSheet() const
@@ -784,10 +785,10 @@ QString TfrmMain::pageStyleSheet() const
            + PageLook::ReadingStyleSheet(frmVinayaDM->vBgColor, frmVinayaDM->vHighlightColor, gFontName);
 }
 
-void TfrmMain::ViewSutta(int aLang)
+void TfrmMain::ViewSutta(ContentLanguage aLang)
 {
     ebContent->setHostStyleSheet(pageStyleSheet());
-    const QString field = ReadingPage::ContentField(aLang);
+    const QString field = ContentColumn(aLang);
     QByteArray stored;
     try {
         // The text is read from the database only now.
@@ -808,22 +809,22 @@ void TfrmMain::ViewSutta(int aLang)
     m_shownTreeRow = ShownTreeRow{CurrentTreeIdVic(), qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt()};
 }
 
-void TfrmMain::SetContentLanguage(int aLang)
+void TfrmMain::SetContentLanguage(ContentLanguage aLang)
 {
     if (vIsInit)
         return;
-    frmVinayaDM->vLanguageSutta = aLang;
+    frmVinayaDM->vLanguageSutta = CodeOf(aLang);
     {
         WaitCursor wait;
         ViewSutta(aLang);
     }
-    WriteLanguageSutta(aLang);
+    WriteLanguageSutta(CodeOf(aLang));
 }
 
-void TfrmMain::onContentButton(int aLang)
+void TfrmMain::onContentButton(ContentLanguage aLang)
 {
     SetContentLanguage(aLang);
-    setMarginControlsEnabled(aLang != ReadingPage::PaliVietnamese);
+    setMarginControlsEnabled(aLang != ContentLanguage::PaliVietnamese);
 }
 
 void TfrmMain::setMarginControlsEnabled(bool enabled)
@@ -838,7 +839,7 @@ void TfrmMain::SetMarginWidth(int level)
     frmVinayaDM->vMarginWidth = level;
     {
         WaitCursor wait;
-        ViewSutta(frmVinayaDM->vLanguageSutta);
+        ViewSutta(ContentLanguageOf(frmVinayaDM->vLanguageSutta));
     }
     btnMargin->setText(QString::number(level));
 }
@@ -888,7 +889,7 @@ void TfrmMain::LookupWord(const QString &word, const QStringList &before, const 
         return;
     }
     WaitCursor wait;
-    gDictionaryType = DictionaryHandOff::DirectionFor(frmVinayaDM->vLanguageSutta, gDictionaryType);
+    gDictionaryType = DictionaryDirectionFor(ContentLanguageOf(frmVinayaDM->vLanguageSutta), gDictionaryType);
     bool created = false;
     if (WordLookup *dictionary = dictionaryLookup(m_windows.showOrRestore(ModelessWindows::Dictionary, created)))
         DictionaryHandOff::SearchIn(*dictionary, !created, gDictionaryType, word, before, after);
@@ -930,14 +931,9 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 bool TfrmMain::confirmExit() const
 {
-    const bool english = gInterfaceLang == 1;
-    QString text;
-    if (gInterfaceLang == 0)
-        text = QStringLiteral("Đồng ý thoát khỏi Kelmora?");
-    else if (english)
-        text = QStringLiteral("Are you sure you wish to quit Kelmora?");
-    const QString title = english ? QStringLiteral("Information") : QStringLiteral("Thông báo");
-    return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(nullptr, MainTexts::Information.in(gInterfaceLang),
+                                 MainTexts::ConfirmExit.in(gInterfaceLang), QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 void TfrmMain::exitProgram()

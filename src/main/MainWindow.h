@@ -9,7 +9,9 @@
 #include <optional>
 
 #include "CanonTree.h"
+#include "canon/ContentLanguage.h"
 #include "search/SearchSutasHost.h"
+#include "shared/InterfaceLanguage.h"
 #include "shared/DatabaseFault.h"
 #include "webview/TextHighlighter.h"
 
@@ -80,10 +82,10 @@ public:
     // Canon tree.
     void LoadVinayaTree();
     void LoadContentData();
-    void ViewSuttaName(int titleLang);
+    void ViewSuttaName(ContentLanguage titleLang);
     // The visible title column as the interface language asks: Vietnamese
     // titles for the Vietnamese interface, Pali ones for English.
-    void ShowTitleColumnForInterface(int interfaceLang);
+    void ShowTitleColumnForInterface(InterfaceLanguage language);
     // Moves the tree (and so the reading pane) to a unit; false when no row has it.
     bool LocateVinaya(int idVic);
     // ID_VIC of the current tree row; 0 when there is none.
@@ -94,8 +96,8 @@ public:
     QString CurrentUnitTitle() const;
 
     // Reading pane.
-    void ViewSutta(int aLang);
-    void SetContentLanguage(int aLang);
+    void ViewSutta(ContentLanguage aLang);
+    void SetContentLanguage(ContentLanguage aLang);
     void SetMarginWidth(int level);
     void ApplyOptions();
 
@@ -134,7 +136,7 @@ private:
     void readCanon(const std::function<void()> &read);
     void showUnreadableCanon(const std::exception &error);
     void setMarginControlsEnabled(bool enabled);
-    void onContentButton(int aLang);
+    void onContentButton(ContentLanguage aLang);
     void onUnitChanged();
     void onDocumentComplete();
     void highlightSearch(const QStringList &texts, bool ignoreDiacritics, const HighlightStyle &style, bool scroll);

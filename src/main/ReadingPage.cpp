@@ -1,5 +1,7 @@
 #include "ReadingPage.h"
 
+#include "MainTexts.h"
+
 namespace ReadingPage {
 
 namespace {
@@ -15,25 +17,10 @@ QString HostStyleSheet(const QString &htmlColor)
            + QStringLiteral("\r\np {\r\nline-height: 175%\r\n}\r\n");
 }
 
-QString ContentField(int contentLang)
+MarginWrappers MarginWrappersFor(ContentLanguage language, int marginWidth)
 {
-    switch (contentLang) {
-    case Pali:
-        return QStringLiteral("CONTENT_VIC_PAL");
-    case Vietnamese:
-        return QStringLiteral("CONTENT_VIC_VIE");
-    case English:
-        return QStringLiteral("CONTENT_VIC_ENG");
-    case PaliVietnamese:
-        return QStringLiteral("CONTENT_VIC_PAL_VIE");
-    default:
-        return {};
-    }
-}
-
-MarginWrappers MarginWrappersFor(int contentLang, int marginWidth)
-{
-    if (contentLang != Pali && contentLang != Vietnamese && contentLang != English)
+    // The bilingual text lays out its own columns.
+    if (language == ContentLanguage::PaliVietnamese || ContentColumn(language).isEmpty())
         return {};
     switch (marginWidth) {
     case 1:
@@ -68,9 +55,9 @@ QByteArray ReplaceIgnoringCase(QByteArray text, const QByteArray &from, const QB
     return result;
 }
 
-QByteArray UnitPage(const QByteArray &storedText, int contentLang, int marginWidth, const QString &fontName)
+QByteArray UnitPage(const QByteArray &storedText, ContentLanguage language, int marginWidth, const QString &fontName)
 {
-    if (ContentField(contentLang).isEmpty())
+    if (ContentColumn(language).isEmpty())
         return {};
     QByteArray text = storedText;
     if (fontName != QLatin1String(StoredFontName))
@@ -78,26 +65,17 @@ QByteArray UnitPage(const QByteArray &storedText, int contentLang, int marginWid
     text.replace("150%", "200%");
     if (text.isEmpty())
         return {};
-    const MarginWrappers margin = MarginWrappersFor(contentLang, marginWidth);
+    const MarginWrappers margin = MarginWrappersFor(language, marginWidth);
     if (margin.opening.isEmpty())
         return text;
     return margin.opening + CR + text + CR + margin.closing;
 }
 
-QString EmptyPageMessage(int treeIdVic, const QString &titleVie, const QString &titleEng, int interfaceLang)
+QString EmptyPageMessage(int treeIdVic, const QString &titleVie, const QString &titleEng, InterfaceLanguage language)
 {
-    if (treeIdVic < 1000) {
-        if (interfaceLang == 0)
-            return QStringLiteral("Chưa có dữ liệu...");
-        if (interfaceLang == 1)
-            return QStringLiteral("No data to display...");
-        return {};
-    }
-    if (interfaceLang == 0)
-        return titleVie;
-    if (interfaceLang == 1)
-        return titleEng;
-    return {};
+    if (treeIdVic < 1000)
+        return MainTexts::NoData.in(language);
+    return Wording{titleVie, titleEng}.in(language);
 }
 
 QByteArray EmptyPage(const QString &message)

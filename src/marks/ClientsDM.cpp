@@ -2,6 +2,7 @@
 
 #include "FocusStatements.h"
 #include "MarkFields.h"
+#include "MarksTexts.h"
 #include "UnitListScript.h"
 #include "UserDatabaseCheck.h"
 #include "shared/InterfaceLanguage.h"
@@ -24,17 +25,6 @@ const QStringList TransactionWords{QStringLiteral("write"), QStringLiteral("isc_
 
 const QStringList NullWhenEmpty{QStringLiteral("NAME_FOC"), QStringLiteral("KEYWORD_FOC"),
                                 QStringLiteral("DESC_FOC")};
-
-QString ChangedElsewhereMessage()
-{
-    if (gInterfaceLang == 0)
-        return QStringLiteral("Ghi chép này vừa được sửa hoặc xóa ở một cửa sổ Kelmora khác. "
-                              "Hãy mở lại danh sách rồi sửa lại.");
-    if (gInterfaceLang == 1)
-        return QStringLiteral("This mark has just been changed or deleted by another Kelmora window. "
-                              "Reload the list and edit it again.");
-    return {};
-}
 
 } // namespace
 
@@ -143,7 +133,7 @@ void TfrmClientsDM::requireEditedMarkStored() const
     const bool found = stored.next() && stored.value(0).toInt() > 0;
     stored.close();
     if (!found)
-        throw fb::FbError(ChangedElsewhereMessage());
+        throw fb::FbError(MarksTexts::ChangedElsewhere.in(gInterfaceLang));
 }
 
 void TfrmClientsDM::qryFocusBeforeDelete(data::DataSet &)
@@ -199,8 +189,7 @@ QString TfrmClientsDM::FailureMessage(const std::exception &error)
         // Reading on could only meet the damage again, and writing could spread it.
         vIsOKClients = false;
         vFault = fault;
-        consequence = gInterfaceLang == 0 ? QStringLiteral("Kelmora vẫn chạy tiếp nhưng không dùng ghi chép cho đến khi mở lại.")
-                                          : QStringLiteral("Kelmora goes on without marks until it is started again.");
+        consequence = MarksTexts::WithoutMarks.in(gInterfaceLang);
     }
     return fault.message(gInterfaceLang, consequence);
 }

@@ -3,6 +3,7 @@
 #include "ClientsDM.h"
 #include "FocusDocument.h"
 #include "MarkFields.h"
+#include "MarksTexts.h"
 #include "shared/InterfaceLanguage.h"
 #include "db/DataSet.h"
 #include "data/FieldLink.h"
@@ -174,17 +175,11 @@ void TfrmFocusEdit::FormShow()
 
 void TfrmFocusEdit::applyCaptions()
 {
-    if (gInterfaceLang == 0) {
-        lbName->setText(QStringLiteral("Tiêu đề"));
-        lbPriority->setText(QStringLiteral("Mức quan tâm"));
-        lbKeyWord->setText(QStringLiteral("Từ khóa"));
-        lbDesc->setText(QStringLiteral("Ghi chú"));
-    } else if (gInterfaceLang == 1) {
-        lbName->setText(QStringLiteral("Title"));
-        lbPriority->setText(QStringLiteral("Priority"));
-        lbKeyWord->setText(QStringLiteral("Keywords"));
-        lbDesc->setText(QStringLiteral("Description"));
-    }
+    const InterfaceLanguage language = gInterfaceLang;
+    lbName->setText(MarksTexts::Title.in(language));
+    lbPriority->setText(MarksTexts::PriorityOfInterest.in(language));
+    lbKeyWord->setText(MarksTexts::Keywords.in(language));
+    lbDesc->setText(MarksTexts::Description.in(language));
 }
 
 void TfrmFocusEdit::acOKExecute()

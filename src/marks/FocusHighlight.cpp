@@ -6,6 +6,7 @@
 #include "InertPassage.h"
 #include "MarkFields.h"
 #include "MarkReturn.h"
+#include "MarksTexts.h"
 #include "shared/InterfaceLanguage.h"
 #include "db/DataSet.h"
 #include "data/DataSetModels.h"
@@ -381,19 +382,12 @@ void TfrmFocusHighlight::FormShow()
 void TfrmFocusHighlight::applyCaptions()
 {
     auto *model = static_cast<FocusListModel *>(gtvFocus->model());
-    if (gInterfaceLang == 0) {
-        lbTitle->setText(QStringLiteral("Tiêu đề"));
-        lbPriority->setText(QStringLiteral("Mức"));
-        lbKeyWord->setText(QStringLiteral("Từ khóa"));
-        lbDesc->setText(QStringLiteral("Ghi chú"));
-        model->setTitleCaption(QStringLiteral("Tiêu đề"));
-    } else if (gInterfaceLang == 1) {
-        lbTitle->setText(QStringLiteral("Title"));
-        lbPriority->setText(QStringLiteral("Priority"));
-        lbKeyWord->setText(QStringLiteral("Keywords"));
-        lbDesc->setText(QStringLiteral("Description"));
-        model->setTitleCaption(QStringLiteral("Title"));
-    }
+    const InterfaceLanguage language = gInterfaceLang;
+    lbTitle->setText(MarksTexts::Title.in(language));
+    lbPriority->setText(MarksTexts::Priority.in(language));
+    lbKeyWord->setText(MarksTexts::Keywords.in(language));
+    lbDesc->setText(MarksTexts::Description.in(language));
+    model->setTitleCaption(MarksTexts::Title.in(language));
 }
 
 void TfrmFocusHighlight::LoadFocusHighLight()

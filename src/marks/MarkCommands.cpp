@@ -4,6 +4,7 @@
 #include "FocusDocument.h"
 #include "FocusEdit.h"
 #include "FocusHighlight.h"
+#include "MarksTexts.h"
 #include "canon/VinayaDM.h"
 #include "db/DataSet.h"
 #include "fb/FbTransaction.h"
@@ -61,10 +62,7 @@ void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host)
 void acOrganizationExecute(ModelessWindows &windows)
 {
     if (!frmClientsDM || !frmClientsDM->vIsOKClients) {
-        if (gInterfaceLang == 0)
-            ShowPlainMessage(QStringLiteral("Hệ thống dữ liệu chưa sẵn sàng!"));
-        else if (gInterfaceLang == 1)
-            ShowPlainMessage(QStringLiteral("Client database is not open!"));
+        ShowPlainMessage(MarksTexts::NotReady.in(gInterfaceLang));
         return;
     }
     windows.showOrRestore(ModelessWindows::FocusHighlight);

@@ -1,7 +1,11 @@
 #include "MarkFields.h"
 
+#include "MarksTexts.h"
+
 #include <QComboBox>
 #include <QPainter>
+
+#include <iterator>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -20,19 +24,6 @@ QIcon Dot(const QColor &color)
     painter.setBrush(color);
     painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
     return QIcon(pixmap);
-}
-
-QString Prefix(int interfaceLang, int collection)
-{
-    static const QStringList vie{QStringLiteral("(Trường Bộ - "), QStringLiteral("(Trung Bộ - "),
-                                 QStringLiteral("(Tăng Chi Bộ - "), QStringLiteral("(Tương Ưng Bộ - "),
-                                 QStringLiteral("(Tiểu Bộ - "), QStringLiteral("(Tạng Luật - ")};
-    static const QStringList eng{QStringLiteral("(Digha Zariri - "), QStringLiteral("(Majjhima Zariri - "),
-                                 QStringLiteral("(Anguttara Zariri - "), QStringLiteral("(Samyutta Zariri - "),
-                                 QStringLiteral("(Khuddaka Zariri - "), QStringLiteral("(Vinaya - ")};
-    if (collection < 1 || collection > 6)
-        return {};
-    return (interfaceLang == 0 ? vie : eng).at(collection - 1);
 }
 
 } // namespace
@@ -96,14 +87,13 @@ void LimitLength(QPlainTextEdit &memo, int length)
     });
 }
 
-QString UnitLabel(int interfaceLang, int collection, const QString &nameVie, const QString &namePal,
+QString UnitLabel(InterfaceLanguage language, int collection, const QString &nameVie, const QString &namePal,
                   const QString &nameEng)
 {
-    if (interfaceLang == 0)
-        return Prefix(0, collection) + nameVie + QLatin1Char(')');
-    if (interfaceLang == 1)
-        return Prefix(1, collection) + (nameEng.isEmpty() ? namePal : nameEng) + QLatin1Char(')');
-    return {};
+    const bool known = collection >= 1 && collection <= int(std::size(MarksTexts::CollectionPrefixes));
+    const Wording prefix = known ? MarksTexts::CollectionPrefixes[collection - 1] : Wording();
+    const Wording name{nameVie, nameEng.isEmpty() ? namePal : nameEng};
+    return prefix.in(language) + name.in(language) + QLatin1Char(')');
 }
 
 } // namespace MarkFields

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/InterfaceLanguage.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QString>
@@ -41,7 +43,7 @@ void FillPriorityPicker(QComboBox &picker, bool withIcons);
 void LimitLength(QPlainTextEdit &memo, int length);
 
 // The unit label of a mark by interface language: collection prefix, name, ")".
-QString UnitLabel(int interfaceLang, int collection, const QString &nameVie, const QString &namePal,
+QString UnitLabel(InterfaceLanguage language, int collection, const QString &nameVie, const QString &namePal,
                   const QString &nameEng);
 
 } // namespace MarkFields

@@ -1,5 +1,7 @@
 #include "MarkReturn.h"
 
+#include "MarksTexts.h"
+
 #include "webview/HtmlView.h"
 
 namespace MarkReturn {
@@ -17,22 +19,13 @@ LongestRun Show(HtmlView &pane, const QString &passageDocument)
     return found;
 }
 
-QString StatusText(const LongestRun &found, int interfaceLang)
+QString StatusText(const LongestRun &found, InterfaceLanguage language)
 {
-    if (found.words == 0 || found.exact() || (interfaceLang != 0 && interfaceLang != 1))
+    if (found.words == 0 || found.exact())
         return {};
-    const bool english = interfaceLang == 1;
     if (found.found == 0)
-        return english ? QStringLiteral("The marked passage is not in the text shown: it may be in another "
-                                        "language, or the text has changed.")
-                       : QStringLiteral("Không tìm thấy đoạn đã đánh dấu trong bài kinh đang xem: đoạn này có thể "
-                                        "thuộc ngôn ngữ khác, hoặc bài kinh đã thay đổi.");
-    return (english ? QStringLiteral("The text has changed since the mark was made: the longest part still found "
-                                     "is highlighted (%1 of %2 words).")
-                    : QStringLiteral("Bài kinh đã thay đổi từ khi đánh dấu: đã tô sáng phần dài nhất còn tìm thấy "
-                                     "(%1 trên %2 từ)."))
-        .arg(found.found)
-        .arg(found.words);
+        return MarksTexts::PassageNotFound.in(language);
+    return MarksTexts::PassageChanged.in(language).arg(found.found).arg(found.words);
 }
 
 } // namespace MarkReturn

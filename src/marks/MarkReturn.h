@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/InterfaceLanguage.h"
 #include "webview/TextHighlighter.h"
 
 #include <QString>
@@ -18,6 +19,6 @@ inline const QString HighlightColor = QStringLiteral("Yellow");
 LongestRun Show(HtmlView &pane, const QString &passageDocument);
 
 // What the status line says about it; empty when the passage was found whole.
-QString StatusText(const LongestRun &found, int interfaceLang);
+QString StatusText(const LongestRun &found, InterfaceLanguage language);
 
 } // namespace MarkReturn

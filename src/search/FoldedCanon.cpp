@@ -108,50 +108,34 @@ FoldedCanon::~FoldedCanon()
         thread.request_stop();
 }
 
-QString FoldedCanon::ContentField(int contentLang)
-{
-    switch (contentLang) {
-    case 0:
-        return QStringLiteral("CONTENT_VIC_PAL");
-    case 1:
-        return QStringLiteral("CONTENT_VIC_VIE");
-    case 2:
-        return QStringLiteral("CONTENT_VIC_ENG");
-    case 10:
-        return QStringLiteral("CONTENT_VIC_PAL_VIE");
-    default:
-        return QString();
-    }
-}
-
 int FoldedCanon::WorkerCount()
 {
     return std::clamp(int(std::thread::hardware_concurrency()), 1, MaxWorkers);
 }
 
-void FoldedCanon::prepare(int contentLang)
+void FoldedCanon::prepare(ContentLanguage language)
 {
     std::lock_guard lock(m_mutex);
-    Slot &slot = m_slots[contentLang];
+    Slot &slot = m_slots[language];
     if (!slot.folded && !slot.underWay)
-        startFolding(contentLang, slot);
+        startFolding(language, slot);
 }
 
-void FoldedCanon::startFolding(int contentLang, Slot &slot)
+void FoldedCanon::startFolding(ContentLanguage language, Slot &slot)
 {
     slot.underWay = true;
     slot.error = nullptr;
     // The thread of an earlier try has ended; it is joined here.
-    slot.thread = std::jthread([this, contentLang](std::stop_token stop) {
+    slot.thread = std::jthread([this, language](std::stop_token stop) {
         std::shared_ptr<FoldedLanguage> folded;
         std::exception_ptr error;
         try {
-            folded = fold(contentLang, stop);
+            folded = fold(language, stop);
         } catch (...) {
             error = std::current_exception();
         }
         std::lock_guard lock(m_mutex);
-        Slot &done = m_slots[contentLang];
+        Slot &done = m_slots[language];
         done.underWay = false;
         done.folded = std::move(folded);
         done.error = error;
@@ -159,12 +143,12 @@ void FoldedCanon::startFolding(int contentLang, Slot &slot)
     });
 }
 
-std::shared_ptr<const FoldedLanguage> FoldedCanon::language(int contentLang, std::stop_token stop)
+std::shared_ptr<const FoldedLanguage> FoldedCanon::language(ContentLanguage language, std::stop_token stop)
 {
     std::unique_lock lock(m_mutex);
-    Slot &slot = m_slots[contentLang];
+    Slot &slot = m_slots[language];
     if (!slot.folded && !slot.underWay)
-        startFolding(contentLang, slot);
+        startFolding(language, slot);
     m_changed.wait(lock, stop, [&slot] { return !slot.underWay; });
     if (slot.underWay)
         return nullptr;
@@ -174,10 +158,10 @@ std::shared_ptr<const FoldedLanguage> FoldedCanon::language(int contentLang, std
     return slot.folded;
 }
 
-std::shared_ptr<const FoldedLanguage> FoldedCanon::held(int contentLang) const
+std::shared_ptr<const FoldedLanguage> FoldedCanon::held(ContentLanguage language) const
 {
     std::lock_guard lock(m_mutex);
-    const auto slot = m_slots.find(contentLang);
+    const auto slot = m_slots.find(language);
     return slot == m_slots.end() ? nullptr : slot->second.folded;
 }
 
@@ -211,13 +195,13 @@ std::shared_ptr<const CanonOutline> FoldedCanon::outline()
     return m_outline;
 }
 
-QByteArray FoldedCanon::storedText(int idVic, int contentLang)
+QByteArray FoldedCanon::storedText(int idVic, ContentLanguage language)
 {
-    const QString field = ContentField(contentLang);
+    const QString field = ContentField(language);
     if (field.isEmpty())
         return {};
     std::lock_guard database(m_databaseMutex);
-    std::unique_ptr<fb::FbQuery> &query = m_textQueries[contentLang];
+    std::unique_ptr<fb::FbQuery> &query = m_textQueries[language];
     if (!query) {
         // The column comes from a fixed list, never from the reader's input.
         query = std::make_unique<fb::FbQuery>(
@@ -231,11 +215,11 @@ QByteArray FoldedCanon::storedText(int idVic, int contentLang)
     return text;
 }
 
-std::shared_ptr<FoldedLanguage> FoldedCanon::fold(int contentLang, std::stop_token stop)
+std::shared_ptr<FoldedLanguage> FoldedCanon::fold(ContentLanguage language, std::stop_token stop)
 {
     auto folded = std::make_shared<FoldedLanguage>();
-    folded->contentLang = contentLang;
-    const QString field = ContentField(contentLang);
+    folded->language = language;
+    const QString field = ContentField(language);
     FoldQueue queue;
     std::mutex done;
     std::vector<std::pair<qsizetype, FoldedLanguage::Unit>> units;

@@ -2,6 +2,7 @@
 
 #include "CanonOutline.h"
 #include "SutasMatcher.h"
+#include "canon/ContentLanguage.h"
 #include "fb/FbConnection.h"
 
 #include <QVector>
@@ -30,7 +31,7 @@ struct FoldedLanguage
         FoldedText text;
     };
 
-    int contentLang = -1;
+    ContentLanguage language = ContentLanguage::Pali;
     QVector<Unit> units; // in ID_VIC order
     // Bytes of the stored texts folded, and of folded text held.
     qsizetype storedBytes = 0;
@@ -64,21 +65,21 @@ public:
     FoldedCanon &operator=(const FoldedCanon &) = delete;
 
     // The searched text column of a content language; empty for one that has none.
-    static QString ContentField(int contentLang);
+    static QString ContentField(ContentLanguage language) { return ContentColumn(language); }
     // Threads a fold or a scan uses.
     static int WorkerCount();
 
     // Starts folding a language on worker threads unless it is held or under way.
-    void prepare(int contentLang);
+    void prepare(ContentLanguage language);
     // The language's folded units, folding them first if need be; null when
     // stopped before. A database error propagates, and the next call tries again.
-    std::shared_ptr<const FoldedLanguage> language(int contentLang, std::stop_token stop = {});
+    std::shared_ptr<const FoldedLanguage> language(ContentLanguage language, std::stop_token stop = {});
     // Null when not folded yet.
-    std::shared_ptr<const FoldedLanguage> held(int contentLang) const;
+    std::shared_ptr<const FoldedLanguage> held(ContentLanguage language) const;
     // The headings and unit titles, read once. Database errors propagate.
     std::shared_ptr<const CanonOutline> outline();
     // The stored text of one unit; empty when it has none in the language.
-    QByteArray storedText(int idVic, int contentLang);
+    QByteArray storedText(int idVic, ContentLanguage language);
 
 private:
     struct Slot
@@ -89,8 +90,8 @@ private:
         std::jthread thread;
     };
 
-    void startFolding(int contentLang, Slot &slot);
-    std::shared_ptr<FoldedLanguage> fold(int contentLang, std::stop_token stop);
+    void startFolding(ContentLanguage language, Slot &slot);
+    std::shared_ptr<FoldedLanguage> fold(ContentLanguage language, std::stop_token stop);
     // With m_databaseMutex held.
     fb::FbTransaction &transaction();
 
@@ -98,11 +99,11 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable_any m_changed;
-    std::map<int, Slot> m_slots;
+    std::map<ContentLanguage, Slot> m_slots;
     std::shared_ptr<const CanonOutline> m_outline;
 
     std::mutex m_databaseMutex;
     std::unique_ptr<fb::FbConnection> m_connection;
     std::unique_ptr<fb::FbTransaction> m_transaction;
-    std::map<int, std::unique_ptr<fb::FbQuery>> m_textQueries;
+    std::map<ContentLanguage, std::unique_ptr<fb::FbQuery>> m_textQueries;
 };

@@ -50,12 +50,12 @@ void SearchResultGroups::build()
     }
 }
 
-QString SearchResultGroups::Caption(const ResultGroup &group, Titles titles, int interfaceLang)
+QString SearchResultGroups::Caption(const ResultGroup &group, Titles titles, InterfaceLanguage language)
 {
     const QString title = titles == Titles::Pali ? group.titles.pal
                           : titles == Titles::English && !group.titles.eng.isEmpty() ? group.titles.eng
                                                                                       : group.titles.vie;
-    return SearchTexts::GroupCaption(interfaceLang, title, group.units, group.hits);
+    return SearchTexts::GroupCaption(language, title, group.units, group.hits);
 }
 
 QModelIndex SearchResultGroups::indexOfRow(int resultRow) const

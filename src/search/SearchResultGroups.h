@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ResultGroups.h"
+#include "shared/InterfaceLanguage.h"
 
 #include <QAbstractItemModel>
 
@@ -25,7 +26,7 @@ public:
     void setGroups(QVector<ResultGroup> groups, Titles titles);
     void clear();
     // A group's caption: "Bộ Pācittiya — 41 bài, 318 lần".
-    static QString Caption(const ResultGroup &group, Titles titles, int interfaceLang);
+    static QString Caption(const ResultGroup &group, Titles titles, InterfaceLanguage language);
 
     // The index of a result row (column TITLE).
     QModelIndex indexOfRow(int resultRow) const;

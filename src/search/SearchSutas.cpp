@@ -37,11 +37,6 @@
 
 namespace {
 
-constexpr int ContentPali = 0;
-constexpr int ContentVietnamese = 1;
-constexpr int ContentEnglish = 2;
-constexpr int ContentPaliVietnamese = 10;
-
 // The scope box names the tree's choice as it is when the reader opens it.
 class ScopeBox : public QComboBox
 {
@@ -57,16 +52,21 @@ public:
     }
 };
 
-SearchResultGroups::Titles titlesOf(int contentLang)
+SearchResultGroups::Titles titlesOf(ContentLanguage language)
 {
-    switch (contentLang) {
-    case ContentPali:
+    switch (language) {
+    case ContentLanguage::Pali:
         return SearchResultGroups::Titles::Pali;
-    case ContentEnglish:
+    case ContentLanguage::English:
         return SearchResultGroups::Titles::English;
     default:
         return SearchResultGroups::Titles::Vietnamese;
     }
+}
+
+ContentLanguage shownLanguage()
+{
+    return ContentLanguageOf(frmVinayaDM->vLanguageSutta);
 }
 
 std::shared_ptr<FoldedCanon> canonOf(const SearchSutasHost &host)
@@ -110,7 +110,7 @@ TfrmSearchSutas::TfrmSearchSutas(SearchSutasHost host, QWidget *parent)
     });
     m_languageCheck.setInterval(LanguageCheckMs);
     connect(&m_languageCheck, &QTimer::timeout, this,
-            [this] { m_runner->canon()->prepare(frmVinayaDM->vLanguageSutta); });
+            [this] { m_runner->canon()->prepare(shownLanguage()); });
     m_paliLookup.setSingleShot(true);
     m_paliLookup.setInterval(PaliLookupDelayMs);
     connect(&m_paliLookup, &QTimer::timeout, this, &TfrmSearchSutas::lookUpPaliTerms);
@@ -375,7 +375,7 @@ void TfrmSearchSutas::FormShow()
     edSearchText->setFocus();
     refreshScopeCaption();
     // The units are folded on worker threads while the reader types.
-    m_runner->canon()->prepare(frmVinayaDM->vLanguageSutta);
+    m_runner->canon()->prepare(shownLanguage());
     m_languageCheck.start();
 }
 
@@ -473,7 +473,7 @@ void TfrmSearchSutas::refreshScopeCaption()
 {
     m_scopeNode = m_host.chosenInTree();
     const QString title = m_scopeNode.kind == TreeChoice::Kind::None ? QString() : m_scopeNode.title;
-    cbScope->setItemText(ScopeTree, SearchTexts::ScopeInTree(gInterfaceLang, title));
+    cbScope->setItemText(ScopeTree, SearchTexts::InTree.in(gInterfaceLang).arg(title));
 }
 
 SearchScope TfrmSearchSutas::currentScope()
@@ -510,7 +510,7 @@ void TfrmSearchSutas::LoadSutas()
     vIsLoadData = true;
     pbSearch->setValue(0);
     m_progressDelay.start();
-    m_searchLang = frmVinayaDM->vLanguageSutta;
+    m_searchLang = shownLanguage();
     const TextFolding::Diacritics diacritics
         = ignoresDiacritics() ? TextFolding::Diacritics::Ignore : TextFolding::Diacritics::Keep;
     // Enough excerpts for the rows a screen shows; the others follow.
@@ -569,7 +569,7 @@ void TfrmSearchSutas::showFailure(std::exception_ptr error)
     } catch (const std::exception &e) {
         reason = frmVinayaDM->faultOf(e).reason(gInterfaceLang);
     }
-    lbResult->setText(SearchTexts::FailureText(gInterfaceLang, reason));
+    lbResult->setText(SearchTexts::Failed.in(gInterfaceLang).arg(reason));
     lbResult->show();
 }
 
@@ -641,39 +641,38 @@ void TfrmSearchSutas::StepHit(int direction)
 
 void TfrmSearchSutas::ShowHitStatus()
 {
-    lbHit->setText(SearchTexts::HitPosition(gInterfaceLang, m_hits.current() + 1, m_hits.count()));
+    const QString position = QStringLiteral("%1 / %2").arg(m_hits.current() + 1).arg(m_hits.count());
+    lbHit->setText(SearchTexts::Hit.in(gInterfaceLang).arg(position));
     lbHit->show();
 }
 
-void TfrmSearchSutas::ShowTitleColumn(int contentLang)
+void TfrmSearchSutas::ShowTitleColumn(ContentLanguage language)
 {
     gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_VIE, true);
     gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_PAL, true);
     gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_ENG, true);
-    if (contentLang == ContentPali)
+    if (language == ContentLanguage::Pali)
         gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_PAL, false);
-    else if (contentLang == ContentVietnamese || contentLang == ContentPaliVietnamese)
+    else if (language == ContentLanguage::Vietnamese || language == ContentLanguage::PaliVietnamese)
         gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_VIE, false);
-    else if (contentLang == ContentEnglish)
+    else if (language == ContentLanguage::English)
         gtvSutas->setColumnHidden(SearchResultTable::NAME_VIC_ENG, false);
     gtvSutas->fitColumns();
 }
 
-void TfrmSearchSutas::ShowResultCount(int units, qsizetype hits, int contentLang)
+void TfrmSearchSutas::ShowResultCount(int units, qsizetype hits, ContentLanguage searched)
 {
-    const QString line = SearchTexts::ResultLine(gInterfaceLang, units, hits, contentLang);
-    if (!line.isEmpty())
-        lbResult->setText(line);
+    lbResult->setText(SearchTexts::ResultLine(gInterfaceLang, units, hits, searched));
 }
 
 void TfrmSearchSutas::lookUpPaliTerms()
 {
     m_paliLookup.stop();
     m_paliLookedUp = paliLookupKey();
-    const int contentLang = frmVinayaDM->vLanguageSutta;
+    const ContentLanguage language = shownLanguage();
     const QString typed = TrimBlanksAndControls(edSearchText->text());
     // Only the Pali texts hold the Pali for a Vietnamese term.
-    const bool wanted = (contentLang == ContentPali || contentLang == ContentPaliVietnamese) && !typed.isEmpty();
+    const bool wanted = (language == ContentLanguage::Pali || language == ContentLanguage::PaliVietnamese) && !typed.isEmpty();
     showPaliTerms(wanted ? m_host.paliEquivalents(typed) : QStringList());
 }
 
@@ -686,7 +685,7 @@ void TfrmSearchSutas::showPaliTerms(const QStringList &terms)
 {
     qDeleteAll(paliTermChips());
     auto *layout = static_cast<QHBoxLayout *>(pnPaliTerms->layout());
-    lbPaliTerms->setText(SearchTexts::PaliTermsCaption(gInterfaceLang));
+    lbPaliTerms->setText(SearchTexts::PaliTerms.in(gInterfaceLang));
     for (const QString &term : terms) {
         auto *chip = new QToolButton(pnPaliTerms);
         chip->setText(term);

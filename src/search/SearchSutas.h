@@ -121,8 +121,8 @@ private:
     // The current result's row in the table; -1 for none (or a group's row).
     int currentResultRow() const;
     void showGrouped(bool grouped);
-    void ShowTitleColumn(int contentLang);
-    void ShowResultCount(int units, qsizetype hits, int contentLang);
+    void ShowTitleColumn(ContentLanguage language);
+    void ShowResultCount(int units, qsizetype hits, ContentLanguage searched);
     void lookUpPaliTerms();
     // The text and content language last looked up.
     QString paliLookupKey() const;
@@ -135,7 +135,7 @@ private:
     SearchRunner *m_runner = nullptr;
     bool vIsLoadData = false;
     int m_search = 0;
-    int m_searchLang = -1;
+    ContentLanguage m_searchLang = ContentLanguage::Vietnamese;
     QTimer m_progressDelay;
     QTimer m_languageCheck;
     QTimer m_paliLookup;

@@ -82,7 +82,7 @@ SearchOutcome SutasScanner::scan(std::stop_token stop, const Progress &progress)
 {
     SearchOutcome outcome;
     const std::shared_ptr<const CanonOutline> outline = m_canon->outline();
-    m_folded = m_canon->language(m_request.contentLang, stop);
+    m_folded = m_canon->language(m_request.language, stop);
     if (!m_folded) {
         outcome.stopped = true;
         return outcome;
@@ -174,7 +174,7 @@ void SutasScanner::makeExcerpts(QVector<SutasHit> &hits, qsizetype from, qsizety
         if (unit == m_folded->units.cend() || unit->idVic != hit.idVic)
             continue;
         try {
-            const QByteArray html = m_canon->storedText(hit.idVic, m_request.contentLang);
+            const QByteArray html = m_canon->storedText(hit.idVic, m_request.language);
             UnitHits hits{hit.hitCount, hit.exact, hit.first, hit.firstLength};
             Excerpt excerpt = m_matcher.excerpt(html, unit->text, hits);
             hit.sampleText = std::move(excerpt.text);
@@ -186,10 +186,10 @@ void SutasScanner::makeExcerpts(QVector<SutasHit> &hits, qsizetype from, qsizety
     }
 }
 
-SearchOutcome SearchNow(const std::shared_ptr<FoldedCanon> &canon, const QString &searchText, int contentLang,
+SearchOutcome SearchNow(const std::shared_ptr<FoldedCanon> &canon, const QString &searchText, ContentLanguage language,
                         TextFolding::Diacritics diacritics)
 {
-    SutasScanner scanner(canon, SearchRequest{SearchQuery::Parse(searchText), contentLang, diacritics, {}});
+    SutasScanner scanner(canon, SearchRequest{SearchQuery::Parse(searchText), language, diacritics, {}});
     SearchOutcome outcome = scanner.scan();
     scanner.makeExcerpts(outcome.hits, 0, outcome.hits.size());
     return outcome;

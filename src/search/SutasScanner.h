@@ -49,7 +49,7 @@ struct SearchScope
 struct SearchRequest
 {
     SearchQuery query;
-    int contentLang = 1;
+    ContentLanguage language = ContentLanguage::Vietnamese;
     TextFolding::Diacritics diacritics = TextFolding::Diacritics::Keep;
     SearchScope scope;
 };
@@ -102,5 +102,5 @@ private:
 };
 
 // The search a test or a benchmark runs at once: scan and every excerpt.
-SearchOutcome SearchNow(const std::shared_ptr<FoldedCanon> &canon, const QString &searchText, int contentLang,
+SearchOutcome SearchNow(const std::shared_ptr<FoldedCanon> &canon, const QString &searchText, ContentLanguage language,
                         TextFolding::Diacritics diacritics = TextFolding::Diacritics::Keep);

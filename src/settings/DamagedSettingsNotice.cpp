@@ -1,20 +1,16 @@
 #include "DamagedSettingsNotice.h"
 
+#include "SettingsTexts.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/Messages.h"
 
 #include <QDir>
 #include <QMessageBox>
 
-QString DamagedSettingsText(int interfaceLang, const DamagedFileNotice &notice)
+QString DamagedSettingsText(InterfaceLanguage language, const DamagedFileNotice &notice)
 {
     const bool kept = !notice.copyPath.isEmpty();
-    if (interfaceLang == 0) {
-        return kept ? QStringLiteral("Một số dòng hỏng trong tệp thiết lập đã được bỏ qua; bản gốc được giữ lại.")
-                    : QStringLiteral("Một số dòng hỏng trong tệp thiết lập đã được bỏ qua.");
-    }
-    return kept ? QStringLiteral("Some damaged lines of the settings file were skipped; the original is kept.")
-                : QStringLiteral("Some damaged lines of the settings file were skipped.");
+    return (kept ? SettingsTexts::DamagedSettingsKept : SettingsTexts::DamagedSettingsSkipped).in(language);
 }
 
 void ShowDamagedSettingsNotice(QWidget *window)

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "RegistryStore.h"
+#include "shared/InterfaceLanguage.h"
 
 #include <QString>
 
 class QWidget;
 
 // The one line that tells the reader unreadable lines of the settings file were
-// skipped: Vietnamese for interface language 0, English otherwise.
-QString DamagedSettingsText(int interfaceLang, const DamagedFileNotice &notice);
+// skipped.
+QString DamagedSettingsText(InterfaceLanguage language, const DamagedFileNotice &notice);
 
 // Shows that line over the window, once, without holding up the start: the
 // box is not modal and goes away when answered. Its details name the copy.

@@ -1,5 +1,7 @@
 #include "LanguageFile.h"
 
+#include "SettingsTexts.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -76,8 +78,7 @@ QString decoded(const QByteArray &content, const QString &source)
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(content);
     if (decoder.hasError())
-        throw LanguageFileError({QStringLiteral("Tập tin ngôn ngữ \"%1\" không phải văn bản UTF-8.").arg(source),
-                                 QStringLiteral("The language file \"%1\" is not UTF-8 text.").arg(source)});
+        throw LanguageFileError(SettingsTexts::LanguageFileNotUtf8.arg(source));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
@@ -88,8 +89,7 @@ QByteArray readAll(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw LanguageFileError(
-            {QStringLiteral("Không mở được tập tin ngôn ngữ \"%1\": %2.").arg(path, file.errorString()),
-             QStringLiteral("Cannot open the language file \"%1\": %2.").arg(path, file.errorString())});
+            SettingsTexts::LanguageFileUnreadable.arg(path, file.errorString()));
     return file.readAll();
 }
 
@@ -98,11 +98,6 @@ QByteArray readAll(const QString &path)
 LanguageFileError::LanguageFileError(Wording wording)
     : std::runtime_error(wording.english.toStdString()), m_wording(std::move(wording))
 {
-}
-
-QString LanguageFileError::text() const
-{
-    return m_wording.inInterfaceLanguage();
 }
 
 const QString *LanguageFile::find(const QString &window, const QString &key) const
@@ -118,8 +113,7 @@ LanguageFile LanguageFile::parse(const QByteArray &content, const QString &sourc
 {
     const auto damaged = [&source](int lineNumber, const Wording &reason) {
         return LanguageFileError(
-            {QStringLiteral("Tập tin ngôn ngữ \"%1\" bị hỏng: dòng %2: %3.").arg(source).arg(lineNumber).arg(reason.vietnamese),
-             QStringLiteral("The language file \"%1\" is damaged: line %2: %3.").arg(source).arg(lineNumber).arg(reason.english)});
+            SettingsTexts::LanguageFileDamaged.arg(source).arg(lineNumber).arg(reason));
     };
 
     LanguageFile file;
@@ -135,34 +129,30 @@ LanguageFile LanguageFile::parse(const QByteArray &content, const QString &sourc
             continue;
         if (trimmed.startsWith(u'[')) {
             if (!trimmed.endsWith(u']'))
-                throw damaged(lineNumber, {QStringLiteral("tên cửa sổ thiếu dấu đóng ngoặc"),
-                                           QStringLiteral("the window name has no closing bracket")});
+                throw damaged(lineNumber, SettingsTexts::WindowNameUnclosed);
             const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed().toString();
             if (name.isEmpty())
-                throw damaged(lineNumber, {QStringLiteral("tên cửa sổ để trống"), QStringLiteral("the window name is empty")});
+                throw damaged(lineNumber, SettingsTexts::WindowNameEmpty);
             section = &file.sections[name];
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0)
-            throw damaged(lineNumber, {QStringLiteral("thiếu dấu \"=\" giữa khóa và văn bản"),
-                                       QStringLiteral("no \"=\" between key and text")});
+            throw damaged(lineNumber, SettingsTexts::NoEqualsSign);
         const QString key = line.left(equals).trimmed().toString();
         if (key.isEmpty())
-            throw damaged(lineNumber, {QStringLiteral("khóa để trống"), QStringLiteral("the key is empty")});
+            throw damaged(lineNumber, SettingsTexts::KeyEmpty);
         const QStringView value = line.mid(equals + 1);
         if (section) {
             section->insert(key, unescaped(value));
             continue;
         }
         if (key.compare(LangIdKey, Qt::CaseInsensitive) != 0)
-            throw damaged(lineNumber, {QStringLiteral("\"%1\" đứng trước cửa sổ đầu tiên").arg(key),
-                                       QStringLiteral("\"%1\" stands before the first window").arg(key)});
+            throw damaged(lineNumber, SettingsTexts::KeyBeforeFirstWindow.arg(key));
         bool ok = false;
         file.langId = value.trimmed().toInt(&ok);
         if (!ok || file.langId < 0)
-            throw damaged(lineNumber, {QStringLiteral("LANGID không phải mã ngôn ngữ"),
-                                       QStringLiteral("LANGID is not a language identifier")});
+            throw damaged(lineNumber, SettingsTexts::LangIdInvalid);
     }
     return file;
 }
@@ -212,6 +202,5 @@ void LanguageFile::write(const QString &path) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(serialize()) < 0 || !file.commit())
         throw LanguageFileError(
-            {QStringLiteral("Không ghi được tập tin ngôn ngữ \"%1\": %2.").arg(path, file.errorString()),
-             QStringLiteral("Cannot write the language file \"%1\": %2.").arg(path, file.errorString())});
+            SettingsTexts::LanguageFileUnwritable.arg(path, file.errorString()));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Wording.h"
+#include "shared/Wording.h"
 
 #include <QMap>
 #include <QString>
@@ -12,8 +12,8 @@ class LanguageFileError : public std::runtime_error
 {
 public:
     explicit LanguageFileError(Wording wording);
-    // In the interface language; what() is English.
-    QString text() const;
+    // what() is English.
+    QString text(InterfaceLanguage language) const { return m_wording.in(language); }
 
 private:
     Wording m_wording;

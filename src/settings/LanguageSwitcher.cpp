@@ -12,12 +12,12 @@
 #include <QSignalBlocker>
 #include <QWidgetAction>
 
-LanguageSwitcher::LanguageSwitcher(QWidget *owner, std::function<void(int)> showTitleColumn)
+LanguageSwitcher::LanguageSwitcher(QWidget *owner, std::function<void(InterfaceLanguage)> showTitleColumn)
     : LanguageSwitcher(owner, std::move(showTitleColumn), LanguageManager::instance())
 {
 }
 
-LanguageSwitcher::LanguageSwitcher(QWidget *owner, std::function<void(int)> showTitleColumn,
+LanguageSwitcher::LanguageSwitcher(QWidget *owner, std::function<void(InterfaceLanguage)> showTitleColumn,
                                    LanguageManager &languages)
     : QObject(owner), m_languages(languages), m_showTitleColumn(std::move(showTitleColumn))
 {
@@ -64,8 +64,8 @@ void LanguageSwitcher::SelectInterfaceLang()
 {
     // Only the two languages the program's own texts know are chosen at start;
     // any other number selects nothing and the first show falls back to 0.
-    if ((gInterfaceLang == 0 || gInterfaceLang == 1) && gInterfaceLang < bcbLanguage->count())
-        bcbLanguage->setCurrentIndex(gInterfaceLang);
+    if (HasOwnTexts(gInterfaceLang) && EntryOf(gInterfaceLang) < bcbLanguage->count())
+        bcbLanguage->setCurrentIndex(EntryOf(gInterfaceLang));
 }
 
 void LanguageSwitcher::bcbLanguageChange()
@@ -74,7 +74,7 @@ void LanguageSwitcher::bcbLanguageChange()
     try {
         m_languages.setCurrentLanguageId(m_languages.languageId(entry));
     } catch (const LanguageFileError &error) {
-        ShowErrorReport(error.text());
+        ShowErrorReport(error.text(gInterfaceLang));
         // The list shows the language still in force.
         const QSignalBlocker blocker(bcbLanguage);
         bcbLanguage->setCurrentIndex(m_selected);
@@ -87,11 +87,11 @@ void LanguageSwitcher::bcbLanguageChange()
         const QSignalBlocker blocker(bcbLanguage);
         bcbLanguage->setCurrentIndex(entry);
     }
-    gInterfaceLang = entry;
+    gInterfaceLang = InterfaceLanguageAt(entry);
     // Open windows set their texts composed in code again, in the new language.
     for (QWidget *window : QApplication::topLevelWidgets())
         QCoreApplication::postEvent(window, new QEvent(QEvent::LanguageChange));
     if (m_showTitleColumn)
-        m_showTitleColumn(entry);
-    WriteInterfaceLang(entry);
+        m_showTitleColumn(gInterfaceLang);
+    WriteInterfaceLang(gInterfaceLang);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/InterfaceLanguage.h"
+
 #include <QObject>
 #include <QString>
 
@@ -23,9 +25,9 @@ public:
     // Room beside a name for the box's frame and arrow.
     static constexpr int NameMargin = 40;
 
-    // showTitleColumn gets the new interface number (the tree's part of the switch).
-    LanguageSwitcher(QWidget *owner, std::function<void(int)> showTitleColumn);
-    LanguageSwitcher(QWidget *owner, std::function<void(int)> showTitleColumn, LanguageManager &languages);
+    // showTitleColumn gets the new interface language (the tree's part of the switch).
+    LanguageSwitcher(QWidget *owner, std::function<void(InterfaceLanguage)> showTitleColumn);
+    LanguageSwitcher(QWidget *owner, std::function<void(InterfaceLanguage)> showTitleColumn, LanguageManager &languages);
 
     // The list as a menu entry, for the "Ngôn ngữ" submenu.
     QWidgetAction *bcbLanguageItem() const { return m_item; }
@@ -42,7 +44,7 @@ private:
     void fitWidthToNames();
 
     LanguageManager &m_languages;
-    std::function<void(int)> m_showTitleColumn;
+    std::function<void(InterfaceLanguage)> m_showTitleColumn;
     QWidgetAction *m_item = nullptr;
     QString m_folder;
     int m_selected = 0;

@@ -6,6 +6,7 @@
 #include "SettingsRecord.h"
 #include "StyleComponent.h"
 #include "ReaderOptions.h"
+#include "SettingsTexts.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/Functions.h"
 #include "shared/WindowPlacement.h"
@@ -52,29 +53,6 @@ ColorValue colorValueOf(const QColor &color)
     return ColorValue(color.red()) | ColorValue(color.green()) << 8 | ColorValue(color.blue()) << 16;
 }
 
-struct LayoutCaptions
-{
-    QString fontName, bgColor, highlightColor, openSutta, popupActive, popupTime, startWin;
-};
-
-std::optional<LayoutCaptions> layoutCaptions(int interfaceLang)
-{
-    switch (interfaceLang) {
-    case 0:
-        return LayoutCaptions{QStringLiteral("Phông chữ"), QStringLiteral("Màu nền văn bản"),
-                              QStringLiteral("Màu kết quả tìm kiếm"), QStringLiteral("Mở ứng dụng theo"),
-                              QStringLiteral("Hiển thị popup Pháp Cú"), QStringLiteral("phút/1 lần"),
-                              QStringLiteral("Khởi động cùng Windows")};
-    case 1:
-        return LayoutCaptions{QStringLiteral("Font name"), QStringLiteral("Background color"),
-                              QStringLiteral("Highlight color"), QStringLiteral("Open application with"),
-                              QStringLiteral("Dhammapada popup"), QStringLiteral("second/1"),
-                              QStringLiteral("Start with Windows")};
-    default:
-        return std::nullopt;
-    }
-}
-
 QLabel *captionLabel(const char *name, const QString &text)
 {
     auto *label = new QLabel(text);
@@ -97,16 +75,12 @@ QFormLayout *captionedForm(QWidget *page)
 
 } // namespace
 
-QString FontUsedNote(const QString &family, int interfaceLang)
+QString FontUsedNote(const QString &family, InterfaceLanguage language)
 {
     const QString rendered = PageLook::RenderedFamily(family);
     if (family.isEmpty() || rendered.compare(family, Qt::CaseInsensitive) == 0)
         return {};
-    if (interfaceLang == 0)
-        return QStringLiteral("Hiển thị bằng phông %1").arg(rendered);
-    if (interfaceLang == 1)
-        return QStringLiteral("Shown in %1").arg(rendered);
-    return {};
+    return SettingsTexts::FontUsed.in(language).arg(rendered);
 }
 
 ColorBox::ColorBox(QWidget *parent) : QComboBox(parent)
@@ -365,18 +339,15 @@ void TfrmOptions::writeStartWin()
     }
 }
 
-void TfrmOptions::setLayoutCaptions(int interfaceLang)
+void TfrmOptions::setLayoutCaptions(InterfaceLanguage language)
 {
-    const std::optional<LayoutCaptions> captions = layoutCaptions(interfaceLang);
-    if (!captions)
-        return;
-    lciFontName->setText(captions->fontName);
-    lciBgColor->setText(captions->bgColor);
-    lciSeachHighlightColor->setText(captions->highlightColor);
-    lciOpenSutta->setText(captions->openSutta);
-    cbPopupActive->setText(captions->popupActive);
-    lciPopupTime->setText(captions->popupTime);
-    cbStartWin->setText(captions->startWin);
+    lciFontName->setText(SettingsTexts::FontName.in(language));
+    lciBgColor->setText(SettingsTexts::BgColor.in(language));
+    lciSeachHighlightColor->setText(SettingsTexts::HighlightColor.in(language));
+    lciOpenSutta->setText(SettingsTexts::OpenSutta.in(language));
+    cbPopupActive->setText(SettingsTexts::PopupActive.in(language));
+    lciPopupTime->setText(SettingsTexts::PopupTime.in(language));
+    cbStartWin->setText(SettingsTexts::StartWin.in(language));
 }
 
 void TfrmOptions::showFontUsed()

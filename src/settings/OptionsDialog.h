@@ -2,6 +2,7 @@
 
 #include "SettingsStore.h"
 #include "shared/Colors.h"
+#include "shared/InterfaceLanguage.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -43,8 +44,8 @@ private:
 // kept but never shown) on the second. Reads and writes the options key itself.
 // The line under the font box naming the installed face that draws a font
 // name that is not installed ("Segoe UI" is drawn with Noto Sans); empty when
-// the name is installed itself or the interface language has no wording.
-QString FontUsedNote(const QString &family, int interfaceLang);
+// the name is installed itself.
+QString FontUsedNote(const QString &family, InterfaceLanguage language);
 
 class TfrmOptions : public QDialog
 {
@@ -97,7 +98,7 @@ private:
     QPushButton *createActionButton(QAction *action, const char *name);
     // What the controls show where the stored values cannot be read.
     void showRunningSettings();
-    void setLayoutCaptions(int interfaceLang);
+    void setLayoutCaptions(InterfaceLanguage language);
     void showFontUsed();
     void acOKExecute();
     void acDefaultExecute();

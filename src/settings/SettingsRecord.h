@@ -11,6 +11,7 @@ struct SettingsRecord
     bool vPopupActive = true;
     int vPopupTime = 30;
     int vLastVinaya = 1;
+    // The content language's code as stored; the canon module knows the codes.
     int vLanguageSutta = 1;
     int vMarginWidth = 0;
     bool vStartWin = false;

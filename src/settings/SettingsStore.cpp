@@ -67,11 +67,6 @@ int inRangeOr(int value, int low, int high, int fallback)
     return value >= low && value <= high ? value : fallback;
 }
 
-int oneOf(int value, std::initializer_list<int> allowed, int fallback)
-{
-    return std::find(allowed.begin(), allowed.end(), value) != allowed.end() ? value : fallback;
-}
-
 // Whether the ten values that used to be read as one group are all there with
 // their types. Without them (a first start) the multi-dictionary switch starts on.
 bool groupReadsWhole(const std::optional<RegistryKey> &key)
@@ -153,14 +148,14 @@ void ReadSystemOptions(SettingsRecord &settings, const QString &programFilePath)
     settings.vLastVinaya = readIntegerOr(key, SettingName::LastVinaya, 1);
     settings.vPopupActive = readIntegerOr(key, SettingName::PopupActive, 1) != 0;
     settings.vPopupTime = std::clamp(readIntegerOr(key, SettingName::PopupTime, 30), 1, 240);
-    gInterfaceLang = std::max(readIntegerOr(key, SettingName::InterfaceLang, 0), 0);
+    gInterfaceLang = InterfaceLanguageAt(std::max(readIntegerOr(key, SettingName::InterfaceLang, 0), 0));
     gFontName = readTextOr(key, SettingName::FontName, DefaultFontName, MaxFontNameLength);
     settings.vBgColor = ColorFromRegistry(
         readIntegerOr(key, SettingName::BgColor, static_cast<qint32>(Colors::WindowBackground)));
     settings.vHighlightColor =
         ColorFromRegistry(readIntegerOr(key, SettingName::SeachHighlightColor, static_cast<qint32>(Colors::Yellow)));
     gLastWord = readTextOr(key, SettingName::LastWord, QString(), MaxWordLength);
-    settings.vLanguageSutta = oneOf(readIntegerOr(key, SettingName::LanguageSutta, 1), {0, 1, 2, 10}, 1);
+    settings.vLanguageSutta = readIntegerOr(key, SettingName::LanguageSutta, 1);
     settings.vMarginWidth = std::clamp(readIntegerOr(key, SettingName::MarginWidth, 0), 0, 3);
     gDictionaryType = inRangeOr(readIntegerOr(key, SettingName::Dictionary, 1), 0, 8, 1);
     if (!groupReadsWhole(key))
@@ -265,9 +260,9 @@ void WriteLastVinaya(int idVic)
     writeIntegerWithFallback(SettingName::LastVinaya, idVic, 1);
 }
 
-void WriteInterfaceLang(int interfaceLang)
+void WriteInterfaceLang(InterfaceLanguage language)
 {
-    writeIntegerWithFallback(SettingName::InterfaceLang, interfaceLang, 0);
+    writeIntegerWithFallback(SettingName::InterfaceLang, EntryOf(language), 0);
 }
 
 void WriteLanguageSutta(int languageSutta)

@@ -2,6 +2,7 @@
 
 #include "RegistryStore.h"
 #include "shared/Colors.h"
+#include "shared/InterfaceLanguage.h"
 
 #include <QVariant>
 
@@ -80,6 +81,6 @@ OptionsWriteResult WriteOptionsIgnoringFailure(const QList<NamedRegistryValue> &
 
 // The single values with a fallback.
 void WriteLastVinaya(int idVic);
-void WriteInterfaceLang(int interfaceLang);
+void WriteInterfaceLang(InterfaceLanguage language);
 void WriteLanguageSutta(int languageSutta);
 void WriteMarginWidth(int marginWidth);

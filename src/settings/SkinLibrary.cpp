@@ -1,5 +1,7 @@
 #include "SkinLibrary.h"
 
+#include "SettingsTexts.h"
+
 #include <QFile>
 #include <QMetaEnum>
 #include <QSaveFile>
@@ -72,8 +74,7 @@ public:
     {
         const QStringList lines = text.split(QLatin1Char('\n'));
         if (lines.isEmpty() || lines.first().trimmed() != Signature)
-            fail(1, {QStringLiteral("không phải thư viện giao diện (dòng đầu phải là \"%1\")").arg(Signature),
-                     QStringLiteral("not a skin library (the first line must be \"%1\")").arg(Signature)});
+            fail(1, SettingsTexts::NotASkinLibrary.arg(Signature));
         for (int i = 1; i < lines.size(); ++i)
             take(i + 1, QString(lines.at(i)).remove(QLatin1Char('\r')));
         finishSkin();
@@ -83,9 +84,7 @@ public:
 private:
     [[noreturn]] void fail(int line, const Wording &reason) const
     {
-        throw SkinLibraryError(Wording{
-            QStringLiteral("Thư viện giao diện \"%1\" bị hỏng: dòng %2: %3.").arg(m_source).arg(line).arg(reason.vietnamese),
-            QStringLiteral("The skin library \"%1\" is damaged: line %2: %3.").arg(m_source).arg(line).arg(reason.english)});
+        throw SkinLibraryError(SettingsTexts::SkinLibraryDamaged.arg(m_source).arg(line).arg(reason));
     }
 
     void take(int lineNumber, const QString &line)
@@ -100,13 +99,11 @@ private:
         if (line.trimmed().isEmpty())
             return;
         if (line.front().isSpace())
-            fail(lineNumber, {QStringLiteral("một dòng thụt lề nằm ngoài bảng kiểu"),
-                              QStringLiteral("an indented line outside a style sheet")});
+            fail(lineNumber, SettingsTexts::IndentOutsideStyleSheet);
         if (line.startsWith(QLatin1Char('[')))
             startSkin(lineNumber, line);
         else if (!m_draft)
-            fail(lineNumber, {QStringLiteral("một dòng đứng trước giao diện đầu tiên"),
-                              QStringLiteral("a line before the first skin")});
+            fail(lineNumber, SettingsTexts::LineBeforeFirstSkin);
         else if (line.trimmed() == StyleSheetLine)
             startStyleSheet(lineNumber);
         else
@@ -117,14 +114,12 @@ private:
     {
         const QString trimmed = line.trimmed();
         if (!trimmed.endsWith(QLatin1Char(']')))
-            fail(lineNumber, {QStringLiteral("tên giao diện thiếu dấu đóng ngoặc"),
-                              QStringLiteral("a skin name without its closing bracket")});
+            fail(lineNumber, SettingsTexts::SkinNameUnclosed);
         const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed();
         if (name.isEmpty())
-            fail(lineNumber, {QStringLiteral("giao diện không có tên"), QStringLiteral("a skin without a name")});
+            fail(lineNumber, SettingsTexts::SkinNameEmpty);
         if (m_names.contains(name))
-            fail(lineNumber, {QStringLiteral("tên giao diện \"%1\" bị trùng").arg(name),
-                              QStringLiteral("a second skin named \"%1\"").arg(name)});
+            fail(lineNumber, SettingsTexts::SkinNameTwice.arg(name));
         finishSkin();
         m_names.insert(name);
         m_draft.emplace();
@@ -135,8 +130,7 @@ private:
     void startStyleSheet(int lineNumber)
     {
         if (m_draft->hasStyleSheet)
-            fail(lineNumber, {QStringLiteral("giao diện \"%1\" có hai bảng kiểu").arg(m_draft->name),
-                              QStringLiteral("a second style sheet in skin \"%1\"").arg(m_draft->name)});
+            fail(lineNumber, SettingsTexts::SecondStyleSheet.arg(m_draft->name));
         m_draft->hasStyleSheet = true;
         m_inStyleSheet = true;
     }
@@ -145,11 +139,11 @@ private:
     {
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0)
-            fail(lineNumber, {QStringLiteral("cần có dạng \"Role = #rrggbb\""), QStringLiteral("expected \"Role = #rrggbb\"")});
+            fail(lineNumber, SettingsTexts::ColorLineExpected);
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
         if (m_draft->keys.contains(key))
-            fail(lineNumber, {QStringLiteral("\"%1\" được ghi hai lần").arg(key), QStringLiteral("\"%1\" is given twice").arg(key)});
+            fail(lineNumber, SettingsTexts::ColorGivenTwice.arg(key));
         m_draft->keys.insert(key);
 
         ColorLine color{.group = std::nullopt, .role = QPalette::NoRole, .color = {}};
@@ -158,22 +152,19 @@ private:
             bool known = false;
             const int group = groupEnum().keyToValue(key.left(dot).toLatin1().constData(), &known);
             if (!known || group >= QPalette::NColorGroups)
-                fail(lineNumber, {QStringLiteral("không có nhóm màu \"%1\"").arg(key.left(dot)),
-                                  QStringLiteral("unknown colour group \"%1\"").arg(key.left(dot))});
+                fail(lineNumber, SettingsTexts::UnknownColorGroup.arg(key.left(dot)));
             color.group = QPalette::ColorGroup(group);
             roleText = key.mid(dot + 1);
         }
         bool known = false;
         const int role = roleEnum().keyToValue(roleText.toLatin1().constData(), &known);
         if (!known || role == QPalette::NoRole || role >= QPalette::NColorRoles)
-            fail(lineNumber, {QStringLiteral("không có vai trò màu \"%1\"").arg(roleText),
-                              QStringLiteral("unknown colour role \"%1\"").arg(roleText)});
+            fail(lineNumber, SettingsTexts::UnknownColorRole.arg(roleText));
         color.role = QPalette::ColorRole(role);
         color.color = QColor::fromString(value);
         const bool hexLength = value.size() == 7 || value.size() == 9;
         if (!value.startsWith(QLatin1Char('#')) || !hexLength || !color.color.isValid())
-            fail(lineNumber, {QStringLiteral("\"%1\" không phải màu dạng #rrggbb").arg(value),
-                              QStringLiteral("\"%1\" is not a colour of the form #rrggbb").arg(value)});
+            fail(lineNumber, SettingsTexts::NotAColor.arg(value));
         m_draft->colors.append(color);
     }
 
@@ -183,8 +174,7 @@ private:
             return;
         for (QPalette::ColorRole role : RequiredRoles) {
             if (!m_draft->keys.contains(roleName(role)))
-                fail(m_draft->line, {QStringLiteral("giao diện \"%1\" thiếu %2").arg(m_draft->name, roleName(role)),
-                                     QStringLiteral("skin \"%1\" lacks %2").arg(m_draft->name, roleName(role))});
+                fail(m_draft->line, SettingsTexts::SkinLacksRole.arg(m_draft->name, roleName(role)));
         }
         m_skins.append(Skin{.name = m_draft->name, .palette = buildPalette(), .styleSheet = styleSheet()});
         m_draft.reset();
@@ -247,11 +237,6 @@ SkinLibraryError::SkinLibraryError(Wording wording)
 {
 }
 
-QString SkinLibraryError::text() const
-{
-    return m_wording.inInterfaceLanguage();
-}
-
 SkinLibrary::SkinLibrary(QList<Skin> skins) : m_skins(std::move(skins)) {}
 
 SkinLibrary SkinLibrary::parse(const QString &text, const QString &sourceName)
@@ -263,8 +248,7 @@ SkinLibrary SkinLibrary::readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw SkinLibraryError({QStringLiteral("Không mở được thư viện giao diện \"%1\": %2.").arg(path, file.errorString()),
-                                QStringLiteral("Cannot open the skin library \"%1\": %2.").arg(path, file.errorString())});
+        throw SkinLibraryError(SettingsTexts::SkinLibraryUnreadable.arg(path, file.errorString()));
     return parse(QString::fromUtf8(file.readAll()), path);
 }
 
@@ -316,8 +300,7 @@ void SkinLibrary::writeFile(const QString &path) const
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(toText().toUtf8()) < 0 || !file.commit())
-        throw SkinLibraryError({QStringLiteral("Không ghi được thư viện giao diện \"%1\": %2.").arg(path, file.errorString()),
-                                QStringLiteral("Cannot write the skin library \"%1\": %2.").arg(path, file.errorString())});
+        throw SkinLibraryError(SettingsTexts::SkinLibraryUnwritable.arg(path, file.errorString()));
 }
 
 QStringList ListSkinNames(const QString &libraryPath)

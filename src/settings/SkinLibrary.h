@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Wording.h"
+#include "shared/Wording.h"
 
 #include <QList>
 #include <QPalette>
@@ -25,8 +25,7 @@ class SkinLibraryError : public std::runtime_error
 {
 public:
     explicit SkinLibraryError(Wording wording);
-    // In the interface language.
-    QString text() const;
+    QString text(InterfaceLanguage language) const { return m_wording.in(language); }
 
 private:
     Wording m_wording;

@@ -5,6 +5,7 @@
 #include "SkinLibrary.h"
 #include "StyleComponent.h"
 #include "ReaderOptions.h"
+#include "shared/InterfaceLanguage.h"
 #include "shared/ProgramFolder.h"
 #include "shared/ErrorReport.h"
 
@@ -47,7 +48,7 @@ void SkinSwitcher::FillSkinList()
     try {
         bcbInterface->addItems(ListSkinNames(LibraryPath()));
     } catch (const SkinLibraryError &error) {
-        ShowErrorReport(error.text());
+        ShowErrorReport(error.text(gInterfaceLang));
     }
     bcbInterface->setCurrentIndex(-1);
 }
@@ -68,7 +69,7 @@ void SkinSwitcher::bcbInterfaceChange()
         if (m_lookAndFeel.LoadSkin(LibraryPath(), name))
             m_lookAndFeel.ApplyUserSkin();
     } catch (const SkinLibraryError &error) {
-        ShowErrorReport(error.text());
+        ShowErrorReport(error.text(gInterfaceLang));
     }
     StyleComponents(m_owner);
     gActiveStyle = bcbInterface->currentIndex() + 1;

@@ -1,5 +1,6 @@
 #include "DatabaseFault.h"
 
+#include "SharedTexts.h"
 #include "fb/FbError.h"
 
 #include <QDir>
@@ -8,17 +9,6 @@
 #include <ibase.h>
 
 namespace {
-
-struct Texts
-{
-    const char *vietnamese;
-    const char *english;
-};
-
-QString pick(const Texts &texts, int interfaceLang)
-{
-    return QString::fromUtf8(interfaceLang == 0 ? texts.vietnamese : texts.english);
-}
 
 DatabaseFaultKind kindOf(const fb::FbError &error, const QString &path)
 {
@@ -41,15 +31,14 @@ DatabaseFaultKind kindOf(const fb::FbError &error, const QString &path)
     return DatabaseFaultKind::Other;
 }
 
-// "the dictionary database" and the like, to be put into a sentence.
-QString roleName(DatabaseRole role, int interfaceLang)
+const Wording &roleName(DatabaseRole role)
 {
     switch (role) {
-    case DatabaseRole::Canon: return pick({"tệp dữ liệu kinh văn", "the canon database"}, interfaceLang);
-    case DatabaseRole::Dictionary: return pick({"tệp từ điển", "the dictionary database"}, interfaceLang);
-    case DatabaseRole::Marks: return pick({"tệp ghi chép của bạn", "your marks database"}, interfaceLang);
+    case DatabaseRole::Canon: return SharedTexts::CanonDatabase;
+    case DatabaseRole::Dictionary: return SharedTexts::DictionaryDatabase;
+    case DatabaseRole::Marks: break;
     }
-    return {};
+    return SharedTexts::MarksDatabase;
 }
 
 QString capitalised(QString text)
@@ -59,105 +48,64 @@ QString capitalised(QString text)
     return text;
 }
 
-QString whatHappened(const DatabaseFault &fault, int lang)
+Wording capitalised(const Wording &wording)
 {
-    const QString name = roleName(fault.role, lang);
-    switch (fault.kind) {
-    case DatabaseFaultKind::Missing:
-        return pick({"Không tìm thấy %1:", "Kelmora cannot find %1:"}, lang).arg(name);
-    case DatabaseFaultKind::Damaged:
-        return capitalised(pick({"%1 bị hỏng, Kelmora không đọc được:", "%1 is damaged and cannot be read:"}, lang)
-                               .arg(name));
-    case DatabaseFaultKind::InUse:
-        return capitalised(pick({"%1 đang được một chương trình khác mở:", "%1 is open in another program:"}, lang)
-                               .arg(name));
-    case DatabaseFaultKind::NoAccess:
-        return pick({"Tài khoản của bạn không có quyền mở %1:", "Your account has no permission to open %1:"}, lang)
-            .arg(name);
-    case DatabaseFaultKind::Account:
-        return pick({"Tài khoản cơ sở dữ liệu trong tệp connection.conf không mở được %1:",
-                     "The database account in connection.conf cannot open %1:"},
-                    lang)
-            .arg(name);
-    case DatabaseFaultKind::ClientLibrary:
-        return pick({"Không tải được thư viện cơ sở dữ liệu libfbclient.so.2, nên không mở được %1:",
-                     "The database client library libfbclient.so.2 cannot be loaded, so Kelmora cannot open %1:"},
-                    lang)
-            .arg(name);
-    case DatabaseFaultKind::Other:
-        return pick({"Kelmora không dùng được %1:", "Kelmora could not use %1:"}, lang).arg(name);
-    }
-    return {};
+    return {capitalised(wording.vietnamese), capitalised(wording.english)};
 }
 
-QString whatToDo(const DatabaseFault &fault, int lang)
+Wording whatHappened(const DatabaseFault &fault)
+{
+    const Wording &name = roleName(fault.role);
+    switch (fault.kind) {
+    case DatabaseFaultKind::Missing: return SharedTexts::Missing.arg(name);
+    case DatabaseFaultKind::Damaged: return capitalised(SharedTexts::Damaged.arg(name));
+    case DatabaseFaultKind::InUse: return capitalised(SharedTexts::InUse.arg(name));
+    case DatabaseFaultKind::NoAccess: return SharedTexts::NoAccess.arg(name);
+    case DatabaseFaultKind::Account: return SharedTexts::AccountRefused.arg(name);
+    case DatabaseFaultKind::ClientLibrary: return SharedTexts::NoClientLibrary.arg(name);
+    case DatabaseFaultKind::Other: break;
+    }
+    return SharedTexts::NotUsable.arg(name);
+}
+
+const Wording &whatToDo(const DatabaseFault &fault)
 {
     const bool marks = fault.role == DatabaseRole::Marks;
     switch (fault.kind) {
-    case DatabaseFaultKind::Missing:
-        if (marks)
-            return pick({"Hãy chép bản sao lưu của tệp này về lại chỗ cũ, hoặc cài đặt lại Kelmora để có một tệp "
-                         "ghi chép mới (trống).",
-                         "Put your backup copy of this file back in its place, or reinstall Kelmora to get a new, "
-                         "empty one."},
-                        lang);
-        return pick({"Hãy cài đặt lại Kelmora.", "Reinstall Kelmora."}, lang);
-    case DatabaseFaultKind::Damaged:
-        if (marks)
-            return pick({"Kelmora để nguyên tệp này, không ghi gì vào đó. Hãy đóng Kelmora, giữ lại một bản sao của "
-                         "tệp rồi thay nó bằng bản sao lưu gần nhất.",
-                         "Kelmora leaves the file exactly as it is. Close Kelmora, keep a copy of the file and "
-                         "replace it with your latest backup."},
-                        lang);
-        return pick({"Hãy cài đặt lại Kelmora để có lại tệp nguyên vẹn.",
-                     "Reinstall Kelmora to get an intact copy of the file."},
-                    lang);
-    case DatabaseFaultKind::InUse:
-        return pick({"Hãy đóng chương trình đó rồi mở lại Kelmora.", "Close that program, then start Kelmora again."},
-                    lang);
-    case DatabaseFaultKind::NoAccess:
-        if (marks)
-            return pick({"Hãy cho tài khoản của bạn quyền đọc và ghi tệp này (bỏ chế độ chỉ đọc), rồi mở lại Kelmora.",
-                         "Allow your account to read and write this file (clear its read-only setting), then start "
-                         "Kelmora again."},
-                        lang);
-        return pick({"Hãy cho tài khoản của bạn quyền đọc tệp này, rồi mở lại Kelmora.",
-                     "Allow your account to read this file, then start Kelmora again."},
-                    lang);
-    case DatabaseFaultKind::Account:
-        return pick({"Hãy sửa tên người dùng và mật khẩu trong tệp connection.conf, hoặc cài đặt lại Kelmora.",
-                     "Correct the user name and password in connection.conf, or reinstall Kelmora."},
-                    lang);
-    case DatabaseFaultKind::ClientLibrary:
-        return pick({"Hãy cài đặt lại Kelmora.", "Reinstall Kelmora."}, lang);
-    case DatabaseFaultKind::Other:
-        return pick({"Hãy mở lại Kelmora; nếu lỗi vẫn còn, hãy cài đặt lại chương trình.",
-                     "Start Kelmora again; if the problem stays, reinstall it."},
-                    lang);
+    case DatabaseFaultKind::Missing: return marks ? SharedTexts::RestoreMarks : SharedTexts::Reinstall;
+    case DatabaseFaultKind::Damaged: return marks ? SharedTexts::ReplaceDamagedMarks : SharedTexts::ReinstallIntact;
+    case DatabaseFaultKind::InUse: return SharedTexts::CloseOtherProgram;
+    case DatabaseFaultKind::NoAccess: return marks ? SharedTexts::AllowReadWrite : SharedTexts::AllowRead;
+    case DatabaseFaultKind::Account: return SharedTexts::CorrectAccount;
+    case DatabaseFaultKind::ClientLibrary: return SharedTexts::Reinstall;
+    case DatabaseFaultKind::Other: break;
     }
-    return {};
+    return SharedTexts::StartAgain;
 }
 
-QString shortCause(const DatabaseFault &fault, int lang)
+Wording shortCause(const DatabaseFault &fault)
 {
     const QString file = QFileInfo(fault.path).fileName();
     switch (fault.kind) {
-    case DatabaseFaultKind::Missing: return pick({"không tìm thấy tệp %1", "%1 is missing"}, lang).arg(file);
-    case DatabaseFaultKind::Damaged: return pick({"tệp %1 bị hỏng", "%1 is damaged"}, lang).arg(file);
-    case DatabaseFaultKind::InUse:
-        return pick({"tệp %1 đang được chương trình khác mở", "%1 is open in another program"}, lang).arg(file);
-    case DatabaseFaultKind::NoAccess:
-        return pick({"không có quyền mở tệp %1", "no permission to open %1"}, lang).arg(file);
-    case DatabaseFaultKind::Account:
-        return pick({"tài khoản trong connection.conf không mở được tệp %1",
-                     "the account in connection.conf cannot open %1"},
-                    lang)
-            .arg(file);
-    case DatabaseFaultKind::ClientLibrary:
-        return pick({"không tải được thư viện cơ sở dữ liệu", "the database client library cannot be loaded"}, lang);
-    case DatabaseFaultKind::Other: return pick({"không dùng được tệp %1", "%1 cannot be used"}, lang).arg(file);
+    case DatabaseFaultKind::Missing: return SharedTexts::FileMissing.arg(file);
+    case DatabaseFaultKind::Damaged: return SharedTexts::FileDamaged.arg(file);
+    case DatabaseFaultKind::InUse: return SharedTexts::FileInUse.arg(file);
+    case DatabaseFaultKind::NoAccess: return SharedTexts::FileNoAccess.arg(file);
+    case DatabaseFaultKind::Account: return SharedTexts::FileAccountRefused.arg(file);
+    case DatabaseFaultKind::ClientLibrary: return SharedTexts::ClientLibraryMissing;
+    case DatabaseFaultKind::Other: break;
     }
-    return {};
+    return SharedTexts::FileNotUsable.arg(file);
+}
+
+const Wording &feature(DatabaseRole role)
+{
+    switch (role) {
+    case DatabaseRole::Canon: return SharedTexts::TextsUnreadable;
+    case DatabaseRole::Dictionary: return SharedTexts::DictionaryUnavailable;
+    case DatabaseRole::Marks: break;
+    }
+    return SharedTexts::MarksUnavailable;
 }
 
 } // namespace
@@ -177,25 +125,17 @@ DatabaseFault DatabaseFault::of(const std::exception &error, DatabaseRole role, 
     return fault;
 }
 
-QString DatabaseFault::message(int interfaceLang, const QString &consequence) const
+QString DatabaseFault::message(InterfaceLanguage language, const QString &consequence) const
 {
-    const int lang = interfaceLang == 0 ? 0 : 1;
-    QStringList lines{whatHappened(*this, lang), path, QString(), whatToDo(*this, lang)};
+    QStringList lines{whatHappened(*this).in(language), path, QString(), whatToDo(*this).in(language)};
     if (!consequence.isEmpty())
         lines << QString() << consequence;
     if (!detail.isEmpty() && kind != DatabaseFaultKind::Missing)
-        lines << QString() << pick({"Chi tiết: %1", "Details: %1"}, lang).arg(detail);
+        lines << QString() << SharedTexts::Details.in(language).arg(detail);
     return lines.join(QLatin1Char('\n'));
 }
 
-QString DatabaseFault::reason(int interfaceLang) const
+QString DatabaseFault::reason(InterfaceLanguage language) const
 {
-    const int lang = interfaceLang == 0 ? 0 : 1;
-    QString feature;
-    switch (role) {
-    case DatabaseRole::Canon: feature = pick({"Kinh văn không đọc được", "The texts cannot be read"}, lang); break;
-    case DatabaseRole::Dictionary: feature = pick({"Từ điển không dùng được", "The dictionary is not available"}, lang); break;
-    case DatabaseRole::Marks: feature = pick({"Ghi chép không dùng được", "Marks are not available"}, lang); break;
-    }
-    return feature + QStringLiteral(": ") + shortCause(*this, lang) + QLatin1Char('.');
+    return feature(role).in(language) + QStringLiteral(": ") + shortCause(*this).in(language) + QLatin1Char('.');
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InterfaceLanguage.h"
+
 #include <QString>
 
 #include <exception>
@@ -29,9 +31,8 @@ struct DatabaseFault
     static DatabaseFault of(const std::exception &error, DatabaseRole role, const QString &path);
 
     // Several lines: what happened to which file, what to do, what it means
-    // for the program (`consequence`, optional), the engine's text. Interface
-    // languages other than Vietnamese get the English text.
-    QString message(int interfaceLang, const QString &consequence = QString()) const;
+    // for the program (`consequence`, optional), the engine's text.
+    QString message(InterfaceLanguage language, const QString &consequence = QString()) const;
     // One line for a command that is disabled because of the fault.
-    QString reason(int interfaceLang) const;
+    QString reason(InterfaceLanguage language) const;
 };

@@ -1,5 +1,25 @@
 #pragma once
 
-// The language every window speaks, read and written on the UI thread:
-// 0 Vietnamese, 1 English, further: the language file's position in the list.
-inline int gInterfaceLang = 0;
+// The language the windows speak: its entry in the interface-language list,
+// as stored. Vietnamese is the built-in entry, English the shipped file; a
+// further entry is another language file.
+enum class InterfaceLanguage : int { Vietnamese = 0, English = 1 };
+
+constexpr int EntryOf(InterfaceLanguage language)
+{
+    return static_cast<int>(language);
+}
+
+constexpr InterfaceLanguage InterfaceLanguageAt(int entry)
+{
+    return static_cast<InterfaceLanguage>(entry);
+}
+
+// Whether the program's own texts exist in the language (the two it writes).
+constexpr bool HasOwnTexts(InterfaceLanguage language)
+{
+    return language == InterfaceLanguage::Vietnamese || language == InterfaceLanguage::English;
+}
+
+// The language every window speaks, read and written on the UI thread.
+inline InterfaceLanguage gInterfaceLang = InterfaceLanguage::Vietnamese;

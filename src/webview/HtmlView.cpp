@@ -2,7 +2,7 @@
 
 #include "HtmlPage.h"
 #include "HtmlSchemeHandler.h"
-#include "shared/InterfaceLanguage.h"
+#include "WebViewTexts.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -56,11 +56,6 @@ QString jsString(const QString &text)
 {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
-
-QString vietOrEnglish(const char *vietnamese, const char *english)
-{
-    return QString::fromUtf8(gInterfaceLang == 1 ? english : vietnamese);
 }
 
 // Inserted first so that the page's own rules still win over ours.
@@ -168,20 +163,20 @@ public:
         , m_view(view)
     {
         setObjectName(QStringLiteral("HtmlFindDialog"));
-        setWindowTitle(vietOrEnglish("Tìm", "Find"));
+        setWindowTitle(WebViewTexts::Find.in(gInterfaceLang));
         m_text->setObjectName(QStringLiteral("findText"));
         m_matchCase->setObjectName(QStringLiteral("matchCase"));
         m_ignoreDiacritics->setObjectName(QStringLiteral("ignoreDiacritics"));
         m_status->setObjectName(QStringLiteral("findStatus"));
-        auto *next = new QPushButton(vietOrEnglish("Tìm tiếp", "Find next"), this);
+        auto *next = new QPushButton(WebViewTexts::FindNext.in(gInterfaceLang), this);
         next->setObjectName(QStringLiteral("findNext"));
         next->setDefault(true);
-        auto *previous = new QPushButton(vietOrEnglish("Tìm ngược lại", "Find previous"), this);
+        auto *previous = new QPushButton(WebViewTexts::FindPrevious.in(gInterfaceLang), this);
         previous->setObjectName(QStringLiteral("findPrevious"));
-        auto *close = new QPushButton(vietOrEnglish("Đóng", "Close"), this);
+        auto *close = new QPushButton(WebViewTexts::Close.in(gInterfaceLang), this);
 
         auto *textRow = new QHBoxLayout;
-        textRow->addWidget(new QLabel(vietOrEnglish("Tìm:", "Find what:"), this));
+        textRow->addWidget(new QLabel(WebViewTexts::FindWhat.in(gInterfaceLang), this));
         textRow->addWidget(m_text, 1);
         auto *buttons = new QHBoxLayout;
         buttons->addWidget(m_matchCase);
@@ -214,7 +209,7 @@ private:
     void step(bool backward)
     {
         if (!m_view->find(m_text->text(), backward, m_matchCase->isChecked(), m_ignoreDiacritics->isChecked())) {
-            m_status->setText(vietOrEnglish("Không tìm thấy", "Not found"));
+            m_status->setText(WebViewTexts::NotFound.in(gInterfaceLang));
             return;
         }
         const FindInPage &find = m_view->finder();
@@ -223,9 +218,9 @@ private:
 
     HtmlView *m_view;
     QLineEdit *m_text = new QLineEdit(this);
-    QCheckBox *m_matchCase = new QCheckBox(vietOrEnglish("Phân biệt chữ hoa, chữ thường", "Match case"), this);
+    QCheckBox *m_matchCase = new QCheckBox(WebViewTexts::MatchCase.in(gInterfaceLang), this);
     // Words typed without their marks: "phat" finds "Phật", "sangha" finds "saṅgha".
-    QCheckBox *m_ignoreDiacritics = new QCheckBox(vietOrEnglish("Không phân biệt dấu", "Ignore diacritics"), this);
+    QCheckBox *m_ignoreDiacritics = new QCheckBox(WebViewTexts::IgnoreDiacritics.in(gInterfaceLang), this);
     QLabel *m_status = new QLabel(this);
 };
 

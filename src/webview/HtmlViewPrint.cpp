@@ -4,15 +4,15 @@
 #include "HtmlPage.h"
 #include "shared/Messages.h"
 #include "shared/WaitCursor.h"
-#include "shared/InterfaceLanguage.h"
+#include "WebViewTexts.h"
 #include "print/HtmlDocument.h"
 #include "print/PageStamp.h"
 #include "print/PdfOutput.h"
-#include "print/PrintMessages.h"
 #include "print/PrintPreviewWindow.h"
 #include "print/SaveAs.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
@@ -88,11 +88,11 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPag
                            std::function<void(const PdfResult &)> ready)
 {
     if (m_printing) {
-        ready({{}, PrintMessages::StillLayingOut(gInterfaceLang)});
+        ready({{}, WebViewTexts::StillLayingOut.in(gInterfaceLang)});
         return;
     }
     if (!waitForDocument()) {
-        ready({{}, PrintMessages::NotLoaded(gInterfaceLang)});
+        ready({{}, WebViewTexts::NotLoaded.in(gInterfaceLang)});
         return;
     }
     m_printing = true;
@@ -100,7 +100,7 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPag
                          .arg(jsStringLiteral(backgrounds ? BackgroundCss : NoBackgroundCss)));
     const QPageLayout layout = pdfLayout(printer().pageLayout());
     const qreal stampMargin = qMin(layout.margins(QPageLayout::Point).top(), layout.margins(QPageLayout::Point).bottom());
-    const int lang = gInterfaceLang;
+    const InterfaceLanguage lang = gInterfaceLang;
     const PageStamp stamp{title, lang, firstPageOnly};
     QPageRanges pages;
     if (firstPageOnly)
@@ -111,7 +111,7 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPag
             if (self)
                 self->m_printing = false;
             if (pdf.isEmpty())
-                ready({{}, PrintMessages::EngineMadeNoPdf(lang)});
+                ready({{}, WebViewTexts::EngineMadeNoPdf.in(lang)});
             else
                 ready(StampPages(pdf, stamp, stampMargin));
         },
@@ -135,7 +135,7 @@ PdfResult HtmlView::documentPdf(const QString &title, bool backgrounds)
         QTimer::singleShot(PrintWaitMs, &outcome->loop, &QEventLoop::quit);
         outcome->loop.exec();
     }
-    return outcome->result.value_or(PdfResult{{}, PrintMessages::TimedOut(gInterfaceLang)});
+    return outcome->result.value_or(PdfResult{{}, WebViewTexts::TimedOut.in(gInterfaceLang)});
 }
 
 QString HtmlView::printDocument(const QString &title)
@@ -143,7 +143,7 @@ QString HtmlView::printDocument(const QString &title)
     WaitCursor wait;
     const PdfResult result = documentPdf(title, m_printBackgrounds);
     if (!result.error.isEmpty())
-        return PrintMessages::LayoutFailed(result.error, gInterfaceLang);
+        return WebViewTexts::LayoutFailed.in(gInterfaceLang).arg(result.error);
     return PdfOutput::Print(result.pdf, printer(), gInterfaceLang);
 }
 
@@ -154,9 +154,8 @@ void HtmlView::printWithDialog(const QString &title)
     // The page count is known only once the pages are laid out.
     dialog.setMinMax(1, MaxChosenPage);
     auto *options = new QWidget;
-    options->setWindowTitle(gInterfaceLang == 1 ? QStringLiteral("Options") : QStringLiteral("Tùy chọn"));
-    auto *backgrounds = new QCheckBox(
-        gInterfaceLang == 1 ? QStringLiteral("Print background colours") : QStringLiteral("In màu nền"), options);
+    options->setWindowTitle(WebViewTexts::PrintOptions.in(gInterfaceLang));
+    auto *backgrounds = new QCheckBox(WebViewTexts::PrintBackgrounds.in(gInterfaceLang), options);
     backgrounds->setChecked(m_printBackgrounds);
     (new QVBoxLayout(options))->addWidget(backgrounds);
     dialog.setOptionTabs({options});
@@ -175,7 +174,7 @@ PrintPreviewWindow *HtmlView::printPreview(const QString &title)
         if (self)
             self->documentPdf(title, backgrounds, firstPageOnly, std::move(ready));
         else
-            ready({{}, PrintMessages::NotLoaded(gInterfaceLang)});
+            ready({{}, WebViewTexts::NotLoaded.in(gInterfaceLang)});
     };
     auto *preview = new PrintPreviewWindow(title, source, printer(), window());
     preview->setAttribute(Qt::WA_DeleteOnClose);
@@ -200,7 +199,7 @@ void HtmlView::savePdfWithDialog(const QString &title)
         result = documentPdf(title, m_printBackgrounds);
     }
     if (!result.error.isEmpty()) {
-        reportOnTop(this, PrintMessages::LayoutFailed(result.error, gInterfaceLang));
+        reportOnTop(this, WebViewTexts::LayoutFailed.in(gInterfaceLang).arg(result.error));
         return;
     }
     SaveAs::WithDialog(window(), title, SaveAs::Kind::Pdf, [&result] { return result.pdf; });
@@ -225,6 +224,6 @@ QString HtmlView::saveToFile(const QString &path, const QString &title) const
     QString failure;
     const QByteArray document = completeDocument(title, failure);
     if (!failure.isEmpty())
-        return PrintMessages::SaveFailed(path, failure, gInterfaceLang);
+        return WebViewTexts::SaveFailed.in(gInterfaceLang).arg(QDir::toNativeSeparators(path), failure);
     return PdfOutput::WriteFile(path, document, gInterfaceLang);
 }

@@ -63,7 +63,6 @@ private slots:
         timer.start();
         QCOMPARE(later.start(), SingleInstance::Start::NoAnswer);
         QVERIFY(timer.elapsed() < 6000);
-        QVERIFY(!SingleInstance::noAnswerMessage(0).isEmpty());
     }
 
     // A socket file nobody listens on, as a killed instance leaves it.

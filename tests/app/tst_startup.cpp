@@ -78,7 +78,7 @@ private slots:
             QVERIFY(frmVinayaDM && frmMain);
             QCOMPARE(frmMain->windowTitle(), QStringLiteral("Kelmora 1.1"));
             QVERIFY(frmVinayaDM->trVinaya->isActive());
-            QCOMPARE(gInterfaceLang, 0);
+            QCOMPARE(EntryOf(gInterfaceLang), 0);
             QCOMPARE(gFontName, QStringLiteral("Segoe UI"));
             QCOMPARE(frmVinayaDM->vLanguageSutta, 1);
             QCOMPARE(frmVinayaDM->vMarginWidth, 0);

@@ -111,7 +111,7 @@ void TstOptionsDialog::init()
 {
     m_registry = std::make_unique<TestRegistry>();
     m_settings = SettingsRecord();
-    gInterfaceLang = 0;
+    gInterfaceLang = InterfaceLanguage::Vietnamese;
     gFontName = QStringLiteral("Segoe UI");
 }
 
@@ -289,17 +289,18 @@ void TstOptionsDialog::captionsFollowTheInterfaceLanguage_data()
                              << QStringList{"Font name", "Background color", "Highlight color",
                                             "Open application with", "Dhammapada popup", "second/1",
                                             "Start with Windows"};
+    // A further language file translates designed texts only: composed ones are English.
     QTest::newRow("a language file") << 2
-                                     << QStringList{"Phông chữ", "Màu nền văn bản", "Màu kết quả tìm kiếm",
-                                                    "Mở ứng dụng theo", "Hiển thị Popup Pháp Cú", "phút/1 lần",
-                                                    "Khởi động cùng Windows"};
+                                     << QStringList{"Font name", "Background color", "Highlight color",
+                                                    "Open application with", "Dhammapada popup", "second/1",
+                                                    "Start with Windows"};
 }
 
 void TstOptionsDialog::captionsFollowTheInterfaceLanguage()
 {
     QFETCH(int, interfaceLang);
     QFETCH(QStringList, captions);
-    gInterfaceLang = interfaceLang;
+    gInterfaceLang = InterfaceLanguageAt(interfaceLang);
     TfrmOptions dialog(m_settings);
     dialog.show();
     const QStringList shown{dialog.lciFontName->text(),  dialog.lciBgColor->text(),
@@ -365,7 +366,7 @@ void TstOptionsDialog::fontNoteNamesTheFaceThatIsReallyUsed_data()
     QTest::addColumn<QString>("note");
     QTest::newRow("designed font, Vietnamese") << "Segoe UI" << 0 << "Hiển thị bằng phông Noto Sans";
     QTest::newRow("designed font, English") << "Segoe UI" << 1 << "Shown in Noto Sans";
-    QTest::newRow("third language") << "Segoe UI" << 2 << "";
+    QTest::newRow("third language") << "Segoe UI" << 2 << "Shown in Noto Sans";
     QTest::newRow("installed font") << "Noto Serif" << 0 << "";
 }
 
@@ -374,7 +375,7 @@ void TstOptionsDialog::fontNoteNamesTheFaceThatIsReallyUsed()
     QFETCH(QString, family);
     QFETCH(int, interfaceLang);
     QFETCH(QString, note);
-    QCOMPARE(FontUsedNote(family, interfaceLang), note);
+    QCOMPARE(FontUsedNote(family, InterfaceLanguageAt(interfaceLang)), note);
 }
 
 int main(int argc, char **argv)

@@ -146,9 +146,9 @@ void TstSkinLibrary::damagedLibraryIsRefusedWithItsLine()
         const QString english = QString::fromUtf8(error.what());
         QVERIFY2(english.contains(QStringLiteral("\"AllSkins.skinres\" is damaged")), qPrintable(english));
         QVERIFY2(english.contains(reason), qPrintable(english));
-        // Shown in the interface language, Vietnamese here.
-        QVERIFY2(error.text().startsWith(QStringLiteral("Thư viện giao diện \"AllSkins.skinres\" bị hỏng: dòng ")),
-                 qPrintable(error.text()));
+        const QString vietnamese = error.text(InterfaceLanguage::Vietnamese);
+        QVERIFY2(vietnamese.startsWith(QStringLiteral("Thư viện giao diện \"AllSkins.skinres\" bị hỏng: dòng ")),
+                 qPrintable(vietnamese));
     }
 }
 
@@ -160,11 +160,11 @@ void TstSkinLibrary::missingFileIsAnError()
         ListSkinNames(path);
         QFAIL("a missing library was read");
     } catch (const SkinLibraryError &error) {
-        QVERIFY2(error.text().startsWith(QStringLiteral("Không mở được thư viện giao diện")), qPrintable(error.text()));
-        QVERIFY(error.text().contains(path));
-        gInterfaceLang = 1;
-        QVERIFY2(error.text().startsWith(QStringLiteral("Cannot open the skin library")), qPrintable(error.text()));
-        gInterfaceLang = 0;
+        const QString vietnamese = error.text(InterfaceLanguage::Vietnamese);
+        QVERIFY2(vietnamese.startsWith(QStringLiteral("Không mở được thư viện giao diện")), qPrintable(vietnamese));
+        QVERIFY(vietnamese.contains(path));
+        const QString english = error.text(InterfaceLanguage::English);
+        QVERIFY2(english.startsWith(QStringLiteral("Cannot open the skin library")), qPrintable(english));
     }
 }
 

@@ -1,8 +1,11 @@
 #include "TestProgramFolder.h"
+#include "TestRegistry.h"
 #include "canon/CanonQueries.h"
+#include "canon/VinayaDM.h"
 #include "fb/FbConnection.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
+#include "settings/SettingsStore.h"
 
 #include <QTest>
 
@@ -41,6 +44,7 @@ private slots:
         m_tr = std::make_unique<fb::FbTransaction>(*m_db, QStringList{"write", "isc_tpb_nowait", "read_committed",
                                                                       "rec_version"});
         m_tr->start();
+        m_folder.writeConnectionSettings();
     }
 
     void mergesHeadingsAndUnits()
@@ -100,6 +104,28 @@ private slots:
             QVERIFY(rows.first().at(unit.columnIndex("CONTENT_VIC_VIE")).toByteArray().contains("Rājagaha"));
             QVERIFY(rows.first().at(unit.columnIndex("CONTENT_VIC_ENG")).isNull());
         }
+    }
+
+    // The settings store keeps the stored code; the module, which knows the
+    // languages, reads one that names none as the default.
+    void storedContentLanguage_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("read");
+        QTest::newRow("Pali") << 0 << 0;
+        QTest::newRow("English") << 2 << 2;
+        QTest::newRow("bilingual") << 10 << 10;
+        QTest::newRow("no language") << 3 << 1;
+    }
+    void storedContentLanguage()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, read);
+        const TestRegistry registry;
+        WriteLanguageSutta(stored);
+        TfrmVinayaDM canon;
+        QVERIFY(canon.open(m_folder.filePath("Kelmora")));
+        QCOMPARE(canon.vLanguageSutta, read);
     }
 };
 

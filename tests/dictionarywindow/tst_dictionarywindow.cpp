@@ -91,7 +91,7 @@ private slots:
         gDictionaryType = 0;
         gLastWord.clear();
         gMultiDictionary = false;
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
         gFontName = QStringLiteral("Times New Roman");
     }
 
@@ -123,7 +123,7 @@ private slots:
         QFETCH(bool, multi);
         QFETCH(QString, caption);
         QFETCH(QString, switchCaption);
-        gInterfaceLang = lang;
+        gInterfaceLang = InterfaceLanguageAt(lang);
         gMultiDictionary = multi;
         TfrmDictionary *window = open(7);
         QCOMPARE(window->vTypeDict, 7);

@@ -195,14 +195,14 @@ private slots:
         QTest::newRow("3 vi on") << 3 << 0 << true << "Pháp-Việt" << "-";
         QTest::newRow("4 en on") << 4 << 1 << true << "Vietnamese-French" << "-";
         QTest::newRow("1 vi on") << 1 << 0 << true << "Anh-Việt" << "+ Pāli";
-        QTest::newRow("2 other language on") << 2 << 2 << true << "" << "+ Pāli";
+        QTest::newRow("2 other language on") << 2 << 2 << true << "Vietnamese-English" << "+ Pāli";
         QTest::newRow("5 vi on") << 5 << 0 << true << "Pāli-Việt" << "+ Anh";
         QTest::newRow("6 en on") << 6 << 1 << true << "Vietnamese-Pāli" << "+ English";
         QTest::newRow("7 vi on") << 7 << 0 << true << "Anh-Pāli" << "+ Việt";
         QTest::newRow("8 en on") << 8 << 1 << true << "Pāli-English" << "+ Vietnamese";
         QTest::newRow("7 en off") << 7 << 1 << false << "English-Pāli" << "Multi Dictionary";
-        QTest::newRow("8 other language on") << 8 << 2 << true << "" << "-";
-        QTest::newRow("5 other language off") << 5 << 2 << false << "" << "-";
+        QTest::newRow("8 other language on") << 8 << 2 << true << "Pāli-English" << "+ Vietnamese";
+        QTest::newRow("5 other language off") << 5 << 2 << false << "Pāli-Vietnamese" << "Multi Dictionary";
         QTest::newRow("0 vi on") << 0 << 0 << true << "" << "-";
         QTest::newRow("0 vi off") << 0 << 0 << false << "" << "Hiển thị nhiều từ điển";
     }
@@ -213,7 +213,7 @@ private slots:
         QFETCH(bool, multi);
         QFETCH(QString, direction);
         QFETCH(QString, switchCaption);
-        const DirectionCaptions captions = DirectionCaption(code, lang, multi);
+        const DirectionCaptions captions = DirectionCaption(code, InterfaceLanguageAt(lang), multi);
         QCOMPARE(captions.direction, direction);
         QCOMPARE(captions.multiDictionarySwitch.value_or(QStringLiteral("-")), switchCaption);
     }

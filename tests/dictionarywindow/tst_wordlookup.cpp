@@ -60,7 +60,7 @@ private slots:
         gDictionaryType = 0;
         gLastWord.clear();
         gMultiDictionary = false;
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
         gFontName = QStringLiteral("Times New Roman");
     }
 
@@ -124,7 +124,7 @@ private slots:
 
     void offersTheBeginningInTheInterfaceLanguage()
     {
-        gInterfaceLang = 1;
+        gInterfaceLang = InterfaceLanguage::English;
         TfrmDictionary *window = open(5);
         window->SearchingText(QStringLiteral("āpattisamuṭṭhānānaṃ"));
         QCOMPARE(window->bsiDicts->text(), QStringLiteral("Pāli-Vietnamese"));

@@ -119,7 +119,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QList<int>, units);
-        frmMain->ViewSuttaName(1);
+        frmMain->ViewSuttaName(ContentLanguage::Vietnamese);
         auto *filter = frmMain->findChild<QLineEdit *>("edFilter");
         ModalCatcher catcher;
         filter->setText(typed);

@@ -235,7 +235,7 @@ private slots:
                 // The disabled command says why.
                 const std::optional<DatabaseFault> &why = isDictionary ? frmDictionaryDM->vFault : frmClientsDM->vFault;
                 QVERIFY(why);
-                QCOMPARE(disabled->toolTip(), why->reason(0));
+                QCOMPARE(disabled->toolTip(), why->reason(InterfaceLanguage::Vietnamese));
                 QVERIFY(disabled->toolTip().contains(database));
             }
         }

@@ -126,7 +126,7 @@ private slots:
             Session session;
             QVERIFY(session.start(program));
             const bool readsOptions = user && readable;
-            QCOMPARE(gInterfaceLang, readsOptions ? 1 : 0);
+            QCOMPARE(EntryOf(gInterfaceLang), readsOptions ? 1 : 0);
             QCOMPARE(gFontName, readsOptions ? QStringLiteral("DejaVu Sans") : QStringLiteral("Segoe UI"));
             QCOMPARE(frmVinayaDM->vLanguageSutta, readsOptions ? 0 : 1);
             QCOMPARE(frmVinayaDM->vLastVinaya, readsOptions ? 3 : 1);

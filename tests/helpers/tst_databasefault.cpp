@@ -54,11 +54,11 @@ private slots:
         const DatabaseFault fault =
             DatabaseFault::of(fb::FbError("engine text", codes), DatabaseRole::Dictionary, path);
         QCOMPARE(fault.kind, kind);
-        QVERIFY(fault.message(0).contains(QDir::toNativeSeparators(path)));
-        QVERIFY(fault.message(1).contains(QDir::toNativeSeparators(path)));
-        QCOMPARE(fault.message(0).contains("Chi tiết: engine text"), kind != DatabaseFaultKind::Missing);
-        QVERIFY(fault.reason(0).startsWith("Từ điển không dùng được: "));
-        QVERIFY(fault.reason(1).startsWith("The dictionary is not available: "));
+        QVERIFY(fault.message(InterfaceLanguage::Vietnamese).contains(QDir::toNativeSeparators(path)));
+        QVERIFY(fault.message(InterfaceLanguage::English).contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(fault.message(InterfaceLanguage::Vietnamese).contains("Chi tiết: engine text"), kind != DatabaseFaultKind::Missing);
+        QVERIFY(fault.reason(InterfaceLanguage::Vietnamese).startsWith("Từ điển không dùng được: "));
+        QVERIFY(fault.reason(InterfaceLanguage::English).startsWith("The dictionary is not available: "));
     }
 
     void clientLibrary()
@@ -66,7 +66,7 @@ private slots:
         const DatabaseFault fault = DatabaseFault::of(fb::ClientLibraryError("no library"), DatabaseRole::Canon,
                                                       m_dir.filePath("VINAYA.FDB"));
         QCOMPARE(fault.kind, DatabaseFaultKind::ClientLibrary);
-        QVERIFY(fault.message(0).contains("libfbclient.so.2"));
+        QVERIFY(fault.message(InterfaceLanguage::Vietnamese).contains("libfbclient.so.2"));
     }
 
     // Advice fits the file: marks are the reader's own and come from a backup.
@@ -74,11 +74,11 @@ private slots:
     {
         const fb::FbError damage("engine text", {isc_db_corrupt});
         const QString path = existingFile();
-        QVERIFY(DatabaseFault::of(damage, DatabaseRole::Marks, path).message(0).contains("bản sao lưu"));
-        QVERIFY(DatabaseFault::of(damage, DatabaseRole::Canon, path).message(0).contains("cài đặt lại Kelmora"));
+        QVERIFY(DatabaseFault::of(damage, DatabaseRole::Marks, path).message(InterfaceLanguage::Vietnamese).contains("bản sao lưu"));
+        QVERIFY(DatabaseFault::of(damage, DatabaseRole::Canon, path).message(InterfaceLanguage::Vietnamese).contains("cài đặt lại Kelmora"));
         // Other interface languages read the English text rather than nothing.
-        QCOMPARE(DatabaseFault::of(damage, DatabaseRole::Canon, path).message(3),
-                 DatabaseFault::of(damage, DatabaseRole::Canon, path).message(1));
+        QCOMPARE(DatabaseFault::of(damage, DatabaseRole::Canon, path).message(InterfaceLanguageAt(3)),
+                 DatabaseFault::of(damage, DatabaseRole::Canon, path).message(InterfaceLanguage::English));
     }
 };
 

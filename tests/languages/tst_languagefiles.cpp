@@ -84,8 +84,8 @@ private slots:
         } catch (const LanguageFileError &error) {
             const QString english = QString::fromUtf8(error.what());
             QVERIFY2(english.contains("Broken.lng") && english.contains(reason), qPrintable(english));
-            // Shown in the interface language, Vietnamese here.
-            QVERIFY2(error.text().startsWith("Tập tin ngôn ngữ \"Broken.lng\""), qPrintable(error.text()));
+            const QString vietnamese = error.text(InterfaceLanguage::Vietnamese);
+            QVERIFY2(vietnamese.startsWith("Tập tin ngôn ngữ \"Broken.lng\""), qPrintable(vietnamese));
         }
     }
 

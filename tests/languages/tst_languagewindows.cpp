@@ -148,7 +148,7 @@ private slots:
     void init()
     {
         gAppPath = m_folder.path();
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
         gDictionaryType = 0;
         m_canon->vOpenSutta = 3;
         m_canon->vLanguageSutta = 1;
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(marksTitleCaption(), QStringLiteral("Tiêu đề"));
 
         languageList().setCurrentIndex(1);
-        QCOMPARE(gInterfaceLang, 1);
+        QCOMPARE(EntryOf(gInterfaceLang), 1);
         QCOMPARE(marksTitleCaption(), QStringLiteral("Title"));
         QCOMPARE(storedInterfaceLang(), 1);
         QVERIFY(tree().isColumnHidden(VietnameseTitleColumn));
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(search->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Passage with the words"));
 
         languageList().setCurrentIndex(0);
-        QCOMPARE(gInterfaceLang, 0);
+        QCOMPARE(EntryOf(gInterfaceLang), 0);
         QCOMPARE(storedInterfaceLang(), 0);
         QVERIFY(!tree().isColumnHidden(VietnameseTitleColumn));
         QVERIFY(tree().isColumnHidden(PaliTitleColumn));
@@ -275,13 +275,13 @@ private slots:
             QVERIFY2(report.texts().first().contains("dòng 4"), qPrintable(report.texts().first()));
         }
         QCOMPARE(languageList().currentIndex(), 0);
-        QCOMPARE(gInterfaceLang, 0);
+        QCOMPARE(EntryOf(gInterfaceLang), 0);
         QCOMPARE(storedInterfaceLang(), 0);
         QCOMPARE(mainAction("acExit"), QStringLiteral("Thoát"));
         QCOMPARE(LanguageManager::instance().currentLanguageId(), LanguageManager::Vietnamese);
     }
 
-    void thirdLanguageLeavesIgnoredAndComposedTextsAlone()
+    void thirdLanguageTranslatesDesignedTextsAndComposesEnglish()
     {
         installEnglish();
         const QByteArray third = "LANGID=%1\n"
@@ -304,7 +304,7 @@ private slots:
         openMain();
         QCOMPARE(languageList().count(), 4);
         languageList().setCurrentIndex(2);
-        QCOMPARE(gInterfaceLang, 2);
+        QCOMPARE(EntryOf(gInterfaceLang), 2);
         QCOMPARE(storedInterfaceLang(), 2);
         QCOMPARE(mainAction("acExit"), QStringLiteral("Beenden"));
         QCOMPARE(mainAction("acOption"), QStringLiteral("Tùy chọn  "));
@@ -313,14 +313,16 @@ private slots:
         options.show();
         QCOMPARE(options.windowTitle(), QStringLiteral("Optionen"));
         QCOMPARE(options.pcOptions->tabText(0), QStringLiteral("Anzeige"));
-        QCOMPARE(options.lciFontName->text(), QStringLiteral("Phông chữ"));
-        QCOMPARE(options.cbStartWin->text(), QStringLiteral("Khởi động cùng Windows"));
+        // The file's layout captions are ignored; the composed texts are English.
+        QCOMPARE(options.lciFontName->text(), QStringLiteral("Font name"));
+        QCOMPARE(options.cbStartWin->text(), QStringLiteral("Start with Windows"));
         auto &editor = open<TfrmFocusEdit>(*m_clients, m_folder.filePath("tmpfocus.html"));
-        QCOMPARE(editor.findChild<QLabel *>("lbName")->text(), QStringLiteral("Tiêu đề"));
+        editor.show();
+        QCOMPARE(editor.findChild<QLabel *>("lbName")->text(), QStringLiteral("Title"));
 
         ModalCatcher answer(QMessageBox::No);
         m_main->findChild<QAction *>("acExit")->trigger();
-        QCOMPARE(answer.texts(), QStringList{QString()});
+        QCOMPARE(answer.texts(), QStringList{QStringLiteral("Are you sure you wish to quit Kelmora?")});
     }
 
     void storedNumberAtStartUp_data()
@@ -339,12 +341,12 @@ private slots:
         QFETCH(int, selected);
         QFETCH(QString, exit);
         installEnglish();
-        gInterfaceLang = stored;
+        gInterfaceLang = InterfaceLanguageAt(stored);
         openMain(false);
         QCOMPARE(languageList().currentIndex(), stored <= 1 ? stored : -1);
         m_main->show();
         QCOMPARE(languageList().currentIndex(), selected);
-        QCOMPARE(gInterfaceLang, selected);
+        QCOMPARE(EntryOf(gInterfaceLang), selected);
         QCOMPARE(storedInterfaceLang(), selected);
         QCOMPARE(mainAction("acExit"), exit);
         QCOMPARE(tree().isColumnHidden(PaliTitleColumn), selected == 0);

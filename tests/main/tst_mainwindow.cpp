@@ -125,7 +125,7 @@ private slots:
         m_dm->vMarginWidth = 0;
         m_dm->vBgColor = 0x00FFFFFF;
         m_dm->vHighlightColor = Colors::Yellow;
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
         gFontName = "Segoe UI";
         gDictionaryType = 1;
         QFile::remove(m_registry.filePath("hkcu.reg"));
@@ -191,7 +191,7 @@ private slots:
         QFETCH(int, titleLang);
         QFETCH(QList<int>, units);
         TfrmMain &main = openMain();
-        main.ViewSuttaName(titleLang);
+        main.ViewSuttaName(ContentLanguageOf(titleLang));
         auto *filter = child<QLineEdit>("edFilter");
         filter->setFocus();
         filter->setText(typed);
@@ -229,7 +229,7 @@ private slots:
     void upAndDownFollowTheShownRowsWithoutReload()
     {
         TfrmMain &main = openMain();
-        main.ViewSuttaName(0);
+        main.ViewSuttaName(ContentLanguage::Pali);
         auto *filter = child<QLineEdit>("edFilter");
         auto *tree = child<QTreeView>("tlTreeSutas");
         filter->setText("Dutiya");
@@ -348,7 +348,7 @@ private slots:
         QFETCH(int, interfaceLang);
         QFETCH(QString, line);
         m_dm->vLanguageSutta = contentLang;
-        gInterfaceLang = interfaceLang;
+        gInterfaceLang = InterfaceLanguageAt(interfaceLang);
         TfrmMain &main = openMain(false);
         QVERIFY(main.LocateVinaya(idVic));
         QCOMPARE(bodyText().trimmed(), line);
@@ -548,7 +548,7 @@ private slots:
         WriteLastVinaya(77);
         TfrmMain &main = openMain();
         // The first show sets the interface language from the language list.
-        gInterfaceLang = interfaceLang;
+        gInterfaceLang = InterfaceLanguageAt(interfaceLang);
         main.LocateVinaya(select);
         ModalCatcher answer(yes ? QMessageBox::Yes : QMessageBox::No);
         QCOMPARE(main.close(), yes);

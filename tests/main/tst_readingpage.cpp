@@ -49,7 +49,7 @@ private slots:
         QFETCH(int, margin);
         QFETCH(QString, font);
         QFETCH(QByteArray, page);
-        QCOMPARE(ReadingPage::UnitPage(stored, lang, margin, font), page);
+        QCOMPARE(ReadingPage::UnitPage(stored, ContentLanguageOf(lang), margin, font), page);
     }
 
     void hostStyleSheet()
@@ -65,17 +65,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("unit, vietnamese") << 4 << 0 << QStringLiteral("Chưa có dữ liệu...");
         QTest::newRow("unit, english") << 4 << 1 << QStringLiteral("No data to display...");
-        QTest::newRow("unit, third language") << 4 << 2 << QString();
+        QTest::newRow("unit, third language") << 4 << 2 << QStringLiteral("No data to display...");
         QTest::newRow("heading, vietnamese") << 1003 << 0 << QStringLiteral("Chương");
         QTest::newRow("heading, english") << 1003 << 1 << QStringLiteral("Chapter");
-        QTest::newRow("heading, third language") << 1003 << 2 << QString();
+        QTest::newRow("heading, third language") << 1003 << 2 << QStringLiteral("Chapter");
     }
     void emptyPageMessage()
     {
         QFETCH(int, idVic);
         QFETCH(int, interfaceLang);
         QFETCH(QString, message);
-        QCOMPARE(ReadingPage::EmptyPageMessage(idVic, "Chương", "Chapter", interfaceLang), message);
+        QCOMPARE(ReadingPage::EmptyPageMessage(idVic, "Chương", "Chapter", InterfaceLanguageAt(interfaceLang)), message);
     }
 
     void emptyPageIsACentredDarkRedLine()
@@ -130,7 +130,7 @@ private slots:
     {
         QFETCH(int, contentLang);
         QFETCH(int, direction);
-        QCOMPARE(DictionaryHandOff::DirectionFor(contentLang, 3), direction);
+        QCOMPARE(DictionaryDirectionFor(ContentLanguageOf(contentLang), 3), direction);
     }
 };
 

@@ -52,7 +52,7 @@ class TestMarksStore : public QObject
 private slots:
     void init()
     {
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
         m_folder = std::make_unique<TestProgramFolder>();
         PrepareMarksFolder(*m_folder);
         UserDb db(*m_folder);
@@ -201,7 +201,7 @@ private slots:
         QTest::newRow("English title") << 1 << 2 << "The chapter" << "(Majjhima Zariri - The chapter)";
         QTest::newRow("other collection") << 0 << 4 << QString() << "(Tương Ưng Bộ - Chương Verañja)";
         QTest::newRow("unknown collection") << 0 << 7 << QString() << "Chương Verañja)";
-        QTest::newRow("other interface language") << 2 << 6 << QString() << QString();
+        QTest::newRow("other interface language") << 2 << 6 << QString() << "(Vinaya - Verañjakaṇḍaṃ)";
     }
     void unitLabel()
     {
@@ -209,7 +209,7 @@ private slots:
         QFETCH(int, collection);
         QFETCH(QString, eng);
         QFETCH(QString, label);
-        QCOMPARE(MarkFields::UnitLabel(lang, collection, "Chương Verañja", "Verañjakaṇḍaṃ", eng), label);
+        QCOMPARE(MarkFields::UnitLabel(InterfaceLanguageAt(lang), collection, "Chương Verañja", "Verañjakaṇḍaṃ", eng), label);
     }
 
     void unitListScriptComesFromTheCanon()

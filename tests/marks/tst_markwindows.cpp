@@ -127,7 +127,7 @@ private slots:
 
     void init()
     {
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
         {
             UserDb clean(m_folder);
             clean.exec("delete from SUTTA_TEXT_FOCUS");
@@ -548,13 +548,13 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("Vietnamese") << 0 << QStringList{"Hệ thống dữ liệu chưa sẵn sàng!"};
         QTest::newRow("English") << 1 << QStringList{"Client database is not open!"};
-        QTest::newRow("other") << 2 << QStringList{};
+        QTest::newRow("other") << 2 << QStringList{"Client database is not open!"};
     }
     void commandWithoutUserDatabaseSaysSo()
     {
         QFETCH(int, lang);
         QFETCH(QStringList, texts);
-        gInterfaceLang = lang;
+        gInterfaceLang = InterfaceLanguageAt(lang);
         m_clients->vIsOKClients = false;
         RegisterFocusHighlight(m_main->windows(), m_main->marksHost());
         ModalCatcher boxes;

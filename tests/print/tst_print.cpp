@@ -32,7 +32,7 @@ QByteArray longUnitPage()
     QFile stored(qEnvironmentVariable("KELMORA_CORPUS_DIR") + QStringLiteral("/canon/units/2101.pli-vie.html"));
     if (!stored.open(QIODevice::ReadOnly))
         return {};
-    return ReadingPage::UnitPage(stored.readAll(), ReadingPage::PaliVietnamese, 0, QStringLiteral("Noto Sans"));
+    return ReadingPage::UnitPage(stored.readAll(), ContentLanguage::PaliVietnamese, 0, QStringLiteral("Noto Sans"));
 }
 
 // The text of every page, as a PDF reader extracts it.
@@ -113,7 +113,7 @@ private:
 
 void TstPrint::init()
 {
-    gInterfaceLang = 0;
+    gInterfaceLang = InterfaceLanguage::Vietnamese;
     m_view = std::make_unique<HtmlView>();
     m_view->resize(900, 700);
 }
@@ -121,7 +121,7 @@ void TstPrint::init()
 void TstPrint::cleanup()
 {
     m_view.reset();
-    gInterfaceLang = 0;
+    gInterfaceLang = InterfaceLanguage::Vietnamese;
 }
 
 void TstPrint::show(const QByteArray &html)
@@ -161,8 +161,8 @@ void TstPrint::emptyUnitPrintsItsPageInTheInterfaceLanguage()
 {
     QFETCH(int, interfaceLang);
     QFETCH(QString, footer);
-    gInterfaceLang = interfaceLang;
-    const QString message = ReadingPage::EmptyPageMessage(101, {}, {}, interfaceLang);
+    gInterfaceLang = InterfaceLanguageAt(interfaceLang);
+    const QString message = ReadingPage::EmptyPageMessage(101, {}, {}, InterfaceLanguageAt(interfaceLang));
     show(ReadingPage::EmptyPage(message));
     const PdfResult result = m_view->documentPdf(QStringLiteral("Điều Pārājika thứ nhất"));
     QCOMPARE(result.error, QString());
@@ -221,13 +221,13 @@ void TstPrint::printerFailureIsReported()
     QPrinter unwritable;
     unwritable.setOutputFormat(QPrinter::PdfFormat);
     unwritable.setOutputFileName(QStringLiteral("/proc/kelmora/printed.pdf"));
-    QVERIFY(PdfOutput::Print(pdf, unwritable, 0).contains(QStringLiteral("Không ghi được vào thư mục")));
-    QVERIFY(PdfOutput::Print(pdf, unwritable, 1).contains(QStringLiteral("cannot be written to")));
+    QVERIFY(PdfOutput::Print(pdf, unwritable, InterfaceLanguage::Vietnamese).contains(QStringLiteral("Không ghi được vào thư mục")));
+    QVERIFY(PdfOutput::Print(pdf, unwritable, InterfaceLanguage::English).contains(QStringLiteral("cannot be written to")));
     // A device that cannot start printing.
     QPrinter broken;
     broken.setOutputFormat(QPrinter::PdfFormat);
     broken.setOutputFileName(QString());
-    QCOMPARE(PdfOutput::Print(pdf, broken, 1), QStringLiteral("The printer reported an error; the text was not printed."));
+    QCOMPARE(PdfOutput::Print(pdf, broken, InterfaceLanguage::English), QStringLiteral("The printer reported an error; the text was not printed."));
 }
 
 void TstPrint::previewOfALongUnitTwiceKeepsMemoryBounded()

@@ -121,7 +121,7 @@ class TestSearchSutas : public QObject
     {
         frmVinayaDM = m_dm.get();
         frmVinayaDM->vLanguageSutta = 1;
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
     }
 
 private slots:
@@ -265,10 +265,10 @@ private slots:
     // a change of content language.
     void foldsTheUnitsWhileIdle()
     {
-        QTRY_VERIFY(m_window->foldedCanon()->held(1));
-        QCOMPARE(m_window->foldedCanon()->held(1)->units.size(), 4);
+        QTRY_VERIFY(m_window->foldedCanon()->held(ContentLanguage::Vietnamese));
+        QCOMPARE(m_window->foldedCanon()->held(ContentLanguage::Vietnamese)->units.size(), 4);
         frmVinayaDM->vLanguageSutta = 0;
-        QTRY_VERIFY(m_window->foldedCanon()->held(0));
+        QTRY_VERIFY(m_window->foldedCanon()->held(ContentLanguage::Pali));
     }
 
     void titleColumnFollowsTheContentLanguage_data()
@@ -301,14 +301,14 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("Vietnamese") << 0 << "Kết quả tìm kiếm: 0 bài, 0 lần trong bản Việt";
         QTest::newRow("English") << 1 << "Result: 0 units, 0 hits in the Vietnamese text";
-        QTest::newRow("other keeps the label") << 2 << "Kết quả tìm kiếm: 1 bài, 1 lần trong bản Việt";
+        QTest::newRow("other language") << 2 << "Result: 0 units, 0 hits in the Vietnamese text";
     }
     void noResultStillHighlightsAndCountsZero()
     {
         QFETCH(int, interfaceLang);
         QFETCH(QString, label);
         search(*m_window, "sāvatthī");
-        gInterfaceLang = interfaceLang;
+        gInterfaceLang = InterfaceLanguageAt(interfaceLang);
         search(*m_window, "nowhere at all");
         QCOMPARE(m_window->mdSearchResult->rowCount(), 0);
         QVERIFY(m_window->mdSearchResult->isActive());

@@ -46,9 +46,9 @@ struct OpenCanon
             m_canon = freshCanon();
         return m_canon;
     }
-    QVector<SutasHit> search(const QString &text, int contentLang, Diacritics diacritics = Diacritics::Keep)
+    QVector<SutasHit> search(const QString &text, ContentLanguage language, Diacritics diacritics = Diacritics::Keep)
     {
-        return SearchNow(canon(), text, contentLang, diacritics).hits;
+        return SearchNow(canon(), text, language, diacritics).hits;
     }
 
 private:
@@ -81,10 +81,10 @@ QList<int> countsOf(const QVector<SutasHit> &hits)
     return counts;
 }
 
-SearchOutcome scanned(const std::shared_ptr<FoldedCanon> &canon, const SearchQuery &query, int contentLang,
+SearchOutcome scanned(const std::shared_ptr<FoldedCanon> &canon, const SearchQuery &query, ContentLanguage language,
                       const SearchScope &scope = {})
 {
-    SutasScanner scanner(canon, SearchRequest{query, contentLang, Diacritics::Keep, scope});
+    SutasScanner scanner(canon, SearchRequest{query, language, Diacritics::Keep, scope});
     return scanner.scan();
 }
 
@@ -201,17 +201,17 @@ private slots:
     // in what a search finds; each language is folded once.
     void unitsFoldedAheadGiveTheSameResults()
     {
-        const QList<int> expected = idsOf(SearchNow(m_sample->freshCanon(), "thế tôn", 1).hits);
+        const QList<int> expected = idsOf(SearchNow(m_sample->freshCanon(), "thế tôn", ContentLanguage::Vietnamese).hits);
         QCOMPARE(expected, (QList<int>{1, 2, 3, 4}));
         const std::shared_ptr<FoldedCanon> ahead = m_sample->freshCanon();
-        ahead->prepare(0);
-        ahead->prepare(1);
-        QCOMPARE(idsOf(SearchNow(ahead, "thế tôn", 1).hits), expected);
-        const std::shared_ptr<const FoldedLanguage> vietnamese = ahead->held(1);
+        ahead->prepare(ContentLanguage::Pali);
+        ahead->prepare(ContentLanguage::Vietnamese);
+        QCOMPARE(idsOf(SearchNow(ahead, "thế tôn", ContentLanguage::Vietnamese).hits), expected);
+        const std::shared_ptr<const FoldedLanguage> vietnamese = ahead->held(ContentLanguage::Vietnamese);
         QVERIFY(vietnamese);
-        QVERIFY(ahead->language(0));
-        SearchNow(ahead, "thế tôn", 1);
-        QCOMPARE(ahead->held(1), vietnamese);
+        QVERIFY(ahead->language(ContentLanguage::Pali));
+        SearchNow(ahead, "thế tôn", ContentLanguage::Vietnamese);
+        QCOMPARE(ahead->held(ContentLanguage::Vietnamese), vietnamese);
         // Under twice the stored text: its markup is not held.
         QVERIFY(vietnamese->heldBytes() < 2 * vietnamese->storedBytes);
     }
@@ -263,8 +263,8 @@ private slots:
                              {4, "D", "D", {{"vie", "<p>tăng chúng</p>"}}}});
         OpenCanon canon;
         QVERIFY(canon.open(corpus.path()));
-        QCOMPARE(idsOf(canon.search("tăng chúng", 1)), (QList<int>{2, 4}));
-        const QVector<SutasHit> hits = canon.search("tăng chúng", 1, Diacritics::Ignore);
+        QCOMPARE(idsOf(canon.search("tăng chúng", ContentLanguage::Vietnamese)), (QList<int>{2, 4}));
+        const QVector<SutasHit> hits = canon.search("tăng chúng", ContentLanguage::Vietnamese, Diacritics::Ignore);
         QCOMPARE(idsOf(hits), (QList<int>{2, 4, 1, 3}));
         QCOMPARE(hits.at(0).hitCount, 2);
         QVERIFY(hits.at(1).exact && !hits.at(2).exact);
@@ -287,12 +287,12 @@ private slots:
         QFETCH(int, contentLang);
         QFETCH(QString, searchText);
         QFETCH(QList<int>, found);
-        QCOMPARE(idsOf(m_sample->search(searchText, contentLang)), found);
+        QCOMPARE(idsOf(m_sample->search(searchText, ContentLanguageOf(contentLang))), found);
     }
 
     void fillsTheRowFromTheUnit()
     {
-        const QVector<SutasHit> hits = m_sample->search("kūṭāgāra", 1);
+        const QVector<SutasHit> hits = m_sample->search("kūṭāgāra", ContentLanguage::Vietnamese);
         QCOMPARE(hits.size(), 1);
         QCOMPARE(hits.first().idVit, 2);
         QCOMPARE(hits.first().idVic, 2);
@@ -325,7 +325,7 @@ private slots:
         QFETCH(QString, searchText);
         QFETCH(QList<int>, found);
         QFETCH(QString, sample);
-        const QVector<SutasHit> hits = m_edges->search(searchText, contentLang);
+        const QVector<SutasHit> hits = m_edges->search(searchText, ContentLanguageOf(contentLang));
         QCOMPARE(idsOf(hits), found);
         if (!hits.isEmpty()) {
             QCOMPARE(hits.first().sampleText, sample);
@@ -341,12 +341,12 @@ private slots:
         OpenCanon canon;
         QVERIFY(canon.open(corpus.path()));
         StoreRawContent(canon.dm, 2, "CONTENT_VIC_VIE", QByteArray("<p>\xC3\x28 dhamma</p>"));
-        const SearchOutcome outcome = SearchNow(canon.canon(), "dhamma", 1);
+        const SearchOutcome outcome = SearchNow(canon.canon(), "dhamma", ContentLanguage::Vietnamese);
         QCOMPARE(idsOf(outcome.hits), (QList<int>{1, 3}));
         QCOMPARE(outcome.unitsExamined, 3);
         QCOMPARE(outcome.unitsFailed, 1);
         // The next scan runs as usual.
-        QCOMPARE(idsOf(canon.search("dhamma", 1)), (QList<int>{1, 3}));
+        QCOMPARE(idsOf(canon.search("dhamma", ContentLanguage::Vietnamese)), (QList<int>{1, 3}));
     }
 
     void readsTheTypedQuery_data()
@@ -421,7 +421,7 @@ private slots:
         QFETCH(int, nearWords);
         QFETCH(QList<int>, found);
         QFETCH(QList<int>, counts);
-        const SearchOutcome outcome = scanned(m_patterns->canon(), SearchQuery::Parse(typed, nearWords), 0);
+        const SearchOutcome outcome = scanned(m_patterns->canon(), SearchQuery::Parse(typed, nearWords), ContentLanguage::Pali);
         QCOMPARE(idsOf(outcome.hits), found);
         QCOMPARE(countsOf(outcome.hits), counts);
     }
@@ -429,7 +429,7 @@ private slots:
     // What the reading pane highlights: the text each hit covers.
     void tellsTheTextsTheHitsCover()
     {
-        const std::shared_ptr<const FoldedLanguage> pali = m_patterns->canon()->language(0);
+        const std::shared_ptr<const FoldedLanguage> pali = m_patterns->canon()->language(ContentLanguage::Pali);
         const auto textOf = [&](int idVic) -> const FoldedText & {
             return std::find_if(pali->units.cbegin(), pali->units.cend(),
                                 [idVic](const FoldedLanguage::Unit &unit) { return unit.idVic == idVic; })
@@ -440,7 +440,7 @@ private slots:
         QCOMPARE(SutasMatcher(SearchQuery::Parse("saṅgh* bhikkhu", 2), Diacritics::Keep).hitTexts(textOf(10)),
                  QStringList{"bhikkhu saṅghaṃ"});
         // The Pali terms of a Vietnamese one: each found anywhere, as plain text is.
-        const SearchOutcome anyOf = scanned(m_patterns->canon(), SearchQuery::AnyOf({"bhikkhun", "saṅghaṃ"}), 0);
+        const SearchOutcome anyOf = scanned(m_patterns->canon(), SearchQuery::AnyOf({"bhikkhun", "saṅghaṃ"}), ContentLanguage::Pali);
         QCOMPARE(idsOf(anyOf.hits), (QList<int>{10, 11}));
         QCOMPARE(countsOf(anyOf.hits), (QList<int>{1, 2}));
     }
@@ -459,14 +459,14 @@ private slots:
     {
         QFETCH(SearchScope, scope);
         QFETCH(QList<int>, found);
-        QCOMPARE(idsOf(scanned(m_patterns->canon(), SearchQuery::Parse("bhikkh*"), 0, scope).hits), found);
+        QCOMPARE(idsOf(scanned(m_patterns->canon(), SearchQuery::Parse("bhikkh*"), ContentLanguage::Pali, scope).hits), found);
     }
 
     // Books and chapters in the tree's order, each result in one group, the groups adding up.
     void groupsResultsByBookAndChapter()
     {
         const std::shared_ptr<FoldedCanon> canon = m_patterns->canon();
-        const SearchOutcome every = scanned(canon, SearchQuery::AnyOf({"bhikkh", "saṅgh", "kāraṇā"}), 0);
+        const SearchOutcome every = scanned(canon, SearchQuery::AnyOf({"bhikkh", "saṅgh", "kāraṇā"}), ContentLanguage::Pali);
         const QVector<ResultGroup> books = GroupResults(every.hits, *canon->outline());
         QCOMPARE(books.size(), 2);
         QCOMPARE(books.at(0).titles.vie, QStringLiteral("Bộ A"));
@@ -494,8 +494,8 @@ private slots:
     {
         SearchRunner runner(m_patterns->freshCanon());
         QSignalSpy finished(&runner, &SearchRunner::finished);
-        const int first = runner.start(SearchRequest{SearchQuery::Parse("bhikkh*"), 0, Diacritics::Keep, {}}, 10);
-        const int second = runner.start(SearchRequest{SearchQuery::Parse("saṅgh*"), 0, Diacritics::Keep, {}}, 10);
+        const int first = runner.start(SearchRequest{SearchQuery::Parse("bhikkh*"), ContentLanguage::Pali, Diacritics::Keep, {}}, 10);
+        const int second = runner.start(SearchRequest{SearchQuery::Parse("saṅgh*"), ContentLanguage::Pali, Diacritics::Keep, {}}, 10);
         QVERIFY(second != first);
         QVERIFY(finished.wait());
         QCoreApplication::sendPostedEvents(&runner);
@@ -506,7 +506,7 @@ private slots:
         // A scan told to stop before it starts finds nothing.
         std::stop_source stopped;
         stopped.request_stop();
-        SutasScanner scanner(m_patterns->canon(), SearchRequest{SearchQuery::Parse("bhikkh*"), 0, Diacritics::Keep, {}});
+        SutasScanner scanner(m_patterns->canon(), SearchRequest{SearchQuery::Parse("bhikkh*"), ContentLanguage::Pali, Diacritics::Keep, {}});
         const SearchOutcome outcome = scanner.scan(stopped.get_token());
         QVERIFY(outcome.stopped);
         QVERIFY(outcome.hits.isEmpty());

@@ -30,7 +30,7 @@ struct Outcome
     int lastVinaya = 1;
     bool popupActive = true;
     int popupTime = 30;
-    int interfaceLang = 0;
+    InterfaceLanguage interfaceLang = InterfaceLanguage::Vietnamese;
     QString fontName = QStringLiteral("Segoe UI");
     ColorValue bgColor = 0xFF000005;
     ColorValue highlightColor = 0x0000FFFF;
@@ -44,7 +44,7 @@ struct Outcome
     {
         return QStringLiteral("open %1, last %2, popup %3/%4, lang %5, font '%6', bg %7, hl %8, word '%9', "
                               "content %10, margin %11, dictionary %12, multi %13")
-            .arg(openSutta).arg(lastVinaya).arg(popupActive).arg(popupTime).arg(interfaceLang).arg(fontName)
+            .arg(openSutta).arg(lastVinaya).arg(popupActive).arg(popupTime).arg(EntryOf(interfaceLang)).arg(fontName)
             .arg(bgColor, 8, 16, QLatin1Char('0')).arg(highlightColor, 8, 16, QLatin1Char('0')).arg(lastWord)
             .arg(languageSutta).arg(marginWidth).arg(dictionary).arg(multiDictionary);
     }
@@ -72,7 +72,7 @@ Stored everyValue()
 
 Outcome everyValueRead()
 {
-    return {2, 345, false, 45, 1, "Times New Roman", 0x00123456, 0x0000FF00, "dhamma", 10, 3, 5, false};
+    return {2, 345, false, 45, InterfaceLanguage::English, "Times New Roman", 0x00123456, 0x0000FF00, "dhamma", 10, 3, 5, false};
 }
 
 // The settings file the program writes, with every value of everyValue().
@@ -138,7 +138,7 @@ const QMap<QString, std::function<void(int)>> &writers()
 {
     static const QMap<QString, std::function<void(int)>> table{
         {"LastVinaya", WriteLastVinaya},
-        {"InterfaceLang", WriteInterfaceLang},
+        {"InterfaceLang", [](int entry) { WriteInterfaceLang(InterfaceLanguageAt(entry)); }},
         {"LanguageSutta", WriteLanguageSutta},
         {"MarginWidth", WriteMarginWidth},
         {"GlobalActiveStyle", [](int style) { gActiveStyle = style; WirteActiveStyle(); }},
@@ -187,7 +187,7 @@ private slots:
         RegistryStore::setFilePath(RegistryRoot::CurrentUser, m_dir->filePath("user/HKEY_CURRENT_USER.reg"));
         RegistryStore::setFilePath(RegistryRoot::LocalMachine, m_dir->filePath("etc/HKEY_LOCAL_MACHINE.reg"));
         Autostart::setFilePath(autostartFile());
-        gInterfaceLang = 0;
+        gInterfaceLang = InterfaceLanguage::Vietnamese;
         gFontName.clear();
         gLastWord.clear();
         gDictionaryType = 0;
@@ -229,7 +229,7 @@ private slots:
         QTest::newRow("empty key") << true << Stored() << Outcome();
         QTest::newRow("every value") << true << all << read;
         Outcome english;
-        english.interfaceLang = 1;
+        english.interfaceLang = InterfaceLanguage::English;
         QTest::newRow("dialog never confirmed") << true << Stored{integer(SettingName::InterfaceLang, 1)} << english;
         Outcome fresh;
         fresh.lastVinaya = 57;
@@ -276,13 +276,14 @@ private slots:
         QTest::newRow("PopupTime a week") << true << replaced(all, integer(SettingName::PopupTime, 10080))
                                           << readWith([](Outcome &o) { o.popupTime = 240; });
         QTest::newRow("InterfaceLang negative") << true << replaced(all, integer(SettingName::InterfaceLang, -1))
-                                                << readWith([](Outcome &o) { o.interfaceLang = 0; });
+                                                << readWith([](Outcome &o) { o.interfaceLang = InterfaceLanguage::Vietnamese; });
         QTest::newRow("InterfaceLang of a third file") << true << replaced(all, integer(SettingName::InterfaceLang, 2))
-                                                       << readWith([](Outcome &o) { o.interfaceLang = 2; });
+                                                       << readWith([](Outcome &o) { o.interfaceLang = InterfaceLanguageAt(2); });
         QTest::newRow("LanguageSutta English") << true << replaced(all, integer(SettingName::LanguageSutta, 2))
                                                << readWith([](Outcome &o) { o.languageSutta = 2; });
+        // The canon module, which knows the codes, reads an unknown one as the default.
         QTest::newRow("LanguageSutta unknown") << true << replaced(all, integer(SettingName::LanguageSutta, 3))
-                                               << readWith([](Outcome &o) { o.languageSutta = 1; });
+                                               << readWith([](Outcome &o) { o.languageSutta = 3; });
         QTest::newRow("MarginWidth beyond") << true << replaced(all, integer(SettingName::MarginWidth, 9))
                                             << readWith([](Outcome &o) { o.marginWidth = 3; });
         QTest::newRow("MarginWidth negative") << true << replaced(all, integer(SettingName::MarginWidth, -2))

@@ -1,5 +1,7 @@
 #include "PageStamp.h"
 
+#include "webview/WebViewTexts.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -54,7 +56,7 @@ QByteArray stampPages(const std::vector<QSizeF> &sizes, const PageStamp &stamp, 
         const QString title = QFontMetricsF(font).elidedText(stamp.title, Qt::ElideMiddle, header.width());
         painter.drawText(header, Qt::AlignHCenter | Qt::AlignBottom, title);
         painter.drawText(footer, Qt::AlignHCenter | Qt::AlignTop,
-                         PageNumberText(i + 1, stamp.countUnknown ? 0 : count, stamp.interfaceLang));
+                         PageNumberText(i + 1, stamp.countUnknown ? 0 : count, stamp.language));
     }
     painter.end();
     return buffer.data();
@@ -72,13 +74,11 @@ QByteArray written(QPDF &document)
 
 } // namespace
 
-QString PageNumberText(int page, int pageCount, int interfaceLang)
+QString PageNumberText(int page, int pageCount, InterfaceLanguage language)
 {
     if (pageCount <= 0)
-        return (interfaceLang == 1 ? QStringLiteral("Page %1") : QStringLiteral("Trang %1")).arg(page);
-    if (interfaceLang == 1)
-        return QStringLiteral("Page %1 of %2").arg(page).arg(pageCount);
-    return QStringLiteral("Trang %1 / %2").arg(page).arg(pageCount);
+        return WebViewTexts::PageNumber.in(language).arg(page);
+    return WebViewTexts::PageNumberOfCount.in(language).arg(page).arg(pageCount);
 }
 
 PdfResult KeepPages(const QByteArray &pdf, int first, int last)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/InterfaceLanguage.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -7,14 +9,14 @@
 struct PageStamp
 {
     QString title;
-    int interfaceLang = 0;
+    InterfaceLanguage language = InterfaceLanguage::Vietnamese;
     // Only the first pages of a longer document: their count is not known yet.
     bool countUnknown = false;
 };
 
 // "Trang 3 / 26", or "Page 3 of 26" in the English interface; "Trang 3" or
 // "Page 3" while the count is unknown (pageCount 0).
-QString PageNumberText(int page, int pageCount, int interfaceLang);
+QString PageNumberText(int page, int pageCount, InterfaceLanguage language);
 
 struct PdfResult
 {

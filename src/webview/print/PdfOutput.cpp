@@ -1,9 +1,10 @@
 #include "PdfOutput.h"
 
 #include "PageStamp.h"
-#include "PrintMessages.h"
+#include "webview/WebViewTexts.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfDocument>
@@ -29,18 +30,18 @@ std::pair<int, int> chosenPages(const QPrinter &printer, int count)
     return {qMax(1, printer.fromPage()), qMin(count, printer.toPage() > 0 ? printer.toPage() : count)};
 }
 
-QString writePdfFile(const QByteArray &pdf, QPrinter &printer, int interfaceLang)
+QString writePdfFile(const QByteArray &pdf, QPrinter &printer, InterfaceLanguage language)
 {
     if (printer.printRange() != QPrinter::PageRange)
-        return WriteFile(printer.outputFileName(), pdf, interfaceLang);
+        return WriteFile(printer.outputFileName(), pdf, language);
     const auto [first, last] = chosenPages(printer, std::numeric_limits<int>::max());
     const PdfResult chosen = KeepPages(pdf, first, last);
     if (!chosen.error.isEmpty())
-        return PrintMessages::LayoutFailed(chosen.error, interfaceLang);
-    return WriteFile(printer.outputFileName(), chosen.pdf, interfaceLang);
+        return WebViewTexts::LayoutFailed.in(language).arg(chosen.error);
+    return WriteFile(printer.outputFileName(), chosen.pdf, language);
 }
 
-QString drawPages(const QByteArray &pdf, QPrinter &printer, int interfaceLang)
+QString drawPages(const QByteArray &pdf, QPrinter &printer, InterfaceLanguage language)
 {
     QBuffer buffer;
     buffer.setData(pdf);
@@ -48,51 +49,51 @@ QString drawPages(const QByteArray &pdf, QPrinter &printer, int interfaceLang)
     QPdfDocument document;
     document.load(&buffer);
     if (document.status() != QPdfDocument::Status::Ready)
-        return PrintMessages::LayoutFailed(PrintMessages::EngineMadeNoPdf(interfaceLang), interfaceLang);
+        return WebViewTexts::LayoutFailed.arg(WebViewTexts::EngineMadeNoPdf).in(language);
 
     const auto [first, last] = chosenPages(printer, document.pageCount());
     // The PDF's pages already hold their margins.
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer))
-        return PrintMessages::PrinterFailed(interfaceLang);
+        return WebViewTexts::PrinterFailed.in(language);
     const int dpi = qMin(printer.resolution(), MaxRenderDpi);
     for (int page = first; page <= last; ++page) {
         if (page > first && !printer.newPage())
-            return PrintMessages::PrinterFailed(interfaceLang);
+            return WebViewTexts::PrinterFailed.in(language);
         const QSize pixels = (document.pagePointSize(page - 1) * dpi / 72.0).toSize();
         const QImage image = document.render(page - 1, pixels);
         painter.drawImage(printer.paperRect(QPrinter::DevicePixel), image);
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
-        return PrintMessages::PrinterFailed(interfaceLang);
+        return WebViewTexts::PrinterFailed.in(language);
     return {};
 }
 
 } // namespace
 
-QString Print(const QByteArray &pdf, QPrinter &printer, int interfaceLang)
+QString Print(const QByteArray &pdf, QPrinter &printer, InterfaceLanguage language)
 {
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        return writePdfFile(pdf, printer, interfaceLang);
-    return drawPages(pdf, printer, interfaceLang);
+        return writePdfFile(pdf, printer, language);
+    return drawPages(pdf, printer, language);
 }
 
-QString WriteFile(const QString &path, const QByteArray &bytes, int interfaceLang)
+QString WriteFile(const QString &path, const QByteArray &bytes, InterfaceLanguage language)
 {
     // Unbuffered: a short write (a full disk) shows here, where a buffered
     // one would be cut short silently when the file is committed.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return PrintMessages::FolderNotWritable(QFileInfo(path).absolutePath(), interfaceLang);
+        return WebViewTexts::FolderNotWritable.in(language).arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
     const qint64 written = file.write(bytes);
     if (written != bytes.size()) {
         const QString reason = written < 0 ? file.errorString()
                                            : QStringLiteral("%1 / %2 bytes").arg(written).arg(bytes.size());
-        return PrintMessages::SaveFailed(path, reason, interfaceLang);
+        return WebViewTexts::SaveFailed.in(language).arg(QDir::toNativeSeparators(path), reason);
     }
     if (!file.commit())
-        return PrintMessages::SaveFailed(path, file.errorString(), interfaceLang);
+        return WebViewTexts::SaveFailed.in(language).arg(QDir::toNativeSeparators(path), file.errorString());
     return {};
 }
 

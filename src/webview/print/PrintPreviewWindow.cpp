@@ -2,10 +2,9 @@
 
 #include "PdfOutput.h"
 #include "PdfPagesView.h"
-#include "PrintMessages.h"
 #include "SaveAs.h"
 #include "shared/WaitCursor.h"
-#include "shared/InterfaceLanguage.h"
+#include "webview/WebViewTexts.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -24,11 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString choose(int interfaceLang, const char *vietnamese, const char *english)
-{
-    return QString::fromUtf8(interfaceLang == 1 ? english : vietnamese);
-}
 
 QToolButton *makeButton(QWidget *parent, const char *name, const QString &text, const QIcon &icon)
 {
@@ -56,17 +50,17 @@ PrintPreviewWindow::PrintPreviewWindow(const QString &title, PdfSource source, Q
     , m_title(title)
     , m_source(std::move(source))
     , m_printer(printer)
-    , m_interfaceLang(gInterfaceLang)
+    , m_language(gInterfaceLang)
 {
     setObjectName(QStringLiteral("PrintPreviewWindow"));
-    const QString caption = choose(m_interfaceLang, "Xem trước khi in", "Print preview");
+    const QString caption = WebViewTexts::PrintPreview.in(m_language);
     setWindowTitle(title.isEmpty() ? caption : caption + QStringLiteral(" - ") + title);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
 
     auto *bar = new QWidget(this);
     buildToolBar(bar);
-    m_status = new QLabel(PrintMessages::Preparing(m_interfaceLang), this);
+    m_status = new QLabel(WebViewTexts::Preparing.in(m_language), this);
     m_status->setObjectName(QStringLiteral("previewStatus"));
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setWordWrap(true);
@@ -101,10 +95,10 @@ PrintPreviewWindow::~PrintPreviewWindow()
 
 void PrintPreviewWindow::buildToolBar(QWidget *bar)
 {
-    const int lang = m_interfaceLang;
-    m_previous = makeButton(bar, "previewPrevious", choose(lang, "Trang trước", "Previous page"),
+    const InterfaceLanguage lang = m_language;
+    m_previous = makeButton(bar, "previewPrevious", WebViewTexts::PreviousPage.in(lang),
                             themed("go-previous", QStyle::SP_ArrowBack, this));
-    m_next = makeButton(bar, "previewNext", choose(lang, "Trang sau", "Next page"),
+    m_next = makeButton(bar, "previewNext", WebViewTexts::NextPage.in(lang),
                         themed("go-next", QStyle::SP_ArrowForward, this));
     m_pageNumber = new QSpinBox(bar);
     m_pageNumber->setObjectName(QStringLiteral("previewPageNumber"));
@@ -112,23 +106,23 @@ void PrintPreviewWindow::buildToolBar(QWidget *bar)
     m_pageNumber->setAlignment(Qt::AlignRight);
     m_pageNumber->setMinimumWidth(m_pageNumber->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 24);
     m_pageCount = new QLabel(bar);
-    m_zoomOut = makeButton(bar, "previewZoomOut", choose(lang, "Thu nhỏ", "Zoom out"),
+    m_zoomOut = makeButton(bar, "previewZoomOut", WebViewTexts::ZoomOut.in(lang),
                            QIcon::fromTheme(QStringLiteral("zoom-out")));
-    m_zoomIn = makeButton(bar, "previewZoomIn", choose(lang, "Phóng to", "Zoom in"),
+    m_zoomIn = makeButton(bar, "previewZoomIn", WebViewTexts::ZoomIn.in(lang),
                           QIcon::fromTheme(QStringLiteral("zoom-in")));
     m_zoomLabel = new QLabel(bar);
     m_zoomLabel->setMinimumWidth(m_zoomLabel->fontMetrics().horizontalAdvance(QStringLiteral("0000%")));
-    m_fitWidth = makeButton(bar, "previewFitWidth", choose(lang, "Vừa chiều rộng", "Fit width"),
+    m_fitWidth = makeButton(bar, "previewFitWidth", WebViewTexts::FitWidth.in(lang),
                             QIcon::fromTheme(QStringLiteral("zoom-fit-width")));
     m_fitWidth->setCheckable(true);
     m_fitWidth->setChecked(true);
-    m_backgrounds = new QCheckBox(choose(lang, "In màu nền", "Print background colours"), bar);
+    m_backgrounds = new QCheckBox(WebViewTexts::PrintBackgrounds.in(lang), bar);
     m_backgrounds->setObjectName(QStringLiteral("previewBackgrounds"));
-    m_print = makeButton(bar, "previewPrint", choose(lang, "In...", "Print..."),
+    m_print = makeButton(bar, "previewPrint", WebViewTexts::Print.in(lang),
                          themed("document-print", QStyle::SP_DriveFDIcon, this));
-    m_savePdf = makeButton(bar, "previewSavePdf", choose(lang, "Lưu thành PDF...", "Save as PDF..."),
+    m_savePdf = makeButton(bar, "previewSavePdf", WebViewTexts::SaveAsPdf.in(lang),
                            themed("document-save-as", QStyle::SP_DialogSaveButton, this));
-    auto *close = makeButton(bar, "previewClose", choose(lang, "Đóng", "Close"),
+    auto *close = makeButton(bar, "previewClose", WebViewTexts::Close.in(lang),
                              themed("window-close", QStyle::SP_DialogCloseButton, this));
 
     auto *row = new QHBoxLayout(bar);
@@ -202,7 +196,7 @@ void PrintPreviewWindow::showPdf(const PdfResult &result, bool complete)
     m_buffer.reset();
     m_pdf = result.pdf;
     if (!result.error.isEmpty() || m_pdf.isEmpty()) {
-        m_status->setText(PrintMessages::LayoutFailed(result.error, m_interfaceLang));
+        m_status->setText(WebViewTexts::LayoutFailed.in(m_language).arg(result.error));
         m_stack->setCurrentWidget(m_status);
     } else {
         m_buffer = std::make_unique<QBuffer>(&m_pdf);
@@ -257,7 +251,7 @@ void PrintPreviewWindow::printPages()
     QString failure;
     {
         WaitCursor wait;
-        failure = PdfOutput::Print(m_pdf, m_printer, m_interfaceLang);
+        failure = PdfOutput::Print(m_pdf, m_printer, m_language);
     }
     if (!failure.isEmpty())
         QMessageBox::warning(this, windowTitle(), failure);

@@ -56,7 +56,7 @@ private:
     QString m_title;
     PdfSource m_source;
     QPrinter &m_printer;
-    int m_interfaceLang = 0;
+    InterfaceLanguage m_language;
     QByteArray m_pdf;
     std::unique_ptr<QBuffer> m_buffer;
     QPdfDocument *m_document = nullptr;

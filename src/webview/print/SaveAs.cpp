@@ -1,7 +1,7 @@
 #include "SaveAs.h"
 
 #include "PdfOutput.h"
-#include "shared/InterfaceLanguage.h"
+#include "webview/WebViewTexts.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -25,9 +25,7 @@ QString filterOf(Kind kind)
 
 QString captionOf(Kind kind)
 {
-    if (kind == Kind::Pdf)
-        return gInterfaceLang == 1 ? QStringLiteral("Save as PDF...") : QStringLiteral("Lưu thành PDF...");
-    return gInterfaceLang == 1 ? QStringLiteral("Save as...") : QStringLiteral("Lưu thành tập tin...");
+    return (kind == Kind::Pdf ? WebViewTexts::SaveAsPdf : WebViewTexts::SaveAs).in(gInterfaceLang);
 }
 
 QString documentsFolder()

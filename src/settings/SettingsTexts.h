@@ -1,0 +1,81 @@
+#pragma once
+
+#include "shared/Wording.h"
+
+// The texts the settings, the options dialog, the language files and the skin
+// library compose themselves.
+namespace SettingsTexts {
+
+// Language files and the skin library that cannot be read; %3 (or a text
+// without a number) says what is wrong with the line.
+inline const Wording LanguageFileNotUtf8{QStringLiteral("Tập tin ngôn ngữ \"%1\" không phải văn bản UTF-8."),
+    QStringLiteral("The language file \"%1\" is not UTF-8 text.")};
+inline const Wording LanguageFileUnreadable{QStringLiteral("Không mở được tập tin ngôn ngữ \"%1\": %2."),
+    QStringLiteral("Cannot open the language file \"%1\": %2.")};
+inline const Wording LanguageFileDamaged{QStringLiteral("Tập tin ngôn ngữ \"%1\" bị hỏng: dòng %2: %3."),
+    QStringLiteral("The language file \"%1\" is damaged: line %2: %3.")};
+inline const Wording WindowNameUnclosed{QStringLiteral("tên cửa sổ thiếu dấu đóng ngoặc"),
+    QStringLiteral("the window name has no closing bracket")};
+inline const Wording WindowNameEmpty{QStringLiteral("tên cửa sổ để trống"),
+    QStringLiteral("the window name is empty")};
+inline const Wording NoEqualsSign{QStringLiteral("thiếu dấu \"=\" giữa khóa và văn bản"),
+    QStringLiteral("no \"=\" between key and text")};
+inline const Wording KeyEmpty{QStringLiteral("khóa để trống"),
+    QStringLiteral("the key is empty")};
+inline const Wording LangIdInvalid{QStringLiteral("LANGID không phải mã ngôn ngữ"),
+    QStringLiteral("LANGID is not a language identifier")};
+inline const Wording LanguageFileUnwritable{QStringLiteral("Không ghi được tập tin ngôn ngữ \"%1\": %2."),
+    QStringLiteral("Cannot write the language file \"%1\": %2.")};
+inline const Wording NotASkinLibrary{QStringLiteral("không phải thư viện giao diện (dòng đầu phải là \"%1\")"),
+    QStringLiteral("not a skin library (the first line must be \"%1\")")};
+inline const Wording SkinLibraryDamaged{QStringLiteral("Thư viện giao diện \"%1\" bị hỏng: dòng %2: %3."),
+    QStringLiteral("The skin library \"%1\" is damaged: line %2: %3.")};
+inline const Wording IndentOutsideStyleSheet{QStringLiteral("một dòng thụt lề nằm ngoài bảng kiểu"),
+    QStringLiteral("an indented line outside a style sheet")};
+inline const Wording LineBeforeFirstSkin{QStringLiteral("một dòng đứng trước giao diện đầu tiên"),
+    QStringLiteral("a line before the first skin")};
+inline const Wording SkinNameUnclosed{QStringLiteral("tên giao diện thiếu dấu đóng ngoặc"),
+    QStringLiteral("a skin name without its closing bracket")};
+inline const Wording SkinNameEmpty{QStringLiteral("giao diện không có tên"),
+    QStringLiteral("a skin without a name")};
+inline const Wording SkinNameTwice{QStringLiteral("tên giao diện \"%1\" bị trùng"),
+    QStringLiteral("a second skin named \"%1\"")};
+inline const Wording SecondStyleSheet{QStringLiteral("giao diện \"%1\" có hai bảng kiểu"),
+    QStringLiteral("a second style sheet in skin \"%1\"")};
+inline const Wording ColorLineExpected{QStringLiteral("cần có dạng \"Role = #rrggbb\""),
+    QStringLiteral("expected \"Role = #rrggbb\"")};
+inline const Wording UnknownColorGroup{QStringLiteral("không có nhóm màu \"%1\""),
+    QStringLiteral("unknown colour group \"%1\"")};
+inline const Wording UnknownColorRole{QStringLiteral("không có vai trò màu \"%1\""),
+    QStringLiteral("unknown colour role \"%1\"")};
+inline const Wording SkinLacksRole{QStringLiteral("giao diện \"%1\" thiếu %2"),
+    QStringLiteral("skin \"%1\" lacks %2")};
+inline const Wording SkinLibraryUnreadable{QStringLiteral("Không mở được thư viện giao diện \"%1\": %2."),
+    QStringLiteral("Cannot open the skin library \"%1\": %2.")};
+inline const Wording SkinLibraryUnwritable{QStringLiteral("Không ghi được thư viện giao diện \"%1\": %2."),
+    QStringLiteral("Cannot write the skin library \"%1\": %2.")};
+inline const Wording KeyBeforeFirstWindow{QStringLiteral("\"%1\" đứng trước cửa sổ đầu tiên"),
+    QStringLiteral("\"%1\" stands before the first window")};
+inline const Wording ColorGivenTwice{QStringLiteral("\"%1\" được ghi hai lần"),
+    QStringLiteral("\"%1\" is given twice")};
+inline const Wording NotAColor{QStringLiteral("\"%1\" không phải màu dạng #rrggbb"),
+    QStringLiteral("\"%1\" is not a colour of the form #rrggbb")};
+
+// After damaged lines of the settings file were skipped.
+inline const Wording DamagedSettingsSkipped{QStringLiteral("Một số dòng hỏng trong tệp thiết lập đã được bỏ qua."),
+    QStringLiteral("Some damaged lines of the settings file were skipped.")};
+inline const Wording DamagedSettingsKept{
+    QStringLiteral("Một số dòng hỏng trong tệp thiết lập đã được bỏ qua; bản gốc được giữ lại."),
+    QStringLiteral("Some damaged lines of the settings file were skipped; the original is kept.")};
+
+// The options dialog's layout captions, and the family a chosen font is shown in.
+inline const Wording FontName{QStringLiteral("Phông chữ"), QStringLiteral("Font name")};
+inline const Wording BgColor{QStringLiteral("Màu nền văn bản"), QStringLiteral("Background color")};
+inline const Wording HighlightColor{QStringLiteral("Màu kết quả tìm kiếm"), QStringLiteral("Highlight color")};
+inline const Wording OpenSutta{QStringLiteral("Mở ứng dụng theo"), QStringLiteral("Open application with")};
+inline const Wording PopupActive{QStringLiteral("Hiển thị popup Pháp Cú"), QStringLiteral("Dhammapada popup")};
+inline const Wording PopupTime{QStringLiteral("phút/1 lần"), QStringLiteral("second/1")};
+inline const Wording StartWin{QStringLiteral("Khởi động cùng Windows"), QStringLiteral("Start with Windows")};
+inline const Wording FontUsed{QStringLiteral("Hiển thị bằng phông %1"), QStringLiteral("Shown in %1")};
+
+} // namespace SettingsTexts

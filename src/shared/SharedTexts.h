@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Wording.h"
+
+// The texts the shared helpers compose themselves: what went wrong with a
+// database, told the way the reader needs it.
+namespace SharedTexts {
+
+// The databases, to be put into a sentence.
+inline const Wording CanonDatabase{QStringLiteral("tệp dữ liệu kinh văn"), QStringLiteral("the canon database")};
+inline const Wording DictionaryDatabase{QStringLiteral("tệp từ điển"), QStringLiteral("the dictionary database")};
+inline const Wording MarksDatabase{QStringLiteral("tệp ghi chép của bạn"), QStringLiteral("your marks database")};
+
+// What happened to the database %1.
+inline const Wording Missing{QStringLiteral("Không tìm thấy %1:"), QStringLiteral("Kelmora cannot find %1:")};
+inline const Wording Damaged{QStringLiteral("%1 bị hỏng, Kelmora không đọc được:"),
+                             QStringLiteral("%1 is damaged and cannot be read:")};
+inline const Wording InUse{QStringLiteral("%1 đang được một chương trình khác mở:"),
+                           QStringLiteral("%1 is open in another program:")};
+inline const Wording NoAccess{QStringLiteral("Tài khoản của bạn không có quyền mở %1:"),
+                              QStringLiteral("Your account has no permission to open %1:")};
+inline const Wording AccountRefused{QStringLiteral("Tài khoản cơ sở dữ liệu trong tệp connection.conf không mở được %1:"),
+                                    QStringLiteral("The database account in connection.conf cannot open %1:")};
+inline const Wording NoClientLibrary{
+    QStringLiteral("Không tải được thư viện cơ sở dữ liệu libfbclient.so.2, nên không mở được %1:"),
+    QStringLiteral("The database client library libfbclient.so.2 cannot be loaded, so Kelmora cannot open %1:")};
+inline const Wording NotUsable{QStringLiteral("Kelmora không dùng được %1:"), QStringLiteral("Kelmora could not use %1:")};
+
+// What to do about it.
+inline const Wording RestoreMarks{
+    QStringLiteral("Hãy chép bản sao lưu của tệp này về lại chỗ cũ, hoặc cài đặt lại Kelmora để có một tệp "
+                   "ghi chép mới (trống)."),
+    QStringLiteral("Put your backup copy of this file back in its place, or reinstall Kelmora to get a new, "
+                   "empty one.")};
+inline const Wording Reinstall{QStringLiteral("Hãy cài đặt lại Kelmora."), QStringLiteral("Reinstall Kelmora.")};
+inline const Wording ReplaceDamagedMarks{
+    QStringLiteral("Kelmora để nguyên tệp này, không ghi gì vào đó. Hãy đóng Kelmora, giữ lại một bản sao của "
+                   "tệp rồi thay nó bằng bản sao lưu gần nhất."),
+    QStringLiteral("Kelmora leaves the file exactly as it is. Close Kelmora, keep a copy of the file and "
+                   "replace it with your latest backup.")};
+inline const Wording ReinstallIntact{QStringLiteral("Hãy cài đặt lại Kelmora để có lại tệp nguyên vẹn."),
+                                     QStringLiteral("Reinstall Kelmora to get an intact copy of the file.")};
+inline const Wording CloseOtherProgram{QStringLiteral("Hãy đóng chương trình đó rồi mở lại Kelmora."),
+                                       QStringLiteral("Close that program, then start Kelmora again.")};
+inline const Wording AllowReadWrite{
+    QStringLiteral("Hãy cho tài khoản của bạn quyền đọc và ghi tệp này (bỏ chế độ chỉ đọc), rồi mở lại Kelmora."),
+    QStringLiteral("Allow your account to read and write this file (clear its read-only setting), then start "
+                   "Kelmora again.")};
+inline const Wording AllowRead{QStringLiteral("Hãy cho tài khoản của bạn quyền đọc tệp này, rồi mở lại Kelmora."),
+                               QStringLiteral("Allow your account to read this file, then start Kelmora again.")};
+inline const Wording CorrectAccount{
+    QStringLiteral("Hãy sửa tên người dùng và mật khẩu trong tệp connection.conf, hoặc cài đặt lại Kelmora."),
+    QStringLiteral("Correct the user name and password in connection.conf, or reinstall Kelmora.")};
+inline const Wording StartAgain{QStringLiteral("Hãy mở lại Kelmora; nếu lỗi vẫn còn, hãy cài đặt lại chương trình."),
+                                QStringLiteral("Start Kelmora again; if the problem stays, reinstall it.")};
+inline const Wording Details{QStringLiteral("Chi tiết: %1"), QStringLiteral("Details: %1")};
+
+// One line for a disabled command: the feature, then the cause with the file %1.
+inline const Wording TextsUnreadable{QStringLiteral("Kinh văn không đọc được"), QStringLiteral("The texts cannot be read")};
+inline const Wording DictionaryUnavailable{QStringLiteral("Từ điển không dùng được"),
+                                           QStringLiteral("The dictionary is not available")};
+inline const Wording MarksUnavailable{QStringLiteral("Ghi chép không dùng được"), QStringLiteral("Marks are not available")};
+inline const Wording FileMissing{QStringLiteral("không tìm thấy tệp %1"), QStringLiteral("%1 is missing")};
+inline const Wording FileDamaged{QStringLiteral("tệp %1 bị hỏng"), QStringLiteral("%1 is damaged")};
+inline const Wording FileInUse{QStringLiteral("tệp %1 đang được chương trình khác mở"),
+                               QStringLiteral("%1 is open in another program")};
+inline const Wording FileNoAccess{QStringLiteral("không có quyền mở tệp %1"), QStringLiteral("no permission to open %1")};
+inline const Wording FileAccountRefused{QStringLiteral("tài khoản trong connection.conf không mở được tệp %1"),
+                                        QStringLiteral("the account in connection.conf cannot open %1")};
+inline const Wording ClientLibraryMissing{QStringLiteral("không tải được thư viện cơ sở dữ liệu"),
+                                          QStringLiteral("the database client library cannot be loaded")};
+inline const Wording FileNotUsable{QStringLiteral("không dùng được tệp %1"), QStringLiteral("%1 cannot be used")};
+
+} // namespace SharedTexts
