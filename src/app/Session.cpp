@@ -60,7 +60,9 @@ bool Session::start(const QString &programFilePath)
     m_main->dictionaryFault = [] { return frmDictionaryDM->vFault; };
     m_main->clientsFault = [] { return frmClientsDM->vFault; };
     m_main->dictionaryLookup = [](QWidget *window) -> WordLookup * { return qobject_cast<TfrmDictionary *>(window); };
-    m_main->paliEquivalents = [](const QString &term) { return PaliEquivalents::Of(*frmDictionaryDM, term); };
+    m_main->paliEquivalents = [equivalents = std::make_shared<PaliEquivalents>(*m_dictionary)](const QString &term) {
+        return equivalents->of(term);
+    };
     RegisterFocusHighlight(m_main->windows(), m_main->marksHost());
     TfrmSearchSutas::RegisterWith(m_main->windows(), m_main->searchHost());
     TfrmDictionary::RegisterWith(m_main->windows(), *m_dictionary);

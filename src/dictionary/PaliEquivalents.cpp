@@ -1,10 +1,9 @@
 #include "PaliEquivalents.h"
 
 #include "DictionaryDM.h"
+#include "VietnameseSyllable.h"
 
 #include <QRegularExpression>
-
-namespace PaliEquivalents {
 
 namespace {
 
@@ -49,7 +48,7 @@ QString searchableHeadword(QString headword)
 
 } // namespace
 
-QStringList InEntry(const QString &term, const QString &entry)
+QStringList PaliEquivalents::InEntry(const QString &term, const QString &entry)
 {
     const QString wanted = normalizedTerm(term);
     QStringList exact;
@@ -69,18 +68,65 @@ QStringList InEntry(const QString &term, const QString &entry)
     return exact.isEmpty() ? listed.mid(0, 1) : exact.mid(0, MaxTerms);
 }
 
-QStringList Of(TfrmDictionaryDM &dictionary, const QString &term)
+const QStringList &PaliEquivalents::headwords()
+{
+    if (!m_headwords) {
+        QStringList words;
+        const auto list = m_dictionary.openWordList(VietnamesePali, QString(), QString());
+        while (!list->atEnd()) {
+            for (const DictionaryWordRow &row : list->fetch(4096))
+                words.append(row.wordName);
+        }
+        m_headwords = std::move(words);
+    }
+    return *m_headwords;
+}
+
+QStringList PaliEquivalents::ofHeadword(const QString &headword)
+{
+    const std::optional<DictionaryEntry> entry = m_dictionary.wordContent(VietnamesePali, headword, false);
+    return entry ? InEntry(headword, entry->content) : QStringList();
+}
+
+QStringList PaliEquivalents::of(const QString &term)
 {
     const QString word = normalizedTerm(term);
-    if (!dictionary.vIsOKDictionary || word.isEmpty())
+    if (!m_dictionary.vIsOKDictionary || word.isEmpty())
         return {};
     try {
-        const std::optional<DictionaryEntry> entry = dictionary.wordContent(VietnamesePali, word, false);
-        return entry ? InEntry(word, entry->content) : QStringList();
+        if (QStringList pali = ofHeadword(word); !pali.isEmpty())
+            return pali;
+        // The shortest headwords that hold the term as whole words.
+        const QString padded = QLatin1Char(' ') + word + QLatin1Char(' ');
+        QStringList holders;
+        for (const QString &headword : headwords()) {
+            if ((QLatin1Char(' ') + headword + QLatin1Char(' ')).contains(padded, Qt::CaseInsensitive))
+                holders.append(headword);
+        }
+        std::stable_sort(holders.begin(), holders.end(),
+                         [](const QString &a, const QString &b) { return a.size() < b.size(); });
+        QStringList pali;
+        for (const QString &holder : holders.mid(0, MaxHolders)) {
+            for (const QString &equivalent : ofHeadword(holder)) {
+                if (!pali.contains(equivalent))
+                    pali.append(equivalent);
+            }
+        }
+        if (!pali.isEmpty())
+            return pali.mid(0, MaxTerms);
+        // A Vietnamese term often writes the Pali word itself.
+        const QStringList words = word.split(QLatin1Char(' '));
+        if (words.size() < 2)
+            return {};
+        for (const QString &each : words) {
+            if (!IsVietnameseSyllable(each) && searchableHeadword(each) == each)
+                pali.append(each);
+        }
+        return pali.mid(0, MaxTerms);
     } catch (const std::exception &) {
         // Optional help: the search goes on with the typed text.
         return {};
     }
 }
 
-} // namespace PaliEquivalents
+

@@ -64,6 +64,33 @@ SearchResultGroups::Titles titlesOf(ContentLanguage language)
     }
 }
 
+// A text written in Vietnamese letters: a tone mark, a hat, a breve or a horn
+// on a vowel, or đ; and none of the marks only Pali has (ā ṃ ṅ ñ ṭ ḍ ṇ ḷ).
+bool looksVietnamese(const QString &text)
+{
+    bool vietnamese = false;
+    QChar base;
+    for (const QChar c : text.toLower().normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing) {
+            base = c;
+            vietnamese = vietnamese || c == u'đ';
+            continue;
+        }
+        const bool onVowel = QStringLiteral("aeiouy").contains(base);
+        switch (c.unicode()) {
+        case 0x0300: case 0x0301: case 0x0303: case 0x0309: case 0x0323:
+        case 0x0302: case 0x0306: case 0x031B:
+            if (!onVowel)
+                return false;
+            vietnamese = true;
+            break;
+        default:
+            return false;
+        }
+    }
+    return vietnamese;
+}
+
 ContentLanguage shownLanguage()
 {
     return ContentLanguageOf(frmVinayaDM->vLanguageSutta);
@@ -686,11 +713,13 @@ void TfrmSearchSutas::showPaliTerms(const QStringList &terms)
     qDeleteAll(paliTermChips());
     auto *layout = static_cast<QHBoxLayout *>(pnPaliTerms->layout());
     lbPaliTerms->setText(SearchTexts::PaliTerms.in(gInterfaceLang));
+    // Ticked for a text in Vietnamese letters; only offered for one that may be Pali itself.
+    const bool ticked = looksVietnamese(edSearchText->text());
     for (const QString &term : terms) {
         auto *chip = new QToolButton(pnPaliTerms);
         chip->setText(term);
         chip->setCheckable(true);
-        chip->setChecked(true);
+        chip->setChecked(ticked);
         chip->setToolButtonStyle(Qt::ToolButtonTextOnly);
         layout->insertWidget(layout->count() - 1, chip);
     }

@@ -461,6 +461,12 @@ private slots:
         search(w, "bhagavā");
         QVERIFY(w.pnPaliTerms->isHidden());
         QCOMPARE(shownIds(w), (QList<int>{1, 2, 3}));
+        // A text that may be Pali itself is searched as typed; its terms are only offered.
+        m_record.paliTerms.insert(QStringLiteral("rājagahe"), {QStringLiteral("vesāliyaṃ")});
+        search(w, "rājagahe");
+        QVERIFY(!w.pnPaliTerms->isHidden());
+        QVERIFY(!w.paliTermChips().at(0)->isChecked());
+        QCOMPARE(shownIds(w), QList<int>{3});
     }
 
     void patternsAndNearWordsFromTheBox()

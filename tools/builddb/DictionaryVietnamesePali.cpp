@@ -1,6 +1,7 @@
 #include "DictionaryVietnamesePali.h"
 
 #include "DictionarySources.h"
+#include "dictionary/VietnameseSyllable.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -9,18 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// Tone marks sit on vowels; the circumflex, breve and horn make â ê ô ă ơ ư.
-bool isVowelMark(char16_t mark)
-{
-    switch (mark) {
-    case 0x0300: case 0x0301: case 0x0303: case 0x0309: case 0x0323:
-    case 0x0302: case 0x0306: case 0x031B:
-        return true;
-    default:
-        return false;
-    }
-}
 
 const QSet<QString> &grammarAbbreviations()
 {
@@ -80,7 +69,7 @@ QStringList phraseTokens(const QString &piece)
             tokens.append(token);
     }
     const auto isLabel = [](const QString &token) {
-        return grammarAbbreviations().contains(token) || !VietnamesePali::isVietnameseSyllable(token);
+        return grammarAbbreviations().contains(token) || !IsVietnameseSyllable(token);
     };
     // A gloss may open with the Pali word again or with a grammar label.
     while (!tokens.isEmpty() && isLabel(tokens.first()))
@@ -89,7 +78,7 @@ QStringList phraseTokens(const QString &piece)
     static const QRegularExpression number(QStringLiteral("^\\d+$"));
     while (!tokens.isEmpty() && (grammarAbbreviations().contains(tokens.last()) || number.match(tokens.last()).hasMatch()))
         tokens.removeLast();
-    const bool allVietnamese = std::all_of(tokens.cbegin(), tokens.cend(), VietnamesePali::isVietnameseSyllable);
+    const bool allVietnamese = std::all_of(tokens.cbegin(), tokens.cend(), IsVietnameseSyllable);
     return allVietnamese ? tokens : QStringList();
 }
 
@@ -291,25 +280,6 @@ QString entryOf(const QString &headword, QVector<Listing> list)
 } // namespace
 
 namespace VietnamesePali {
-
-bool isVietnameseSyllable(const QString &token)
-{
-    static const QRegularExpression shape(QStringLiteral(
-        "^(ngh|ng|nh|ch|gh|gi|kh|ph|qu|th|tr|b|c|d|\u0111|g|h|k|l|m|n|p|r|s|t|v|x)?"
-        "[aeiouy]{1,3}(ch|nh|ng|c|m|n|p|t)?$"));
-    const QString decomposed = token.toLower().normalized(QString::NormalizationForm_D);
-    QString bare;
-    for (const QChar c : decomposed) {
-        if (c.category() != QChar::Mark_NonSpacing) {
-            bare += c;
-            continue;
-        }
-        // Marks only on vowels: ṭ ḍ ṇ ṃ ñ ā ī ū ṅ are Pali.
-        if (!isVowelMark(c.unicode()) || bare.isEmpty() || !QStringLiteral("aeiouy").contains(bare.back()))
-            return false;
-    }
-    return shape.match(bare).hasMatch();
-}
 
 QStringList glossPhrases(const QString &gloss)
 {
