@@ -552,6 +552,11 @@ private slots:
                                     ".map(function (m) { return m.textContent; }).join('|')")
                          .toString(),
                      QStringLiteral("Kūṭāgāra.|Duyên"));
+            // A pattern's hits are highlighted as they stand in the text, here across a tag.
+            search(*w, "kūṭāgā*. duy?n");
+            QCOMPARE(frmMain->CurrentTreeIdVic(), 2);
+            QTRY_COMPARE(frmMain->ebContent->highlighter().hitCount(HighlightLayer::Search), 1);
+            QCOMPARE(frmMain->vFindSuttaHits(2), QStringList{"kūṭāgāra. duyên"});
             // A blank one takes them off.
             w->edSearchText->setText("  ");
             QCOMPARE(allMarks(*frmMain->ebContent), 0);
