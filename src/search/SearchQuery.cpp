@@ -111,10 +111,8 @@ SearchQuery SearchQuery::Parse(const QString &typed, int nearWords)
         query.problem = Problem::NothingToFind;
         return query;
     }
-    if (nearWords <= 0 && !hasPatternSign(typed)) {
-        query.terms.append(Term{{Piece::Kind::Text, typed}});
-        return query;
-    }
+    if (nearWords <= 0 && !hasPatternSign(typed))
+        return Phrase(typed);
     QVector<Term> words;
     for (Token &token : tokens(typed))
         (token.excluded ? query.excluded : words).append(std::move(token.term));
@@ -141,6 +139,13 @@ SearchQuery SearchQuery::Parse(const QString &typed, int nearWords)
         }
     }
     query.terms.append(std::move(phrase));
+    return query;
+}
+
+SearchQuery SearchQuery::Phrase(const QString &text)
+{
+    SearchQuery query;
+    query.terms.append(Term{{Piece::Kind::Text, text}});
     return query;
 }
 

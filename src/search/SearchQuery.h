@@ -41,6 +41,8 @@ struct SearchQuery
 
     // The box's text (trimmed); nearWords 0 when "within N words" is not chosen.
     static SearchQuery Parse(const QString &typed, int nearWords = 0);
+    // Text found anywhere as typed, whatever signs it holds.
+    static SearchQuery Phrase(const QString &text);
     // Units holding any of the phrases, as the Vietnamese-Pali terms are searched.
     static SearchQuery AnyOf(const QStringList &phrases);
 };

@@ -154,8 +154,8 @@ SutasMatcher::SutasMatcher(const SearchQuery &query, Diacritics diacritics)
 {
 }
 
-SutasMatcher::SutasMatcher(const QString &searchText, Diacritics diacritics)
-    : SutasMatcher(SearchQuery::Parse(searchText), diacritics)
+SutasMatcher::SutasMatcher(const QString &phrase, Diacritics diacritics)
+    : SutasMatcher(SearchQuery::Phrase(phrase), diacritics)
 {
 }
 

@@ -68,8 +68,8 @@ public:
     static constexpr int ContextBefore = 40;
 
     SutasMatcher(const SearchQuery &query, TextFolding::Diacritics diacritics);
-    // The box's text as SearchQuery::Parse reads it.
-    SutasMatcher(const QString &searchText, TextFolding::Diacritics diacritics);
+    // A phrase found anywhere as typed.
+    SutasMatcher(const QString &phrase, TextFolding::Diacritics diacritics);
 
     // A query that folds to nothing, or broken UTF-16, is found nowhere.
     bool findsNothing() const { return m_folded.terms.isEmpty(); }
