@@ -9,6 +9,22 @@ else()
 endif()
 message(STATUS "Canon corpus: ${canon_corpus}")
 
+# The canon database is made of every file of the corpus: the data pack lists
+# them in its checksums file (read again when that file changes); the sample
+# corpus has none, so its files are listed by globbing.
+if(EXISTS ${canon_corpus}/checksums)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${canon_corpus}/checksums)
+    file(STRINGS ${canon_corpus}/checksums checksum_lines)
+    set(canon_sources ${canon_corpus}/checksums)
+    foreach(line IN LISTS checksum_lines)
+        if(line MATCHES "^[0-9a-f]+[ \t]+\\*?(.+)$")
+            list(APPEND canon_sources ${canon_corpus}/${CMAKE_MATCH_1})
+        endif()
+    endforeach()
+else()
+    file(GLOB_RECURSE canon_sources CONFIGURE_DEPENDS ${canon_corpus}/*.tsv ${canon_corpus}/units/*.html)
+endif()
+
 add_custom_command(OUTPUT ${program_dir}/libfbclient.so.2
     COMMAND ${CMAKE_COMMAND} -E make_directory ${program_dir}
     COMMAND ${CMAKE_COMMAND} -E create_symlink ${KELMORA_FBCLIENT} ${program_dir}/libfbclient.so.2
@@ -16,8 +32,7 @@ add_custom_command(OUTPUT ${program_dir}/libfbclient.so.2
 
 add_custom_command(OUTPUT ${program_dir}/VINAYA.FDB
     COMMAND kelmora-builddb --client-dir ${program_dir} canon ${canon_corpus} ${program_dir}/VINAYA.FDB
-    DEPENDS ${program_dir}/libfbclient.so.2 ${canon_corpus}/tree.tsv ${canon_corpus}/units.tsv
-            ${CMAKE_SOURCE_DIR}/db/canon.sql kelmora-builddb
+    DEPENDS ${program_dir}/libfbclient.so.2 ${canon_sources} ${CMAKE_SOURCE_DIR}/db/canon.sql kelmora-builddb
     COMMENT "Building the canon database from ${canon_corpus}")
 
 if(EXISTS ${KELMORA_CORPUS_DIR}/dict/1-en-vi.tsv)

@@ -193,6 +193,7 @@ PageColors ColorsFor(ColorValue background, ColorValue highlight, const QPalette
     colors.note = WithContrast(blend(colors.text, colors.background, 0.4), colors.background, NoteContrast + 0.5);
     const QColor hit = ResolveColor(highlight, palette);
     colors.highlightText = ContrastRatio(colors.text, hit) >= BodyContrast ? colors.text : plainTextOn(hit);
+    colors.rowMark = blend(colors.background, colors.text, 0.08);
     return colors;
 }
 
@@ -237,9 +238,18 @@ QString StyleSheet(const PageColors &colors, const QString &fontName)
                         "font[color=\"#808080\" i] { color: %6; }\n"
                         "[data-kelmora-highlight][style*=\"background\"] { color: %7; }\n"
                         // The current hit of a find is always orange.
-                        "[data-kelmora-highlight][data-kelmora-current] { color: #000000; }\n")
+                        "[data-kelmora-highlight][data-kelmora-current] { color: #000000; }\n"
+                        // The bilingual text: two halves of equal width whose
+                        // words wrap rather than widen the page, the first
+                        // lines of a row level, and the row of the paragraph
+                        // pointed at lightly marked in the other column.
+                        "table.parallel { table-layout: fixed; width: 100%; }\n"
+                        "table.parallel td { overflow-wrap: anywhere; }\n"
+                        "table.parallel td > :first-child, table.parallel td > font > :first-child "
+                        "{ margin-top: 0; }\n"
+                        "table.parallel tr:hover > td:not(:hover) p { background-color: %8; }\n")
                         .arg(css(colors.text), fontStack(fontName), css(colors.link), css(colors.visitedLink),
-                             css(colors.heading), css(colors.note), css(colors.highlightText));
+                             css(colors.heading), css(colors.note), css(colors.highlightText), css(colors.rowMark));
     for (const DesignedFace &face : DesignedFaces)
         sheet += fontRule(face.family);
     if (!designedFace(fontName))

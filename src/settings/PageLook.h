@@ -33,6 +33,8 @@ struct PageColors
     QColor note;
     // Text inside a search hit, on the highlight colour.
     QColor highlightText;
+    // Behind the paragraphs beside the one pointed at in the bilingual text.
+    QColor rowMark;
 };
 
 PageColors ColorsFor(ColorValue background, ColorValue highlight, const QPalette &palette);

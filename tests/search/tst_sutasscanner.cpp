@@ -279,7 +279,8 @@ private slots:
         QTest::newRow("Vietnamese") << 1 << "sāvatthī" << QList<int>{2};
         QTest::newRow("Vietnamese misses Pali") << 1 << "vesāliyaṃ" << QList<int>{};
         QTest::newRow("bilingual") << 10 << "vesālī" << QList<int>{2};
-        QTest::newRow("bilingual misses single") << 10 << "sāvatthī" << QList<int>{};
+        // The bilingual text holds the whole of both texts.
+        QTest::newRow("bilingual holds the Pali") << 10 << "vesāliyaṃ" << QList<int>{2};
         QTest::newRow("English") << 2 << "verañjā" << QList<int>{1};
     }
     void searchesTheContentLanguage()

@@ -9,6 +9,37 @@
 
 #include <algorithm>
 
+QString CanonBuildReport::text() const
+{
+    QString out = QStringLiteral("unit   rows  pali   vie  >3/col  frame  names beside\n");
+    AlignmentFigures total;
+    const auto line = [](const AlignmentFigures &f, const QString &name) {
+        const QString share = f.nameAnchors > 0
+                                  ? QStringLiteral("%1/%2 %3%").arg(f.namesBeside).arg(f.nameAnchors)
+                                        .arg(100.0 * f.namesBeside / f.nameAnchors, 0, 'f', 1)
+                                  : QStringLiteral("-");
+        return QStringLiteral("%1 %2 %3 %4 %5 %6  %7\n")
+            .arg(name, -5)
+            .arg(f.rows, 5)
+            .arg(f.paliParagraphs, 5)
+            .arg(f.vieParagraphs, 5)
+            .arg(f.largeRows, 7)
+            .arg(f.frameRows, 6)
+            .arg(share);
+    };
+    for (const AlignmentFigures &f : units) {
+        out += line(f, QString::number(f.unitId));
+        total.rows += f.rows;
+        total.paliParagraphs += f.paliParagraphs;
+        total.vieParagraphs += f.vieParagraphs;
+        total.largeRows += f.largeRows;
+        total.frameRows += f.frameRows;
+        total.nameAnchors += f.nameAnchors;
+        total.namesBeside += f.namesBeside;
+    }
+    return out + line(total, QStringLiteral("all"));
+}
+
 namespace CanonBuilder {
 
 namespace {
@@ -113,22 +144,47 @@ void checkUnits(fb::FbTransaction &tr, QVector<CanonUnit> units)
         throw BuildError(QStringLiteral("VINAYA_CONTENT holds other units than were written"));
 }
 
+// A unit lacking either text keeps the data pack's own bilingual text.
+QVector<AlignmentFigures> alignBilingualTexts(QVector<CanonUnit> &units)
+{
+    QVector<BilingualText::UnitTexts> texts;
+    QVector<qsizetype> positions;
+    for (qsizetype k = 0; k < units.size(); ++k) {
+        const CanonUnit &u = units.at(k);
+        if (u.contentPal.isEmpty() || u.contentVie.isEmpty())
+            continue;
+        texts.append({u.id, u.contentPal, u.contentVie, u.contentPalVie});
+        positions.append(k);
+    }
+    const QVector<BilingualUnit> aligned = BilingualText::align(texts);
+    QVector<AlignmentFigures> figures;
+    for (qsizetype k = 0; k < aligned.size(); ++k) {
+        units[positions.at(k)].contentPalVie = aligned.at(k).html;
+        figures.append(aligned.at(k).figures);
+    }
+    return figures;
+}
+
 } // namespace
 
-void build(const std::shared_ptr<fb::FbClient> &client, const CanonCorpus &corpus, const QString &path)
+CanonBuildReport build(const std::shared_ptr<fb::FbClient> &client, const CanonCorpus &corpus, const QString &path)
 {
-    DatabaseFile::create(client, path, QStringList{QStringLiteral("canon.sql")}, [&corpus](fb::FbConnection &connection) {
+    CanonBuildReport report;
+    QVector<CanonUnit> units = corpus.units;
+    report.units = alignBilingualTexts(units);
+    DatabaseFile::create(client, path, QStringList{QStringLiteral("canon.sql")}, [&](fb::FbConnection &connection) {
         fb::FbTransaction tr(connection, {QStringLiteral("write"), QStringLiteral("concurrency")});
         tr.start();
         insertHeadings(tr, corpus.headings);
-        insertUnits(tr, corpus.units);
+        insertUnits(tr, units);
         tr.commit();
-    }, {.check = [&corpus](fb::FbConnection &connection) {
+    }, {.check = [&](fb::FbConnection &connection) {
             fb::FbTransaction tr(connection, ReadWords());
             tr.start();
             checkHeadings(tr, corpus.headings);
-            checkUnits(tr, corpus.units);
+            checkUnits(tr, units);
         }, .readOnly = true});
+    return report;
 }
 
 } // namespace CanonBuilder

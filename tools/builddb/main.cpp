@@ -21,7 +21,7 @@ int run(const QStringList &args, const QString &clientDir)
     const auto client = fb::FbClient::load(clientDir);
     const QString command = args.value(0);
     if (command == QLatin1String("canon") && args.size() == 3) {
-        CanonBuilder::build(client, CanonCorpus::read(args.at(1)), args.at(2));
+        QTextStream(stdout) << CanonBuilder::build(client, CanonCorpus::read(args.at(1)), args.at(2)).text();
         return 0;
     }
     if (command == QLatin1String("dictionary") && args.size() == 4) {
