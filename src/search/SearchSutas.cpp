@@ -698,8 +698,9 @@ void TfrmSearchSutas::lookUpPaliTerms()
     m_paliLookedUp = paliLookupKey();
     const ContentLanguage language = shownLanguage();
     const QString typed = TrimBlanksAndControls(edSearchText->text());
-    // Only the Pali texts hold the Pali for a Vietnamese term.
-    const bool wanted = (language == ContentLanguage::Pali || language == ContentLanguage::PaliVietnamese) && !typed.isEmpty();
+    // Only the Pali texts hold the Pali for a Vietnamese term, which is plain text.
+    const bool wanted = (language == ContentLanguage::Pali || language == ContentLanguage::PaliVietnamese)
+                        && !typed.isEmpty() && SearchQuery::Parse(typed).form == SearchQuery::Form::Phrase;
     showPaliTerms(wanted ? m_host.paliEquivalents(typed) : QStringList());
 }
 
