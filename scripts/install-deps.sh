@@ -10,7 +10,7 @@ packages=(
     firebird-dev firebird3.0-server-core libfbclient2
     libqt6svg6 breeze-icon-theme
     fonts-noto-core fonts-dejavu-core
-    xvfb xauth
+    xvfb xauth libx11-dev libxext-dev libxtst-dev
     desktop-file-utils appstream
     clang libclang-rt-14-dev llvm
 )

@@ -157,7 +157,13 @@ def wrong_links(src: Path):
     for cmake in sorted(src.glob("*/CMakeLists.txt")):
         for match in ROOM_LINKS.finditer(cmake.read_text(encoding="utf-8")):
             room, rest = match.group(1), match.group(2).split()
-            for linked in rest[1:] if rest[:1] == ["LINKS"] else []:
+            linked_rooms = []
+            if rest[:1] == ["LINKS"]:
+                for word in rest[1:]:
+                    if word.isupper():  # the next keyword: CORE and its files
+                        break
+                    linked_rooms.append(word)
+            for linked in linked_rooms:
                 if LAYER_OF.get(linked, 99) >= LAYER_OF.get(room, -1):
                     found.append((room, linked))
     return found

@@ -2,7 +2,7 @@
 
 #include "Controls.h"
 
-#include "settings/ReaderOptions.h"
+#include "shared/Context.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
 #include "dictionary/DictionaryWindowLogic.h"
@@ -80,7 +80,7 @@ struct Outcome
 class Looker
 {
 public:
-    explicit Looker(TfrmDictionaryDM &dm) : m_dm(dm), m_window(dm)
+    Looker(Context &context, TfrmDictionaryDM &dm) : m_context(context), m_dm(dm), m_window(context, dm)
     {
         m_window.show();
         control<HtmlView>(m_window, "ebContentWord").waitForDocument();
@@ -106,7 +106,7 @@ public:
         outcome.found = entry && !entry->content.trimmed().isEmpty();
         outcome.vietnamese = outcome.found && m_window.vTypeDict == PaliVietnamese;
         outcome.offered = outcome.found && entry->content.contains(QStringLiteral("Có phải: "));
-        outcome.itself = outcome.found && gLastWord.compare(word, Qt::CaseInsensitive) == 0;
+        outcome.itself = outcome.found && m_context.options.gLastWord.compare(word, Qt::CaseInsensitive) == 0;
         return outcome;
     }
 
@@ -127,6 +127,7 @@ public:
     QString worstWord;
 
 private:
+    Context &m_context;
     TfrmDictionaryDM &m_dm;
     TfrmDictionary m_window;
     QHash<QString, bool> m_checked;
@@ -218,10 +219,10 @@ void run(TfrmDictionaryDM &dm, const QString &canonDir, QTextStream &out)
     // The window stores its direction on close: into a throw-away registry.
     QTemporaryDir registry;
     RegistryStore::setFilePath(RegistryRoot::CurrentUser, registry.filePath(QStringLiteral("HKEY_CURRENT_USER.reg")));
-    gFontName = QStringLiteral("Times New Roman");
-    gDictionaryType = PaliVietnamese;
-    gMultiDictionary = false;
-    Looker looker(dm);
+    Context context;
+    context.options.gFontName = QStringLiteral("Times New Roman");
+    context.options.gDictionaryType = PaliVietnamese;
+    Looker looker(context, dm);
     out << "Look-up of every running word, as Ctrl + right click hands it to the open dictionary window\n";
     paliFigures(looker, canonDir, out);
     vietnameseFigures(looker, canonDir, out);

@@ -8,6 +8,7 @@
 #include "DictionaryBenchFolder.h"
 #include "DictionaryBuilder.h"
 #include "dictionary/DictionaryDM.h"
+#include "shared/Context.h"
 #include "fb/FbError.h"
 #include "webview/HtmlView.h"
 
@@ -112,7 +113,9 @@ int main(int argc, char *argv[])
 
     try {
         const DictionaryBenchFolder folder(parser, out);
-        TfrmDictionaryDM dm(folder.path(), QString());
+        Context context;
+        context.gAppPath = folder.path();
+        TfrmDictionaryDM dm(context, QString());
         if (!dm.vIsOKDictionary) {
             out << "The dictionary database does not open.\n";
             return 1;

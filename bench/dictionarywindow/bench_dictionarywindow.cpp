@@ -5,7 +5,7 @@
 #include "BuildError.h"
 #include "DictionaryBenchFolder.h"
 #include "DictionaryBuilder.h"
-#include "settings/ReaderOptions.h"
+#include "shared/Context.h"
 #include "app/WebEngineProcesses.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
@@ -64,14 +64,16 @@ int main(int argc, char *argv[])
 
     try {
         const DictionaryBenchFolder folder(parser, out);
-        TfrmDictionaryDM dm(folder.path(), QString());
+        Context context;
+        context.gAppPath = folder.path();
+        TfrmDictionaryDM dm(context, QString());
         if (!dm.vIsOKDictionary) {
             out << "The dictionary database does not open.\n";
             return 1;
         }
-        gFontName = QStringLiteral("Times New Roman");
-        gDictionaryType = 1;
-        TfrmDictionary window(dm);
+        context.options.gFontName = QStringLiteral("Times New Roman");
+        context.options.gDictionaryType = 1;
+        TfrmDictionary window(context, dm);
         window.show();
         window.ebContentWord->waitForDocument();
 
@@ -94,7 +96,7 @@ int main(int argc, char *argv[])
                 slowestShown = std::max(slowestShown, shown);
             }
             out << "  " << sample.direction << " \"" << word << "\" -> " << window.vTypeDict << " \""
-                << gLastWord << "\": " << QString::number(bestHanded, 'f', 1) << " / "
+                << context.options.gLastWord << "\": " << QString::number(bestHanded, 'f', 1) << " / "
                 << QString::number(bestShown, 'f', 1) << ", worst shown " << QString::number(slowestShown, 'f', 1)
                 << '\n';
             if (slowestShown > worstShown) {
@@ -116,11 +118,11 @@ int main(int argc, char *argv[])
                 last = rows.last().wordName;
             if (last.isEmpty())
                 continue;
-            gDictionaryType = direction;
-            gLastWord = last;
+            context.options.gDictionaryType = direction;
+            context.options.gLastWord = last;
             QElapsedTimer timer;
             timer.start();
-            auto *reopened = new TfrmDictionary(dm);
+            auto *reopened = new TfrmDictionary(context, dm);
             const double positioned = elapsedMs(timer);
             QEventLoop loop;
             bool painted = false;
@@ -135,7 +137,7 @@ int main(int argc, char *argv[])
             const double shown = painted ? elapsedMs(timer) : -1;
             out << "opening direction " << direction << " on its last headword \"" << last << "\": positioned "
                 << QString::number(positioned, 'f', 1) << " ms, painted " << QString::number(shown, 'f', 1) << " ms, "
-                << reopened->qryWords->rowCount() << " rows read, on \"" << gLastWord << "\"\n";
+                << reopened->qryWords->rowCount() << " rows read, on \"" << context.options.gLastWord << "\"\n";
             worstPainted = std::max(worstPainted, painted ? shown : 1e9);
             delete reopened;
         }

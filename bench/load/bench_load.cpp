@@ -11,6 +11,7 @@
 #include "DictionaryBuilder.h"
 #include "app/KelmoraApplication.h"
 #include "canon/VinayaDM.h"
+#include "shared/Context.h"
 #include "db/DataSet.h"
 #include "dictionary/DictionaryDM.h"
 #include "fb/FbConnection.h"
@@ -146,7 +147,9 @@ int dictionaryRead(const QString &programFolder, int count)
 {
     QElapsedTimer opening;
     opening.start();
-    TfrmDictionaryDM dm(programFolder, QString());
+    Context context;
+    context.gAppPath = programFolder;
+    TfrmDictionaryDM dm(context, QString());
     if (!dm.vIsOKDictionary) {
         out << "The dictionary database does not open.\n";
         return 1;
@@ -208,15 +211,16 @@ int canonLoad(int argc, char *argv[])
     out << corpus.headings.size() << " headings, " << corpus.units.size() << " units, built in " << build.elapsed()
         << " ms\n";
 
-    TfrmVinayaDM dm;
-    frmVinayaDM = &dm;
+    Context context;
+    TfrmVinayaDM dm(context);
+    context.frmVinayaDM = &dm;
     if (!dm.open(folder.filePath(QStringLiteral("Kelmora")))) {
         out << "The canon database does not open.\n";
         return 1;
     }
     QElapsedTimer creating;
     creating.start();
-    auto main = std::make_unique<TfrmMain>();
+    auto main = std::make_unique<TfrmMain>(context);
     out << "main window with the whole tree: " << creating.elapsed() << " ms, " << main->qryTreeSutas->rowCount()
         << " rows; peak RSS " << peakRssMb() << " MB\n";
 
@@ -241,7 +245,6 @@ int canonLoad(int argc, char *argv[])
     }
     out << "peak RSS: " << peakRssMb() << " MB\n";
     main.reset();
-    frmVinayaDM = nullptr;
     return 0;
 }
 

@@ -1,187 +1,186 @@
-// The reading core as the reader waits for it, on the built program folder and
-// the real canon, every figure taken to the first frame painted with the new
-// content: start-up on the largest unit in the bilingual layout (measured in a
-// fresh process of its own), tree Down onto median and largest units, blank
-// frames seen during those switches, and the memory of all of the program's
-// processes after a unit, the dictionary and a search.
+// The reading core as the reader sees it on a private X display, on a copy of
+// the built program folder and the real canon, beside the floor (a bare
+// engine view showing the same pages in the same place):
+// - start: the real program started on the largest unit in the bilingual
+//   layout, to the last change of its reading pane (and when its window and
+//   its tree appeared); the floor started on the same page;
+// - switches: Down in the tree onto 20 units from the median size up, and onto
+//   the largest one, to the last change of the pane; the floor shows the same
+//   pages on Down, as new documents and put in place by a script, and the
+//   faster way counts; frames on the way with less than a quarter of the
+//   final frame's text are partial;
+// - memory of the program's processes after a reading run (the switches,
+//   five searches, ten look-ups and a print preview).
 #include "Controls.h"
-#include "Headless.h"
+#include "ScreenBench.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
+#include "shared/Context.h"
 #include "app/WebEngineProcesses.h"
 #include "canon/VinayaDM.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
-#include "settings/Autostart.h"
-#include "settings/RegistryStore.h"
+#include "main/ReadingPage.h"
+#include "shared/ReaderOptions.h"
 #include "settings/SettingsStore.h"
 #include "webview/HtmlView.h"
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <unistd.h>
 
 namespace {
 
-// Set for the child process that measures start-up: the registry folder it uses.
-const char StartChildVariable[] = "KELMORA_BENCH_START_REGISTRY";
+constexpr int BenchLimitSeconds = 1200;
 constexpr int SwitchUnits = 20;
-constexpr int LargestRuns = 3;
+constexpr int LargestRuns = 5;
 constexpr int StartRuns = 3;
-constexpr int AfterPaintWatchMs = 100;
-constexpr int PaintWaitMs = 10000;
+constexpr int Searches = 5;
+constexpr int Lookups = 10;
+constexpr StillFor Settled{300, 20000};
 
-QString programFile()
+struct Unit
 {
-    return QStringLiteral(KELMORA_PROGRAM_DIR "/Kelmora");
+    int id;
+    QByteArray text;
+};
+
+// Units with a bilingual text, smallest first.
+QVector<Unit> bilingualUnits(fb::FbTransaction &transaction)
+{
+    fb::FbQuery query(transaction, "select ID_VIC, CONTENT_VIC_PAL_VIE from VINAYA_CONTENT "
+                                   "where CONTENT_VIC_PAL_VIE is not null");
+    QVector<Unit> units;
+    for (const auto &row : query.fetchAll())
+        units.append({row.at(0).toInt(), row.at(1).toByteArray()});
+    std::sort(units.begin(), units.end(), [](const Unit &a, const Unit &b) { return a.text.size() < b.text.size(); });
+    return units;
 }
 
-void useRegistry(const QString &folder)
+// From the median size up to the one below the largest, evenly by rank.
+QVector<Unit> switchUnits(const QVector<Unit> &units)
 {
-    RegistryStore::setFilePath(RegistryRoot::CurrentUser, folder + "/HKCU.reg");
-    RegistryStore::setFilePath(RegistryRoot::LocalMachine, folder + "/HKLM.reg");
-    Autostart::setFilePath(folder + "/Kelmora.desktop");
+    QVector<Unit> chosen;
+    const qsizetype from = units.size() / 2;
+    const qsizetype to = units.size() - 2;
+    for (int i = 0; i < SwitchUnits; ++i)
+        chosen.append(units.at(from + (to - from) * i / (SwitchUnits - 1)));
+    return chosen;
 }
 
-// Milliseconds from the process's creation (exec) to now, at clock-tick resolution.
-qint64 sinceProcessStart()
+QRect screenRect(const QWidget &widget)
 {
-    QFile stat("/proc/self/stat");
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const double startSeconds = fields.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return qint64((double(now.tv_sec) + now.tv_nsec / 1e9 - startSeconds) * 1000);
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
 }
 
-// Waits for the reading pane's next document complete, which comes once the
-// new content is painted; calls `sample` on every turn of the loop meanwhile.
 // The main window as the reader works it: the canon tree and the reading pane.
 struct Reader
 {
     TfrmMain &main;
+    QString fontName;
     QTreeView &tree = control<QTreeView>(main, "tlTreeSutas");
     HtmlView &pane = control<HtmlView>(main, "ebContent");
 };
 
-double untilPainted(Reader &reader, const std::function<void()> &action, const std::function<void()> &sample = {})
+// The pane's page of a unit as the floor shows it.
+QByteArray floorPage(const Reader &reader, const Unit &unit)
 {
-    QEventLoop loop;
-    bool painted = false;
-    const auto connection = QObject::connect(&reader.pane, &HtmlView::documentComplete, &loop, [&] {
-        painted = true;
-        loop.quit();
-    });
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timeout.start(PaintWaitMs);
-    QTimer sampler;
-    if (sample) {
-        QObject::connect(&sampler, &QTimer::timeout, &loop, sample);
-        sampler.start(0);
-    }
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    if (!painted)
-        loop.exec();
-    QObject::disconnect(connection);
-    return painted ? timer.nsecsElapsed() / 1e6 : -1;
+    return FloorPage(reader.pane.hostStyleSheet(),
+                     ReadingPage::UnitPage(unit.text, ContentLanguage::PaliVietnamese, 0, reader.fontName));
 }
 
-struct UnitSize
+// Puts the tree on the row shown above the unit, its page on screen, so that a Down lands on the unit.
+void standAbove(Reader &reader, ScreenWatch &screen, int idVic)
 {
-    int id;
-    qint64 bytes;
+    if (!reader.main.LocateVinaya(idVic)) {
+        std::fprintf(stderr, "unit %d is not in the tree\n", idVic);
+        std::_Exit(1);
+    }
+    reader.tree.setCurrentIndex(reader.tree.indexAbove(reader.tree.currentIndex()));
+    screen.waitStill(screenRect(reader.pane), Settled, "the unit above");
+}
+
+ScreenChange downOnto(Reader &reader, ScreenWatch &screen, XTestInput &input, int idVic)
+{
+    standAbove(reader, screen, idVic);
+    const ScreenChange change = screen.untilStill(screenRect(reader.pane), [&] { input.key(XK_Down); }, AfterSwitch,
+                                                  "switch");
+    if (reader.main.CurrentTreeIdVic() != idVic)
+        std::printf("the Down key did not land on unit %d\n", idVic);
+    return change;
+}
+
+struct FloorFigures
+{
+    double start = -1;
+    QVector<double> switches;
+    QVector<double> largest;
+    int partialFrames = 0;
 };
 
-// Units with a bilingual text, smallest first.
-QVector<UnitSize> bilingualSizes(fb::FbTransaction &transaction)
+// The floor shows the largest page at start, then on right clicks each switch unit after the one before it, then
+// the largest after its row above, LargestRuns times.
+FloorFigures floorRun(ReaderHome &home, ScreenWatch &screen, XTestInput &input, const QRect &area,
+                      const QList<QByteArray> &pages, FloorSwap swap)
 {
-    fb::FbQuery query(transaction, "select ID_VIC, octet_length(CONTENT_VIC_PAL_VIE) from VINAYA_CONTENT "
-                                   "where CONTENT_VIC_PAL_VIE is not null");
-    QVector<UnitSize> sizes;
-    for (const auto &row : query.fetchAll())
-        sizes.append({row.at(0).toInt(), row.at(1).toLongLong()});
-    std::sort(sizes.begin(), sizes.end(), [](const UnitSize &a, const UnitSize &b) { return a.bytes < b.bytes; });
-    return sizes;
+    FloorProgram floor(area, pages, swap, home.environment());
+    FloorFigures figures;
+    figures.start = screen.untilStill(area, [&] { floor.start(); }, AfterStart, "floor start").lastMs;
+    for (qsizetype page = 1; page < pages.size(); ++page) {
+        // A click reaches the window under the pointer, whichever window has the keyboard.
+        const ScreenChange change =
+            screen.untilStill(area, [&] { input.click(area.center(), 3); }, AfterSwitch, "floor switch");
+        const qsizetype largestFrom = pages.size() - 2 * LargestRuns;
+        if (page < largestFrom) {
+            figures.switches.append(change.lastMs);
+            figures.partialFrames += change.partialFrames();
+        } else if ((page - largestFrom) % 2 == 1) {
+            figures.largest.append(change.lastMs);
+        }
+    }
+    return figures;
 }
 
-double median(QVector<double> values)
+struct StartFigures
 {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+    double window;
+    double tree;
+    double painted;
+};
+
+// The real program in a fresh process, as the reader starts it.
+StartFigures startOnce(ReaderHome &home, ScreenWatch &screen, const ProgramCopy &program, const QRect &window,
+                       const QRect &tree, const QRect &pane)
+{
+    StartedProgram kelmora(program.executable(), {}, home.environment());
+    const ScreenChange change = screen.untilStill(window, [&] { kelmora.start(); }, AfterStart, "start");
+    return {change.firstMs, change.lastMsIn(tree), change.lastMsIn(pane)};
 }
 
-// Puts the tree on the row shown above the unit and waits for that page, so
-// that a Down lands on the unit.
-bool standAbove(Reader &reader, int idVic)
-{
-    if (!reader.main.LocateVinaya(idVic))
-        return false;
-    const QModelIndex above = reader.tree.indexAbove(reader.tree.currentIndex());
-    if (!above.isValid())
-        return false;
-    untilPainted(reader, [&] { reader.tree.setCurrentIndex(above); });
-    QTest::qWait(30);
-    return true;
-}
-
-double downOnto(Reader &reader, int idVic, const std::function<void()> &sample = {})
-{
-    if (!standAbove(reader, idVic))
-        return -1;
-    return untilPainted(reader, [&reader] { QTest::keyClick(&reader.tree, Qt::Key_Down); }, sample);
-}
-
-// A frame that shows the page's background and nothing else.
-bool isBlank(const QImage &frame)
-{
-    if (frame.isNull())
-        return false;
-    const QRgb first = frame.pixel(0, 0);
-    const int stepX = std::max(1, frame.width() / 64);
-    const int stepY = std::max(1, frame.height() / 64);
-    for (int y = 0; y < frame.height(); y += stepY)
-        for (int x = 0; x < frame.width(); x += stepX)
-            if (frame.pixel(x, y) != first)
-                return false;
-    return true;
-}
-
-// Resident memory of this process and of every process below it, in MiB.
-double treeRssMb()
+// Resident memory of this process and of the engine's processes below it, in MiB.
+double sessionRssMb()
 {
     QHash<int, int> parentOf;
     QHash<int, qint64> rssKb;
-    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+    QHash<int, bool> isEngine;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool ok = false;
         const int pid = entry.toInt(&ok);
         if (!ok)
             continue;
-        QFile status("/proc/" + entry + "/status");
-        if (!status.open(QIODevice::ReadOnly))
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!status.open(QIODevice::ReadOnly) || !command.open(QIODevice::ReadOnly))
             continue;
+        isEngine[pid] = command.readAll().contains("QtWebEngineProcess");
         for (const QByteArray &line : status.readAll().split('\n')) {
             if (line.startsWith("PPid:"))
                 parentOf[pid] = line.mid(5).trimmed().toInt();
@@ -190,84 +189,76 @@ double treeRssMb()
         }
     }
     const int self = int(getpid());
-    qint64 total = 0;
-    int processes = 0;
+    qint64 total = rssKb.value(self);
     for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
         int pid = it.key();
+        if (!isEngine.value(pid))
+            continue;
         while (pid > 1 && pid != self)
             pid = parentOf.value(pid, 0);
-        if (pid == self) {
+        if (pid == self)
             total += rssKb.value(it.key());
-            ++processes;
-            QFile command("/proc/" + QString::number(it.key()) + "/cmdline");
-            command.open(QIODevice::ReadOnly);
-            const QByteArray arguments = command.readAll().replace('\0', ' ');
-            const qsizetype type = arguments.indexOf("--type=");
-            std::printf("  %6lld MiB  %s\n", rssKb.value(it.key()) / 1024,
-                        type < 0 ? "main" : arguments.mid(type, arguments.indexOf(' ', type) - type).constData());
-        }
     }
-    std::printf("processes of the program: %d\n", processes);
     return total / 1024.0;
 }
 
-int measureStartInChild(int argc, char *argv[], const QString &registry)
+// Searches, look-ups with Ctrl + right click on the page, and a print preview.
+void readingRun(Reader &reader, ScreenWatch &screen, XTestInput &input)
 {
-    const qint64 atMain = sinceProcessStart();
-    HtmlView::prepareEngine();
-    WebEngineProcesses::UseOneRenderer();
-    KelmoraApplication app(argc, argv);
-    KelmoraApplication::setApplicationDisplayName("Kelmora 1.0");
-    useRegistry(registry);
-    const qint64 atApplication = sinceProcessStart();
-    Session session;
-    if (!session.start(programFile()))
-        return 1;
-    const qint64 atShown = sinceProcessStart();
-    bool painted = false;
-    QEventLoop loop;
-    QObject::connect(&control<HtmlView>(*session.mainWindow(), "ebContent"), &HtmlView::documentComplete, &loop, [&] {
-        painted = true;
-        loop.quit();
-    });
-    QTimer::singleShot(PaintWaitMs, &loop, &QEventLoop::quit);
-    if (!painted)
-        loop.exec();
-    const qint64 atPainted = painted ? sinceProcessStart() : -1;
-    std::printf("start from exec: main %lld ms, application %lld ms, window shown %lld ms, unit painted %lld ms\n",
-                atMain, atApplication, atShown, atPainted);
-    std::printf("%lld\n", atPainted);
-    return 0;
+    QAction &search = control<QAction>(reader.main, "acSearchSutas");
+    const char *const texts[Searches] = {"Thế Tôn", "bhikkhu", "tỳ khưu", "saṅgha", "pācittiya"};
+    for (const char *text : texts) {
+        search.trigger();
+        auto &window = control<QWidget>(reader.main, "frmSearchSutas");
+        auto &box = control<QLineEdit>(window, "edSearchText");
+        box.setText(QString::fromUtf8(text));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(&box, &enter);
+        screen.waitStill(screenRect(window), Settled, "search");
+    }
+    reader.main.activateWindow();
+    const QRect pane = screenRect(reader.pane);
+    for (int i = 0; i < Lookups; ++i) {
+        input.click(pane.topLeft() + QPoint(pane.width() / 4 + 37 * i, 120 + 41 * i), 3, true);
+        if (QWidget *dictionary = reader.main.windows().find(QStringLiteral("frmDictionary")))
+            screen.waitStill(screenRect(*dictionary), Settled, "look-up");
+    }
+    reader.main.activateWindow();
+    control<QAction>(reader.main, "acPrintPreview").trigger();
+    if (QWidget *preview = QApplication::activeModalWidget()) {
+        screen.waitStill(screenRect(*preview), Settled, "print preview");
+        preview->close();
+    }
+    screen.waitStill(pane, Settled, "after the reading run");
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    UseOffscreenUnlessDisplayed();
-    if (!qEnvironmentVariableIsEmpty(StartChildVariable))
-        return measureStartInChild(argc, argv, qEnvironmentVariable(StartChildVariable));
-
+    BenchLimit limit(BenchLimitSeconds);
+    ReaderHome home;
+    PrivateDisplay display;
+    ProgramCopy program;
+    ProgramCopy startProgram;
     HtmlView::prepareEngine();
     WebEngineProcesses::UseOneRenderer();
     KelmoraApplication app(argc, argv);
-    KelmoraApplication::setApplicationDisplayName("Kelmora 1.0");
-    QTemporaryDir registry;
-    useRegistry(registry.path());
+    KelmoraApplication::setApplicationDisplayName(QStringLiteral("Kelmora 1.0"));
 
     // The last unit read is the largest one, in the bilingual layout.
-    QVector<UnitSize> sizes;
+    QVector<Unit> units;
     {
-        TfrmVinayaDM dm;
-        frmVinayaDM = &dm;
-        if (!dm.open(programFile()))
+        Context context;
+        TfrmVinayaDM dm(context);
+        if (!dm.open(program.executable()))
             return 1;
-        sizes = bilingualSizes(*dm.trVinaya);
-        frmVinayaDM = nullptr;
+        units = bilingualUnits(*dm.trVinaya);
     }
-    if (sizes.size() < SwitchUnits + 1)
+    if (units.size() < SwitchUnits + 2)
         return 1;
-    const UnitSize largest = sizes.last();
+    const Unit largest = units.last();
+    const QVector<Unit> switches = switchUnits(units);
     // The settings are read as one group: every value of it is written.
     WriteOptionsIgnoringFailure({{SettingName::OpenSutta, RegistryValue::fromInteger(1)},
                                  {SettingName::LastVinaya, RegistryValue::fromInteger(largest.id)},
@@ -280,83 +271,97 @@ int main(int argc, char *argv[])
                                  {SettingName::LastWord, RegistryValue::fromString(QStringLiteral("dhamma"))},
                                  {SettingName::LanguageSutta, RegistryValue::fromInteger(10)}});
 
-    // Each start in a fresh process, as the reader starts the program.
-    QVector<double> starts;
-    for (int i = 0; i < StartRuns; ++i) {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(StartChildVariable, registry.path());
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        child.waitForFinished(60000);
-        const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
-        std::printf("%s\n", lines.first().constData());
-        starts.append(lines.last().trimmed().toDouble());
-    }
-    const double startPainted = median(starts);
-
+    ScreenWatch screen;
+    XTestInput input;
     Session session;
-    if (!session.start(programFile()))
+    if (!session.start(program.executable()))
         return 1;
-    Reader reader{*session.mainWindow()};
-    untilPainted(reader, [] {});
-    QTest::qWait(200);
-    if (reader.main.CurrentTreeIdVic() != largest.id || frmVinayaDM->vLanguageSutta != 10)
+    Reader reader{*session.mainWindow(), session.context().options.gFontName};
+    const QRect window = reader.main.frameGeometry();
+    const QRect pane = screenRect(reader.pane);
+    const QRect tree = screenRect(reader.tree);
+    screen.waitStill(window, AfterStart, "the first window");
+    if (reader.main.CurrentTreeIdVic() != largest.id)
         std::printf("the start-up unit is not the largest bilingual unit\n");
+    reader.main.activateWindow();
+    reader.tree.setFocus();
 
-    // The units nearest the median size, each reached by Down from the row above it.
-    QVector<double> medianRuns;
-    const int firstMedian = int(sizes.size()) / 2 - SwitchUnits / 2;
-    for (int i = 0; i < SwitchUnits; ++i)
-        medianRuns.append(downOnto(reader, sizes.at(firstMedian + i).id));
-    QVector<double> largestRuns;
+    // Each start in a fresh process, where this one's window was.
+    reader.main.hide();
+    QVector<double> startWindow, startTree, startPainted;
+    for (int i = 0; i < StartRuns; ++i) {
+        const StartFigures start = startOnce(home, screen, startProgram, window, tree, pane);
+        std::printf("start %d: window %.0f ms, tree %.0f ms, unit painted %.0f ms\n", i + 1, start.window, start.tree,
+                    start.painted);
+        startWindow.append(start.window);
+        startTree.append(start.tree);
+        startPainted.append(start.painted);
+        screen.waitStill(window, Settled, "the screen after a start");
+    }
+    reader.main.show();
+    screen.waitStill(window, Settled, "the window shown again");
+    reader.main.activateWindow();
+    reader.tree.setFocus();
+
+    QVector<double> switchMs;
+    int partialFrames = 0;
+    for (const Unit &unit : switches) {
+        const ScreenChange change = downOnto(reader, screen, input, unit.id);
+        switchMs.append(change.lastMs);
+        partialFrames += change.partialFrames();
+        std::printf("unit %d (%lld bytes): %.0f ms, first change %.0f ms, %lld frames, %d partial\n", unit.id,
+                    qint64(unit.text.size()), change.lastMs, change.firstMs, qint64(change.frames.size()),
+                    change.partialFrames());
+        // What a partial frame covered, and when, to look for it.
+        for (const ScreenFrame &frame : change.partialFrames() ? change.frames : QVector<ScreenFrame>())
+            std::printf("    %.0f ms ink %.3f changed %d,%d %dx%d\n", (frame.atNs - change.inputNs) / 1e6, frame.ink,
+                        frame.changed.x(), frame.changed.y(), frame.changed.width(), frame.changed.height());
+    }
+    QVector<double> largestMs;
     for (int i = 0; i < LargestRuns; ++i)
-        largestRuns.append(downOnto(reader, largest.id));
+        largestMs.append(downOnto(reader, screen, input, largest.id).lastMs);
 
-    // The same switches again, looking at every frame the pane shows meanwhile.
-    int blankFrames = 0;
-    int frames = 0;
-    bool lastBlank = false;
-    const auto sample = [&] {
-        const bool blank = isBlank(reader.pane.grab().toImage());
-        ++frames;
-        if (blank && !lastBlank)
-            ++blankFrames;
-        lastBlank = blank;
-    };
-    // Frames keep coming for a moment after the paint is reported.
-    const auto switchAndWatch = [&](int idVic) {
-        downOnto(reader, idVic, sample);
-        QElapsedTimer after;
-        after.start();
-        while (after.elapsed() < AfterPaintWatchMs) {
-            QCoreApplication::processEvents();
-            sample();
-        }
-    };
-    for (int i = 0; i < SwitchUnits; ++i)
-        switchAndWatch(sizes.at(firstMedian + i).id);
-    switchAndWatch(largest.id);
+    // The floor, in the same place, with the same pages.
+    QList<QByteArray> pages{floorPage(reader, largest)};
+    for (const Unit &unit : switches)
+        pages.append(floorPage(reader, unit));
+    // Before the largest page a smaller one, as the tree's row above is.
+    for (int i = 0; i < LargestRuns; ++i)
+        pages << floorPage(reader, switches.first()) << floorPage(reader, largest);
+    FloorFigures floor[2];
+    for (const FloorSwap swap : {FloorSwap::Load, FloorSwap::Dom}) {
+        FloorFigures &figures = floor[int(swap)];
+        figures = floorRun(home, screen, input, pane, pages, swap);
+        std::printf("floor (%s): start %.0f ms, switch median %.0f ms, largest median %.0f ms, %d partial frames\n",
+                    FloorSwapName(swap), figures.start, Median(figures.switches), Median(figures.largest),
+                    figures.partialFrames);
+    }
+    const double floorStart = std::min(floor[0].start, floor[1].start);
+    const double floorSwitch = std::min(Median(floor[0].switches), Median(floor[1].switches));
+    const double floorLargest = std::min(Median(floor[0].largest), Median(floor[1].largest));
 
-    // A unit is shown; now the dictionary and a search.
-    reader.main.LookupWord(QStringLiteral("dhamma"));
-    QTest::qWait(500);
-    control<QAction>(reader.main, "acSearchSutas").trigger();
-    auto &searchText = control<QLineEdit>(control<QWidget>(reader.main, "frmSearchSutas"), "edSearchText");
-    searchText.setText(QStringLiteral("Thế Tôn"));
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(&searchText, &enter);
-    QTest::qWait(1000);
-    const double rss = treeRssMb();
+    reader.main.activateWindow();
+    reader.tree.setFocus();
+    readingRun(reader, screen, input);
+    const double rss = sessionRssMb();
 
-    std::printf("median unit %lld bytes, largest unit %d: %lld bytes; %d frames looked at\n",
-                sizes.at(sizes.size() / 2).bytes, largest.id, largest.bytes, frames);
-    std::printf("start_painted_ms=%.0f\n", startPainted);
-    std::printf("switch_painted_median_ms=%.0f\n", median(medianRuns));
-    std::printf("switch_painted_largest_ms=%.0f\n", median(largestRuns));
-    std::printf("blank_frames=%d\n", blankFrames);
-    std::printf("total_rss_mb=%.0f\n", rss);
+    std::printf("largest unit %d: %lld bytes; switch units %lld to %lld bytes\n", largest.id,
+                qint64(largest.text.size()), qint64(switches.first().text.size()),
+                qint64(switches.last().text.size()));
+    PrintPollPeriod(screen);
+    std::printf("start_window_ms=%.0f\n", Median(startWindow));
+    std::printf("start_tree_ms=%.0f\n", Median(startTree));
+    std::printf("start_painted_ms=%.0f\n", Median(startPainted));
+    std::printf("floor_start_ms=%.0f\n", floorStart);
+    PrintRatio("start_vs_floor", Median(startPainted), floorStart);
+    std::printf("switch_painted_median_ms=%.0f\n", Median(switchMs));
+    std::printf("floor_switch_median_ms=%.0f\n", floorSwitch);
+    PrintRatio("switch_vs_floor", Median(switchMs), floorSwitch);
+    std::printf("switch_painted_largest_ms=%.0f\n", Median(largestMs));
+    std::printf("floor_largest_ms=%.0f\n", floorLargest);
+    PrintRatio("largest_vs_floor", Median(largestMs), floorLargest);
+    std::printf("partial_frames=%d\n", partialFrames);
+    std::printf("session_rss_mb=%.0f\n", rss);
     std::fflush(stdout);
     return 0;
 }

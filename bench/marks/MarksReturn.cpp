@@ -156,9 +156,9 @@ bool waitForPane(TfrmMain &main)
     return readingPane(main).htmlPage()->waitForDocument(10000);
 }
 
-void openUnit(TfrmMain &main, int idVic, int language)
+void openUnit(TfrmMain &main, const TfrmVinayaDM &canon, int idVic, int language)
 {
-    if (frmVinayaDM->vLanguageSutta != language)
+    if (canon.vLanguageSutta != language)
         main.SetContentLanguage(ContentLanguageOf(language));
     main.LocateVinaya(idVic);
     waitForPane(main);
@@ -190,9 +190,9 @@ struct Unit
     int bytes = 0;
 };
 
-QVector<Unit> unitsBySize()
+QVector<Unit> unitsBySize(TfrmVinayaDM &canon)
 {
-    fb::FbQuery query(*frmVinayaDM->trVinaya,
+    fb::FbQuery query(*canon.trVinaya,
                       QStringLiteral("select ID_VIC, octet_length(CONTENT_VIC_PAL) from VINAYA_CONTENT "
                                      "where CONTENT_VIC_PAL is not null"));
     QVector<Unit> units;
@@ -203,9 +203,9 @@ QVector<Unit> unitsBySize()
 }
 
 // The mark as the mark editor stores it: the selection's HTML in the passage document.
-void storeMark(int id, const FixtureMark &mark, int unit, const QString &selectionHtml)
+void storeMark(TfrmClientsDM &clients, int id, const FixtureMark &mark, int unit, const QString &selectionHtml)
 {
-    fb::FbQuery insert(*frmClientsDM->trClientNikaya, FocusStatements::Insert);
+    fb::FbQuery insert(*clients.trClientNikaya, FocusStatements::Insert);
     insert.setParam(QStringLiteral("ID_FOC"), id);
     insert.setParam(QStringLiteral("NAME_FOC"), QString::fromLatin1(mark.name));
     insert.setParam(QStringLiteral("TEXT_FOC"), FocusDocument::FileBytes(FocusDocument::Wrap(selectionHtml)));
@@ -269,20 +269,22 @@ int RunMarksReturn(const QString &programDir)
         return 1;
 
     Session session;
-    if (!session.start(folder + QLatin1String("Kelmora")) || !frmClientsDM->vIsOKClients) {
+    if (!session.start(folder + QLatin1String("Kelmora")) || !session.context().frmClientsDM->vIsOKClients) {
         out << "the program folder " << programDir << " did not open\n";
         return 1;
     }
     TfrmMain &main = *session.mainWindow();
+    TfrmVinayaDM &canon = *session.context().frmVinayaDM;
+    TfrmClientsDM &clients = *session.context().frmClientsDM;
     waitForPane(main);
-    frmClientsDM->FillUnitListIfEmpty(*frmVinayaDM->trVinaya);
+    clients.FillUnitListIfEmpty(*canon.trVinaya);
 
-    const QVector<Unit> units = unitsBySize();
+    const QVector<Unit> units = unitsBySize(canon);
     const int longest = units.first().id;
     const int elsewhere = units.at(units.size() / 2).id;
     int stored = 0;
     for (const FixtureMark &mark : Fixture) {
-        openUnit(main, longest, mark.language);
+        openUnit(main, canon, longest, mark.language);
         const int selected = readingPane(main).htmlPage()
                                  ->evaluate(QString::fromLatin1(SelectScript).arg(jsObject(mark)))
                                  .toInt();
@@ -291,9 +293,9 @@ int RunMarksReturn(const QString &programDir)
             out << "  no passage for \"" << mark.name << "\"\n";
             continue;
         }
-        storeMark(++stored, mark, longest, html);
+        storeMark(clients, ++stored, mark, longest, html);
     }
-    frmClientsDM->trClientNikaya->commitRetaining();
+    clients.trClientNikaya->commitRetaining();
     out << QStringLiteral("marks on unit %1 (%2 bytes of Pali text)\n").arg(longest).arg(units.first().bytes);
 
     QWidget *browser = main.windows().showOrRestore(ModelessWindows::FocusHighlight);
@@ -302,7 +304,7 @@ int RunMarksReturn(const QString &programDir)
     QAction &goToUnit = control<QAction>(*browser, "bIsViewSutta");
     const QStatusBar &status = control<QStatusBar>(*browser, "sbFocus");
 
-    data::DataSet &marks = *frmClientsDM->qryFocus;
+    data::DataSet &marks = *clients.qryFocus;
     const int idColumn = marks.fieldIndex(QStringLiteral("ID_FOC"));
     int visible = 0;
     QVector<qint64> times;
@@ -316,7 +318,7 @@ int RunMarksReturn(const QString &programDir)
         if (goToUnit.isChecked())
             goToUnit.trigger();
         marks.setCurrentRow(row);
-        openUnit(main, elsewhere, mark.language);
+        openUnit(main, canon, elsewhere, mark.language);
         QElapsedTimer timer;
         timer.start();
         goToUnit.trigger();
@@ -338,7 +340,7 @@ int RunMarksReturn(const QString &programDir)
     QVector<qint64> loads;
     for (int language : {Pali, Bilingual}) {
         for (int i = 0; i < 3; ++i) {
-            openUnit(main, elsewhere, language);
+            openUnit(main, canon, elsewhere, language);
             QElapsedTimer timer;
             timer.start();
             main.LocateVinaya(longest);

@@ -14,6 +14,7 @@
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
 #include "marks/ClientsDM.h"
+#include "shared/Context.h"
 #include "marks/FocusDocument.h"
 #include "marks/FocusHighlight.h"
 #include "marks/FocusStatements.h"
@@ -98,7 +99,9 @@ int StoreFigures(int runs)
     if (!MakeScratchUserDatabase(folder))
         return 1;
 
-    TfrmClientsDM store(folder, ConnectionSettings::read(folder));
+    Context context;
+    context.gAppPath = folder;
+    TfrmClientsDM store(context, ConnectionSettings::read(folder));
     if (!store.vIsOKClients) {
         out << "the user database did not open\n";
         return 1;

@@ -83,9 +83,9 @@ struct LargestUnit
     QByteArray text;
 };
 
-LargestUnit largestBilingualUnit()
+LargestUnit largestBilingualUnit(TfrmVinayaDM &canon)
 {
-    fb::FbQuery query(*frmVinayaDM->trVinaya,
+    fb::FbQuery query(*canon.trVinaya,
                       "select first 1 ID_VIC, CONTENT_VIC_PAL_VIE from VINAYA_CONTENT "
                       "order by octet_length(CONTENT_VIC_PAL_VIE) desc");
     const auto rows = query.fetchAll();
@@ -141,7 +141,7 @@ int main(int argc, char *argv[])
     TfrmMain &main = *session.mainWindow();
     HtmlView &pane = control<HtmlView>(main, "ebContent");
     main.SetContentLanguage(ContentLanguage::PaliVietnamese);
-    const LargestUnit unit = largestBilingualUnit();
+    const LargestUnit unit = largestBilingualUnit(*session.context().frmVinayaDM);
     if (!main.LocateVinaya(unit.id) || !waitFor([&pane] { return pane.isDocumentComplete(); }, 20000)) {
         std::fprintf(stderr, "the largest unit (%d) did not load\n", unit.id);
         return 1;

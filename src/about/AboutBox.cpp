@@ -2,8 +2,8 @@
 
 #include "AboutWindow.h"
 
-void ShowAboutBox(QWidget *over)
+void ShowAboutBox(QWidget *over, const InterfaceLanguage &language)
 {
-    TfrmGioithieu about(over);
+    TfrmGioithieu about(language, over);
     about.exec();
 }

@@ -82,7 +82,8 @@ void setTextColor(QLabel *label, const QColor &designed, QPalette::ColorRole fal
 
 } // namespace
 
-TfrmGioithieu::TfrmGioithieu(QWidget *parent) : QDialog(parent)
+TfrmGioithieu::TfrmGioithieu(const InterfaceLanguage &language, QWidget *parent)
+    : QDialog(parent), m_language(language)
 {
     setObjectName(QStringLiteral("frmGioithieu"));
     setWindowTitle(QStringLiteral("Kelmora"));
@@ -144,7 +145,7 @@ void TfrmGioithieu::createContent()
     pnAboutContent->setObjectName(QStringLiteral("pnAboutContent"));
     pnAboutContent->setFrameShape(QFrame::NoFrame);
     pnAboutContent->setGeometry(27, 128, 390, 342);
-    wbAbout = new HtmlView(pnAboutContent);
+    wbAbout = new HtmlView(m_language, pnAboutContent);
     wbAbout->setObjectName(QStringLiteral("wbAbout"));
     auto *fill = new QVBoxLayout(pnAboutContent);
     fill->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/InterfaceLanguage.h"
+
 #include <QDialog>
 
 class HtmlView;
@@ -16,7 +18,8 @@ class TfrmGioithieu : public QDialog
     Q_OBJECT
 
 public:
-    explicit TfrmGioithieu(QWidget *parent = nullptr);
+    // Its page speaks `language`, which outlives the window.
+    explicit TfrmGioithieu(const InterfaceLanguage &language, QWidget *parent = nullptr);
 
     QLabel *lbNikaya = nullptr;
     QLabel *lbVersion = nullptr;
@@ -38,5 +41,6 @@ private:
     void lbProjectNewsClick();
     void wbAboutBeforeNavigate(const QUrl &url, bool &cancel);
 
+    const InterfaceLanguage &m_language;
     bool FIsStartPage = false;
 };

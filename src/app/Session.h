@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/Context.h"
+
 #include <QString>
 #include <memory>
 
@@ -10,7 +12,7 @@ class TfrmDictionaryDM;
 class TfrmMain;
 
 // The long-lived objects of one run, created in their fixed order and
-// destroyed in reverse; each is also published through its global reference.
+// destroyed in reverse, and the context they share, which outlives them all.
 class Session
 {
 public:
@@ -24,8 +26,10 @@ public:
     bool start(const QString &programFilePath);
     // The main window once started.
     TfrmMain *mainWindow() const;
+    Context &context() { return m_context; }
 
 private:
+    Context m_context;
     std::unique_ptr<TInterfaceDM> m_interface;
     std::unique_ptr<TfrmVinayaDM> m_vinaya;
     std::unique_ptr<TfrmClientsDM> m_clients;

@@ -23,7 +23,8 @@ int main(int argc, char *argv[])
     case SingleInstance::Start::HandedOver:
         return 0;
     case SingleInstance::Start::NoAnswer:
-        ShowPlainMessage(AppTexts::NoAnswer.in(gInterfaceLang));
+        // Before the settings are read: the built-in language.
+        ShowPlainMessage(AppTexts::NoAnswer.in(InterfaceLanguage::Vietnamese));
         return 1;
     }
     Session session;

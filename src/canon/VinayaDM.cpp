@@ -1,8 +1,7 @@
 #include "VinayaDM.h"
 
 #include "CanonTexts.h"
-#include "shared/InterfaceLanguage.h"
-#include "shared/ProgramFolder.h"
+#include "shared/Context.h"
 #include "fb/FbConnection.h"
 #include "fb/FbError.h"
 #include "fb/FbTransaction.h"
@@ -12,7 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-TfrmVinayaDM::TfrmVinayaDM(QObject *parent) : QObject(parent)
+TfrmVinayaDM::TfrmVinayaDM(Context &context, QObject *parent) : QObject(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmVinayaDM"));
 }
@@ -36,19 +35,20 @@ DatabaseFault TfrmVinayaDM::faultOf(const std::exception &error) const
 
 void TfrmVinayaDM::ShowFailure(const std::exception &error) const
 {
-    ShowPlainMessage(failureMessage(faultOf(error), gInterfaceLang));
+    ShowPlainMessage(failureMessage(faultOf(error), m_context.gInterfaceLang));
 }
 
 bool TfrmVinayaDM::open(const QString &programFilePath)
 {
     m_programFilePath = QFileInfo(programFilePath).absoluteFilePath();
-    gAppPath = QDir::toNativeSeparators(QFileInfo(m_programFilePath).absolutePath());
-    if (!gAppPath.endsWith(QDir::separator()))
-        gAppPath += QDir::separator();
-    m_folder = gAppPath;
-    m_credentials = ConnectionSettings::read(gAppPath);
+    QString &folder = m_context.gAppPath;
+    folder = QDir::toNativeSeparators(QFileInfo(m_programFilePath).absolutePath());
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    m_folder = folder;
+    m_credentials = ConnectionSettings::read(folder);
     try {
-        dbVinaya = std::make_unique<fb::FbConnection>(fb::FbClient::load(gAppPath),
+        dbVinaya = std::make_unique<fb::FbConnection>(fb::FbClient::load(m_folder),
                                                       m_credentials.paramsFor(databasePath()));
         dbVinaya->connect();
         trVinaya = std::make_unique<fb::FbTransaction>(
@@ -67,7 +67,7 @@ bool TfrmVinayaDM::open(const QString &programFilePath)
 
 void TfrmVinayaDM::ReadSystemOptions()
 {
-    ::ReadSystemOptions(*this, m_programFilePath);
+    ::ReadSystemOptions(*this, m_context, m_programFilePath);
     // A stored code that names no language reads as the default.
     if (!RowOf(ContentLanguageOf(vLanguageSutta)))
         vLanguageSutta = CodeOf(ContentLanguage::Vietnamese);
@@ -75,10 +75,10 @@ void TfrmVinayaDM::ReadSystemOptions()
 
 void TfrmVinayaDM::ReadActiveStyle()
 {
-    ::ReadActiveStyle();
+    ::ReadActiveStyle(m_context.options);
 }
 
 void TfrmVinayaDM::WirteActiveStyle()
 {
-    ::WirteActiveStyle();
+    ::WirteActiveStyle(m_context.options);
 }

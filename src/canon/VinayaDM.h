@@ -8,6 +8,8 @@
 #include <QObject>
 #include <memory>
 
+struct Context;
+
 namespace fb {
 class FbConnection;
 class FbTransaction;
@@ -22,12 +24,13 @@ class TfrmVinayaDM : public QObject, public SettingsRecord
 public:
     static constexpr const char *DatabaseFileName = "VINAYA.FDB";
 
-    explicit TfrmVinayaDM(QObject *parent = nullptr);
+    // Reads the settings into `context`, which outlives it (the session's).
+    explicit TfrmVinayaDM(Context &context, QObject *parent = nullptr);
     ~TfrmVinayaDM() override;
 
-    // Sets gAppPath from the program file, connects, starts trVinaya and reads
-    // the settings. On failure shows the failure message and returns false;
-    // the caller ends the process.
+    // Sets the context's gAppPath from the program file, connects, starts
+    // trVinaya and reads the settings. On failure shows the failure message
+    // and returns false; the caller ends the process.
     bool open(const QString &programFilePath);
     // The failure message for an error met while the canon is first read;
     // the caller ends the process after it.
@@ -36,6 +39,8 @@ public:
     void ReadSystemOptions();
     void ReadActiveStyle();
     void WirteActiveStyle();
+
+    Context &context() const { return m_context; }
 
     // The message of a canon that cannot be opened or read at start: the
     // headline, then which file, what happened and what to do.
@@ -52,10 +57,8 @@ public:
     std::unique_ptr<fb::FbTransaction> trVinaya;
 
 private:
+    Context &m_context;
     QString m_programFilePath;
     QString m_folder;
     ConnectionSettings m_credentials;
 };
-
-// The one canon module of the process, set by the session while it lives.
-inline TfrmVinayaDM *frmVinayaDM = nullptr;

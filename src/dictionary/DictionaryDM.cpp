@@ -1,7 +1,7 @@
 #include "DictionaryDM.h"
 
 #include "DictionaryTexts.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "fb/FbError.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
@@ -58,14 +58,6 @@ QString searchTextMixer(const QString &typed)
 
 } // namespace DictionaryStatements
 
-QString DictionaryListKey(const QString &word)
-{
-    QString key = word.toLower().normalized(QString::NormalizationForm_D);
-    // Vietnamese đ has no decomposition; a combining stroke keeps it after d.
-    key.replace(QChar(0x0111), QStringLiteral("d\u0335"));
-    return key;
-}
-
 DictionaryWordList::DictionaryWordList(std::unique_ptr<fb::FbQuery> query, TfrmDictionaryDM &dm)
     : m_query(std::move(query)), m_dm(dm)
 {
@@ -87,10 +79,10 @@ try {
     throw m_dm.readFailure(error);
 }
 
-TfrmDictionaryDM::TfrmDictionaryDM(const QString &programFolder, const QString &password, QObject *parent)
-    : QObject(parent)
+TfrmDictionaryDM::TfrmDictionaryDM(const Context &context, const QString &password, QObject *parent)
+    : QObject(parent), m_context(context)
 {
-    DataModuleCreate(programFolder, password);
+    DataModuleCreate(context.gAppPath, password);
 }
 
 TfrmDictionaryDM::~TfrmDictionaryDM() = default;
@@ -156,9 +148,9 @@ fb::FbError TfrmDictionaryDM::readFailure(const fb::FbError &error)
     if (fault.kind == DatabaseFaultKind::Damaged) {
         vIsOKDictionary = false;
         vFault = fault;
-        consequence = DictionaryTexts::WithoutDictionary.in(gInterfaceLang);
+        consequence = DictionaryTexts::WithoutDictionary.in(m_context.gInterfaceLang);
     }
-    return fb::FbError(fault.message(gInterfaceLang, consequence));
+    return fb::FbError(fault.message(m_context.gInterfaceLang, consequence));
 }
 
 // Headwords never begin with a blank, so every row either filter value matches

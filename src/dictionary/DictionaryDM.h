@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictionaryListKey.h"
 #include "fb/FbClient.h"
 #include "fb/FbConnection.h"
 #include "fb/FbError.h"
@@ -36,11 +37,6 @@ QString searchTextMixer(const QString &typed);
 
 } // namespace DictionaryStatements
 
-// The key the word list is ordered by: the headword lower-cased and decomposed,
-// so an accented letter follows its base letter and every prefix of a headword
-// gives a prefix of its key. Shared by the builder and the data module.
-QString DictionaryListKey(const QString &word);
-
 // The word in the niggahita spelling of the dictionary's headwords: ṁ for
 // Pali-English, ṃ for Pali-Vietnamese, unchanged for the others.
 QString DictionarySpelling(int dictType, QString word);
@@ -58,6 +54,7 @@ struct DictionaryEntry
 };
 
 class TfrmDictionaryDM;
+struct Context;
 
 // An open word-list statement. Rows are fetched only as they are asked for, so
 // opening a direction never reads all of its headwords.
@@ -86,11 +83,11 @@ public:
     static constexpr const char *DatabaseFileName = "PALIDICT.FDB";
     static constexpr const char *UserName = "SYSDBA";
 
-    // `programFolder` ends with a separator and holds the client library and
-    // the database; `password` is the configured database password. A file
-    // that cannot be opened or read only clears vIsOKDictionary, with its
-    // reason in vFault.
-    TfrmDictionaryDM(const QString &programFolder, const QString &password, QObject *parent = nullptr);
+    // The context's program folder holds the client library and the database;
+    // the context outlives the module (the session's). `password` is the
+    // configured database password. A file that cannot be opened or read only
+    // clears vIsOKDictionary, with its reason in vFault.
+    TfrmDictionaryDM(const Context &context, const QString &password, QObject *parent = nullptr);
     ~TfrmDictionaryDM() override;
 
     // Opens the word list of a direction; a non-empty search text adds the
@@ -131,8 +128,6 @@ private:
     void hintListPrefix(const QString &searchText);
     std::unique_ptr<DictionaryWordList> openWordListAround(int dictType, const QString &wordName, bool before);
 
+    const Context &m_context;
     QString m_path;
 };
-
-// The one dictionary module of the process, set by the session while it lives.
-inline TfrmDictionaryDM *frmDictionaryDM = nullptr;

@@ -4,8 +4,7 @@
 #include "EntryRenderer.h"
 #include "PaliFormLookup.h"
 #include "WordListModel.h"
-#include "settings/ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "fb/FbError.h"
 #include "shared/ModelessWindows.h"
 #include "settings/LanguageController.h"
@@ -110,7 +109,8 @@ private:
     TfrmDictionary &m_window;
 };
 
-TfrmDictionary::TfrmDictionary(TfrmDictionaryDM &dm, QWidget *parent) : QWidget(parent, Qt::Window), m_dm(dm)
+TfrmDictionary::TfrmDictionary(Context &context, TfrmDictionaryDM &dm, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context), m_dm(dm)
 {
     setObjectName(WindowName);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -128,9 +128,10 @@ TfrmDictionary::TfrmDictionary(TfrmDictionaryDM &dm, QWidget *parent) : QWidget(
 
 TfrmDictionary::~TfrmDictionary() = default;
 
-void TfrmDictionary::RegisterWith(ModelessWindows &windows, TfrmDictionaryDM &dm)
+void TfrmDictionary::RegisterWith(ModelessWindows &windows, Context &context, TfrmDictionaryDM &dm)
 {
-    windows.setFactory(WindowName, [&dm](QWidget *owner) -> QWidget * { return new TfrmDictionary(dm, owner); });
+    windows.setFactory(WindowName,
+                       [&context, &dm](QWidget *owner) -> QWidget * { return new TfrmDictionary(context, dm, owner); });
 }
 
 QAction *TfrmDictionary::makeDirectionCommand(const char *name, const QString &caption, int code)
@@ -221,7 +222,7 @@ void TfrmDictionary::createControls()
     listLayout->addWidget(edSearchWord);
     listLayout->addWidget(gWords, 1);
 
-    ebContentWord = new HtmlView(this);
+    ebContentWord = new HtmlView(m_context.gInterfaceLang, this);
     ebContentWord->setObjectName(QStringLiteral("ebContentWord"));
     connect(ebContentWord, &HtmlView::beforeNavigate, this, &TfrmDictionary::beforeNavigate, Qt::DirectConnection);
     connect(ebContentWord, &HtmlView::contextMenuRequested, this,
@@ -259,10 +260,10 @@ void TfrmDictionary::createControls()
 void TfrmDictionary::FormCreate()
 {
     vIsInit = true;
-    bMultiDictionary->setChecked(gMultiDictionary);
-    vTypeDict = gDictionaryType;
+    bMultiDictionary->setChecked(m_context.options.gMultiDictionary);
+    vTypeDict = m_context.options.gDictionaryType;
     if (DirectionCode::isSelectable(vTypeDict))
-        SwitchDirection(vTypeDict, QString(), DirectionCaption(vTypeDict, gInterfaceLang));
+        SwitchDirection(vTypeDict, QString(), DirectionCaption(vTypeDict, m_context.gInterfaceLang));
 }
 
 void TfrmDictionary::showEvent(QShowEvent *event)
@@ -280,9 +281,9 @@ void TfrmDictionary::closeEvent(QCloseEvent *event)
 {
     const OptionsWriteResult written = WriteOptionsIgnoringFailure(
         {{SettingName::Dictionary, RegistryValue::fromInteger(vTypeDict)},
-         {SettingName::LastWord, RegistryValue::fromString(gLastWord)}});
+         {SettingName::LastWord, RegistryValue::fromString(m_context.options.gLastWord)}});
     if (written == OptionsWriteResult::Written)
-        gDictionaryType = vTypeDict;
+        m_context.options.gDictionaryType = vTypeDict;
     QWidget::closeEvent(event);
 }
 
@@ -291,13 +292,13 @@ void TfrmDictionary::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::LanguageChange || vIsInit || !DirectionCode::isSelectable(vTypeDict))
         return;
-    if (const QString caption = DirectionCaption(vTypeDict, gInterfaceLang); !caption.isEmpty())
+    if (const QString caption = DirectionCaption(vTypeDict, m_context.gInterfaceLang); !caption.isEmpty())
         bsiDicts->setText(caption);
 }
 
 QString TfrmDictionary::DirectionCaption(int code, InterfaceLanguage language)
 {
-    const DirectionCaptions captions = ::DirectionCaption(code, language, gMultiDictionary);
+    const DirectionCaptions captions = ::DirectionCaption(code, language, m_context.options.gMultiDictionary);
     if (captions.multiDictionarySwitch)
         bMultiDictionary->setText(*captions.multiDictionarySwitch);
     return captions.direction;
@@ -316,30 +317,30 @@ void TfrmDictionary::SwitchDirection(int code, const QString &text, const QStrin
 void TfrmDictionary::RefreshWordList()
 {
     // A caller may have set vTypeDict without a switch: the caption follows the list.
-    if (const QString caption = DirectionCaption(vTypeDict, gInterfaceLang); !caption.isEmpty())
+    if (const QString caption = DirectionCaption(vTypeDict, m_context.gInterfaceLang); !caption.isEmpty())
         bsiDicts->setText(caption);
     const WordListFilter filter = WordListFilter::fromTyped(edSearchWord->text());
     closeContents();
     {
         ListEventsSuspension suspended(*this);
         qryWords->close();
-        const bool onRemembered = vIsInit && !gLastWord.isEmpty();
+        const bool onRemembered = vIsInit && !m_context.options.gLastWord.isEmpty();
         int row = -1;
         if (onRemembered && filter.searchText.isEmpty())
-            row = openOnHeadword(gLastWord);
+            row = openOnHeadword(m_context.options.gLastWord);
         if (row < 0) {
             qryWords->open(m_dm.openWordList(vTypeDict, filter.searchText, filter.searchTextMixer));
             row = qryWords->rowCount() > 0 ? 0 : -1;
             // A filtered list is short; the whole one never holds a word that has no row of its own.
             if (onRemembered && !filter.searchText.isEmpty()) {
-                const int remembered = qryWords->locate(gLastWord);
+                const int remembered = qryWords->locate(m_context.options.gLastWord);
                 if (remembered >= 0)
                     row = remembered;
             }
         }
         moveList(row);
     }
-    openContents(gMultiDictionary);
+    openContents(m_context.options.gMultiDictionary);
     RenderEntry();
 }
 
@@ -374,7 +375,7 @@ void TfrmDictionary::RenderEntry()
     FIsStartPage = true;
     try {
         const int row = currentRow();
-        gLastWord = row < 0 ? QString() : qryWords->rowAt(row).wordName;
+        m_context.options.gLastWord = row < 0 ? QString() : qryWords->rowAt(row).wordName;
         ebContentWord->setHostStyleSheet(DictionaryStyleTemplate);
         SaveHTMLFormatted();
         ebContentWord->showInPlace(vHTMLString.toUtf8());
@@ -387,7 +388,7 @@ void TfrmDictionary::RenderEntry()
 
 void TfrmDictionary::SaveHTMLFormatted()
 {
-    vHTMLString = ::SaveHTMLFormatted(m_entry ? m_entry->content : QString(), gFontName);
+    vHTMLString = ::SaveHTMLFormatted(m_entry ? m_entry->content : QString(), m_context.options.gFontName);
 }
 
 // An empty list renders the page of an empty entry.
@@ -419,7 +420,7 @@ void TfrmDictionary::LookUpInContext(const QString &aText, const QStringList &be
     if (DirectionCode::hasVietnameseSource(vTypeDict)) {
         for (const QString &run : VietnameseRunCandidates(before, word, after)) {
             if (m_dm.checkWord(vTypeDict, run.toUpper())) {
-                SwitchDirection(vTypeDict, run, DirectionCaption(vTypeDict, gInterfaceLang));
+                SwitchDirection(vTypeDict, run, DirectionCaption(vTypeDict, m_context.gInterfaceLang));
                 return;
             }
         }
@@ -434,10 +435,11 @@ bool TfrmDictionary::LookUpPaliForm(const QString &word)
     if (m_dm.checkWord(DirectionCode::PaliVietnamese, upper)
         || (vTypeDict == DirectionCode::VietnamesePali && m_dm.checkWord(DirectionCode::VietnamesePali, upper)))
         return false;
-    const std::optional<PaliFormLookup> form = ::LookUpPaliForm(m_dm, word, gMultiDictionary, gInterfaceLang);
+    const std::optional<PaliFormLookup> form =
+        ::LookUpPaliForm(m_dm, word, m_context.options.gMultiDictionary, m_context.gInterfaceLang);
     if (!form)
         return false;
-    SwitchDirection(form->code, form->headword, DirectionCaption(form->code, gInterfaceLang));
+    SwitchDirection(form->code, form->headword, DirectionCaption(form->code, m_context.gInterfaceLang));
     if (form->entry) {
         {
             ListEventsSuspension suspended(*this);
@@ -462,7 +464,7 @@ void TfrmDictionary::LookUp(const QString &aText)
     if (found) {
         // The box holds the shortened word before the direction is left.
         edSearchWord->setText(found->text);
-        SwitchDirection(found->code, found->text, DirectionCaption(found->code, gInterfaceLang));
+        SwitchDirection(found->code, found->text, DirectionCaption(found->code, m_context.gInterfaceLang));
     }
     RunSearch();
 }
@@ -506,17 +508,17 @@ void TfrmDictionary::moveList(int row)
 void TfrmDictionary::directionCommand(int code)
 {
     reportingDatabaseErrors([&] {
-        SwitchDirection(code, m_searchTexts.textForCommand(code), DirectionCaption(code, gInterfaceLang));
+        SwitchDirection(code, m_searchTexts.textForCommand(code), DirectionCaption(code, m_context.gInterfaceLang));
     });
 }
 
 void TfrmDictionary::multiDictionaryClick(bool down)
 {
-    gMultiDictionary = down;
-    DirectionCaption(vTypeDict, gInterfaceLang);
+    m_context.options.gMultiDictionary = down;
+    DirectionCaption(vTypeDict, m_context.gInterfaceLang);
     reportingDatabaseErrors([&] {
         closeContents();
-        openContents(gMultiDictionary);
+        openContents(m_context.options.gMultiDictionary);
     });
     RenderEntry();
 }

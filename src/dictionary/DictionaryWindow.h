@@ -10,6 +10,7 @@
 #include <optional>
 
 class HtmlView;
+struct Context;
 class ModelessWindows;
 class QAction;
 class QLineEdit;
@@ -30,13 +31,14 @@ class TfrmDictionary : public QWidget, public WordLookup
 public:
     static inline const QString WindowName = QStringLiteral("frmDictionary");
 
-    // Opens the direction of gDictionaryType, if one was chosen. Throws
-    // fb::FbError when that first list cannot be read.
-    explicit TfrmDictionary(TfrmDictionaryDM &dm, QWidget *parent = nullptr);
+    // Opens the direction of the context's gDictionaryType, if one was chosen;
+    // the context outlives the window. Throws fb::FbError when that first
+    // list cannot be read.
+    TfrmDictionary(Context &context, TfrmDictionaryDM &dm, QWidget *parent = nullptr);
     ~TfrmDictionary() override;
 
     // Gives the window list the factory of this window, over the data module.
-    static void RegisterWith(ModelessWindows &windows, TfrmDictionaryDM &dm);
+    static void RegisterWith(ModelessWindows &windows, Context &context, TfrmDictionaryDM &dm);
 
     // Looks the word up in the pair of vTypeDict, switches to the dictionary
     // that holds it and shows the headwords that begin with it. A database
@@ -120,6 +122,7 @@ private:
     void beforeNavigate(const QUrl &url, bool &cancel);
     void updateEntryCommands();
 
+    Context &m_context;
     TfrmDictionaryDM &m_dm;
     RememberedSearchTexts m_searchTexts;
     TypingPause m_pause;

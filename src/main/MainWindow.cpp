@@ -6,9 +6,7 @@
 #include "shared/WordLookup.h"
 #include "ReadingPage.h"
 #include "UnavailableCommands.h"
-#include "settings/ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
-#include "shared/ProgramFolder.h"
+#include "shared/Context.h"
 #include "canon/CanonQueries.h"
 #include "canon/VinayaDM.h"
 #include "marks/MarkCommands.h"
@@ -100,7 +98,8 @@ QWidget *stretch()
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
+TfrmMain::TfrmMain(Context &context, QWidget *parent)
+    : QMainWindow(parent), m_context(context), m_canon(*context.frmVinayaDM)
 {
     setObjectName(QStringLiteral("frmMain"));
     PageLook::InstallPageFonts();
@@ -114,11 +113,11 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     // Our bars are not to be hidden from a context menu.
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    qryTreeSutas = new data::DataSet(*frmVinayaDM->trVinaya, this);
+    qryTreeSutas = new data::DataSet(*m_canon.trVinaya, this);
     qryTreeSutas->setObjectName(QStringLiteral("qryTreeSutas"));
     qryTreeSutas->setSelectSql(CanonQueries::Tree);
     dsTreeSutas = new data::DataSource(qryTreeSutas, this);
-    qryVinayaContent = new data::DataSet(*frmVinayaDM->trVinaya, this);
+    qryVinayaContent = new data::DataSet(*m_canon.trVinaya, this);
     qryVinayaContent->setObjectName(QStringLiteral("qryVinayaContent"));
     qryVinayaContent->setSelectSql(CanonQueries::Unit);
     qryVinayaContent->setMaster(dsTreeSutas);
@@ -134,7 +133,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     splitter->setSizes({TreePanelWidth, width() - TreePanelWidth});
     setCentralWidget(splitter);
     createContentMenu();
-    m_marksInText = new MarksInText(marksHost(), *acShowMarks, this);
+    m_marksInText = new MarksInText(marksHost(), *acShowMarks, m_context, this);
     createTray();
     // The designed texts are all there now; what follows sets texts from data.
     m_languageController = new LanguageController(this);
@@ -152,24 +151,25 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
             onUnitChanged();
     });
 
-    if (InterfaceDM) {
-        m_skins = new SkinSwitcher(*InterfaceDM, this);
+    if (m_context.InterfaceDM) {
+        m_skins = new SkinSwitcher(*m_context.InterfaceDM, m_context, this);
         bsiSkins->addAction(m_skins->bcbInterfaceItem());
         m_skins->Start();
         // The page takes its colours from the skin when it is built.
         connect(m_skins, &SkinSwitcher::skinChanged, this, [this] {
             WaitCursor wait;
-            ViewSutta(ContentLanguageOf(frmVinayaDM->vLanguageSutta));
+            ViewSutta(ContentLanguageOf(m_canon.vLanguageSutta));
         });
     }
-    m_languages = new LanguageSwitcher(this, [this](InterfaceLanguage language) { ShowTitleColumnForInterface(language); });
+    m_languages = new LanguageSwitcher(this, m_context.gInterfaceLang,
+                                       [this](InterfaceLanguage language) { ShowTitleColumnForInterface(language); });
     bsiLanguages->addAction(m_languages->bcbLanguageItem());
-    m_languages->Start(gAppPath);
+    m_languages->Start(m_context.gAppPath);
 
     initTreeAndContent();
     LoadContentData();
 
-    m_unavailable = new UnavailableCommands(this);
+    m_unavailable = new UnavailableCommands(this, m_context.gInterfaceLang);
     connect(&m_idle, &QTimer::timeout, this, &TfrmMain::UpdateActions);
     m_idle.start(IdleIntervalMs);
     UpdateActions();
@@ -179,7 +179,7 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::showOptions()
 {
-    if (RunOptionsDialog(*frmVinayaDM, this))
+    if (RunOptionsDialog(m_canon, m_context, this))
         ApplyOptions();
 }
 
@@ -268,10 +268,10 @@ void TfrmMain::createActions()
     connect(acExit, &QAction::triggered, this, &TfrmMain::exitProgram);
     connect(acOption, &QAction::triggered, this, &TfrmMain::showOptions);
     connect(acOptionFormat, &QAction::triggered, this, &TfrmMain::showOptions);
-    connect(acAbout, &QAction::triggered, this, [this] { ShowAboutBox(this); });
+    connect(acAbout, &QAction::triggered, this, [this] { ShowAboutBox(this, m_context.gInterfaceLang); });
     connect(acProjectNews, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(ProjectNewsAddress)); });
-    connect(acHelp, &QAction::triggered, this, [] {
-        const QString guide = gAppPath + UserGuideFileName;
+    connect(acHelp, &QAction::triggered, this, [this] {
+        const QString guide = m_context.gAppPath + UserGuideFileName;
         if (QFileInfo::exists(guide))
             QDesktopServices::openUrl(QUrl::fromLocalFile(guide));
     });
@@ -286,8 +286,8 @@ void TfrmMain::createActions()
     connect(acZoomOut, &QAction::triggered, this, [this] { ebContent->zoomOut(); });
     connect(acDictionary, &QAction::triggered, this, [this] { openWindow(ModelessWindows::Dictionary); });
     connect(acSearchSutas, &QAction::triggered, this, [this] { openWindow(ModelessWindows::SearchSutas); });
-    connect(acOrganization, &QAction::triggered, this, [this] { acOrganizationExecute(m_windows); });
-    connect(acFocusHighlight, &QAction::triggered, this, [this] { RunMarkCommand(marksHost()); });
+    connect(acOrganization, &QAction::triggered, this, [this] { acOrganizationExecute(m_windows, m_context); });
+    connect(acFocusHighlight, &QAction::triggered, this, [this] { RunMarkCommand(marksHost(), m_context); });
     connect(acGetWord, &QAction::triggered, this, [this] { LookupWord(ebContent->selection(false).trimmed()); });
     connect(acExpandTree, &QAction::triggered, this, [this] { tlTreeSutas->expandAll(); });
     connect(acCollapseTree, &QAction::triggered, this, [this] { tlTreeSutas->collapseAll(); });
@@ -480,7 +480,7 @@ QWidget *TfrmMain::createReadingPane()
     connect(m_contentButtons, &QButtonGroup::idClicked, this,
             [this](int code) { onContentButton(ContentLanguageOf(code)); });
 
-    ebContent = new HtmlView(pane);
+    ebContent = new HtmlView(m_context.gInterfaceLang, pane);
     ebContent->setObjectName(QStringLiteral("ebContent"));
     // The page units are shown in loads while the rest of the window is built,
     // in the page colour the units will have.
@@ -560,12 +560,12 @@ void TfrmMain::initTreeAndContent()
     vIsInit = true;
     vDefTreeVinayaSQL = qryTreeSutas->selectSql();
     // The buttons offer every language but English, which only a stored setting chooses.
-    const ContentLanguage language = ContentLanguageOf(frmVinayaDM->vLanguageSutta);
+    const ContentLanguage language = ContentLanguageOf(m_canon.vLanguageSutta);
     if (QAbstractButton *button = m_contentButtons->button(CodeOf(language))) {
         button->setChecked(true);
         ViewSuttaName(language);
     }
-    btnMargin->setText(QString::number(frmVinayaDM->vMarginWidth));
+    btnMargin->setText(QString::number(m_canon.vMarginWidth));
 }
 
 int TfrmMain::titleColumnIndex(CanonTree::TitleColumn column) const
@@ -599,7 +599,7 @@ void TfrmMain::LoadVinayaTree()
     if (vIsInit) {
         QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
         if (const auto startup =
-                CanonTree::StartupLocateFor(frmVinayaDM->vOpenSutta, frmVinayaDM->vLastVinaya, random))
+                CanonTree::StartupLocateFor(m_canon.vOpenSutta, m_canon.vLastVinaya, random))
             qryTreeSutas->locate(startup->field, startup->value);
     }
     tlTreeSutas->expandAll();
@@ -636,16 +636,16 @@ void TfrmMain::readCanon(const std::function<void()> &read)
 // once a run, so that clicking through damaged units does not bury the reader.
 void TfrmMain::showUnreadableCanon(const std::exception &error)
 {
-    const DatabaseFault fault = frmVinayaDM->faultOf(error);
+    const DatabaseFault fault = m_canon.faultOf(error);
     FIsStartPage = true;
-    ebContent->loadFromString(ReadingPage::EmptyPage(fault.reason(gInterfaceLang).toHtmlEscaped()));
+    ebContent->loadFromString(ReadingPage::EmptyPage(fault.reason(m_context.gInterfaceLang).toHtmlEscaped()));
     FIsStartPage = false;
     m_shownTreeRow.reset();
     syncTreeToCurrentRow();
     if (m_canonFaultShown)
         return;
     m_canonFaultShown = true;
-    const QString text = fault.message(gInterfaceLang, MainTexts::UnitNotShown.in(gInterfaceLang));
+    const QString text = fault.message(m_context.gInterfaceLang, MainTexts::UnitNotShown.in(m_context.gInterfaceLang));
     // Met while the window is being made, the message waits to sit on it.
     if (vIsInit)
         QTimer::singleShot(0, this, [this, text] { ShowErrorReport(text, this); });
@@ -773,16 +773,18 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmMain::onUnitChanged()
 {
-    if (m_rebuildingTree)
+    // A move of the tree closes the unit query before it reads the next unit:
+    // the page shown stays until then, so that no empty page is painted between the two.
+    if (m_rebuildingTree || !qryVinayaContent->isActive())
         return;
     WaitCursor wait;
-    ViewSutta(ContentLanguageOf(frmVinayaDM->vLanguageSutta));
+    ViewSutta(ContentLanguageOf(m_canon.vLanguageSutta));
 }
 
 QString TfrmMain::pageStyleSheet() const
 {
-    return ReadingPage::HostStyleSheet(ColorToHtml(frmVinayaDM->vBgColor))
-           + PageLook::ReadingStyleSheet(frmVinayaDM->vBgColor, frmVinayaDM->vHighlightColor, gFontName);
+    return ReadingPage::HostStyleSheet(ColorToHtml(m_canon.vBgColor))
+           + PageLook::ReadingStyleSheet(m_canon.vBgColor, m_canon.vHighlightColor, m_context.options.gFontName);
 }
 
 void TfrmMain::ViewSutta(ContentLanguage aLang)
@@ -797,11 +799,11 @@ void TfrmMain::ViewSutta(ContentLanguage aLang)
         showUnreadableCanon(error);
         return;
     }
-    QByteArray page = ReadingPage::UnitPage(stored, aLang, frmVinayaDM->vMarginWidth, gFontName);
+    QByteArray page = ReadingPage::UnitPage(stored, aLang, m_canon.vMarginWidth, m_context.options.gFontName);
     if (page.isEmpty()) {
         page = ReadingPage::EmptyPage(ReadingPage::EmptyPageMessage(
             CurrentTreeIdVic(), qryTreeSutas->value(QStringLiteral("NAME_VIC_VIE")).toString(),
-            qryTreeSutas->value(QStringLiteral("NAME_VIC_ENG")).toString(), gInterfaceLang));
+            qryTreeSutas->value(QStringLiteral("NAME_VIC_ENG")).toString(), m_context.gInterfaceLang));
     }
     FIsStartPage = true;
     ebContent->showInPlace(page);
@@ -813,7 +815,7 @@ void TfrmMain::SetContentLanguage(ContentLanguage aLang)
 {
     if (vIsInit)
         return;
-    frmVinayaDM->vLanguageSutta = CodeOf(aLang);
+    m_canon.vLanguageSutta = CodeOf(aLang);
     {
         WaitCursor wait;
         ViewSutta(aLang);
@@ -836,10 +838,10 @@ void TfrmMain::setMarginControlsEnabled(bool enabled)
 void TfrmMain::SetMarginWidth(int level)
 {
     WriteMarginWidth(level);
-    frmVinayaDM->vMarginWidth = level;
+    m_canon.vMarginWidth = level;
     {
         WaitCursor wait;
-        ViewSutta(ContentLanguageOf(frmVinayaDM->vLanguageSutta));
+        ViewSutta(ContentLanguageOf(m_canon.vLanguageSutta));
     }
     btnMargin->setText(QString::number(level));
 }
@@ -855,7 +857,7 @@ void TfrmMain::onDocumentComplete()
         return;
     const QStringList texts = vFindSuttaHits ? vFindSuttaHits(CurrentTreeIdVic()) : QStringList{vFindSuttaStr};
     highlightSearch(texts, vFindSuttaOptions.ignoreDiacritics,
-                    HighlightStyle::Background(ColorToHtml(frmVinayaDM->vHighlightColor)), true);
+                    HighlightStyle::Background(ColorToHtml(m_canon.vHighlightColor)), true);
 }
 
 void TfrmMain::onBeforeNavigate(const QUrl &url, bool &cancel)
@@ -889,10 +891,11 @@ void TfrmMain::LookupWord(const QString &word, const QStringList &before, const 
         return;
     }
     WaitCursor wait;
-    gDictionaryType = DictionaryDirectionFor(ContentLanguageOf(frmVinayaDM->vLanguageSutta), gDictionaryType);
+    int &direction = m_context.options.gDictionaryType;
+    direction = DictionaryDirectionFor(ContentLanguageOf(m_canon.vLanguageSutta), direction);
     bool created = false;
     if (WordLookup *dictionary = dictionaryLookup(m_windows.showOrRestore(ModelessWindows::Dictionary, created)))
-        DictionaryHandOff::SearchIn(*dictionary, !created, gDictionaryType, word, before, after);
+        DictionaryHandOff::SearchIn(*dictionary, !created, direction, word, before, after);
 }
 
 void TfrmMain::openWindow(const QString &name)
@@ -931,8 +934,9 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 bool TfrmMain::confirmExit() const
 {
-    return QMessageBox::question(nullptr, MainTexts::Information.in(gInterfaceLang),
-                                 MainTexts::ConfirmExit.in(gInterfaceLang), QMessageBox::Yes | QMessageBox::No)
+    const InterfaceLanguage language = m_context.gInterfaceLang;
+    return QMessageBox::question(nullptr, MainTexts::Information.in(language), MainTexts::ConfirmExit.in(language),
+                                 QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 

@@ -32,6 +32,8 @@ class SkinSwitcher;
 class UnavailableCommands;
 class QTreeView;
 class WordLookup;
+class TfrmVinayaDM;
+struct Context;
 
 namespace data {
 class DataSet;
@@ -46,7 +48,9 @@ class TfrmMain : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit TfrmMain(QWidget *parent = nullptr);
+    // Reads the canon through the context's canon module; the context
+    // outlives the window (the session's).
+    explicit TfrmMain(Context &context, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
     // Highlighted after every page load; set and cleared by the text search.
@@ -119,6 +123,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    Context &m_context;
+    TfrmVinayaDM &m_canon;
     QAction *makeAction(const char *name, const QString &caption, const QString &category,
                         const QList<QKeySequence> &shortcuts = {});
     void createActions();
@@ -218,5 +224,3 @@ private:
     QAction *acNameVietPali = nullptr;
 };
 
-// The one main window of the process, set by the session while it lives.
-inline TfrmMain *frmMain = nullptr;

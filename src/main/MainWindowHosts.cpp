@@ -56,7 +56,7 @@ SearchSutasHost TfrmMain::searchHost()
         return isDictionaryReady() ? paliEquivalents(term) : QStringList();
     };
     if (!m_searchCanon)
-        m_searchCanon = std::make_shared<FoldedCanon>(CanonSource::Of(*frmVinayaDM->dbVinaya));
+        m_searchCanon = std::make_shared<FoldedCanon>(CanonSource::Of(*m_canon.dbVinaya));
     host.canon = m_searchCanon;
     return host;
 }

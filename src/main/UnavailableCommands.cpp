@@ -11,13 +11,16 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 
-UnavailableCommands::UnavailableCommands(QMainWindow *window) : QObject(window), m_window(window) {}
+UnavailableCommands::UnavailableCommands(QMainWindow *window, const InterfaceLanguage &language)
+    : QObject(window), m_window(window), m_language(language)
+{
+}
 
 void UnavailableCommands::show(const QList<QAction *> &commands, const std::optional<DatabaseFault> &fault)
 {
     if (!fault)
         return;
-    const QString reason = fault->reason(gInterfaceLang);
+    const QString reason = fault->reason(m_language);
     for (QAction *command : commands) {
         if (!m_faults.contains(command)) {
             m_faults.insert(command, *fault);
@@ -35,7 +38,7 @@ void UnavailableCommands::show(const QList<QAction *> &commands, const std::opti
 QString UnavailableCommands::messageFor(const QAction *command) const
 {
     const auto fault = m_faults.constFind(command);
-    return fault == m_faults.constEnd() ? QString() : fault->message(gInterfaceLang);
+    return fault == m_faults.constEnd() ? QString() : fault->message(m_language);
 }
 
 void UnavailableCommands::tell(const QAction *command) const
@@ -79,7 +82,7 @@ void UnavailableCommands::showInStatusBar()
 {
     QStringList reasons;
     for (const DatabaseFault &fault : std::as_const(m_faults)) {
-        const QString reason = fault.reason(gInterfaceLang);
+        const QString reason = fault.reason(m_language);
         if (!reasons.contains(reason))
             reasons << reason;
     }

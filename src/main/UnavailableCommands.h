@@ -19,7 +19,8 @@ class UnavailableCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit UnavailableCommands(QMainWindow *window);
+    // Says why in `language`, which outlives it.
+    UnavailableCommands(QMainWindow *window, const InterfaceLanguage &language);
 
     // Called on every enabling pass; no fault leaves the commands as they are.
     void show(const QList<QAction *> &commands, const std::optional<DatabaseFault> &fault);
@@ -36,6 +37,7 @@ private:
     void showInStatusBar();
 
     QMainWindow *m_window;
+    const InterfaceLanguage &m_language;
     QHash<const QAction *, DatabaseFault> m_faults;
     QLabel *m_statusLine = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "MarksTexts.h"
 #include "UnitListScript.h"
 #include "UserDatabaseCheck.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "canon/ConnectionSettings.h"
 #include "db/DataSet.h"
 #include "fb/FbConnection.h"
@@ -28,12 +28,13 @@ const QStringList NullWhenEmpty{QStringLiteral("NAME_FOC"), QStringLiteral("KEYW
 
 } // namespace
 
-TfrmClientsDM::TfrmClientsDM(const QString &programFolder, const ConnectionSettings &credentials, QObject *parent)
+TfrmClientsDM::TfrmClientsDM(const Context &context, const ConnectionSettings &credentials, QObject *parent)
     : QObject(parent)
     , dsFocus(new data::DataSource(nullptr, this))
+    , m_context(context)
 {
     setObjectName(QStringLiteral("frmClientsDM"));
-    DataModuleCreate(programFolder, credentials);
+    DataModuleCreate(context.gAppPath, credentials);
 }
 
 TfrmClientsDM::~TfrmClientsDM()
@@ -133,7 +134,7 @@ void TfrmClientsDM::requireEditedMarkStored() const
     const bool found = stored.next() && stored.value(0).toInt() > 0;
     stored.close();
     if (!found)
-        throw fb::FbError(MarksTexts::ChangedElsewhere.in(gInterfaceLang));
+        throw fb::FbError(MarksTexts::ChangedElsewhere.in(m_context.gInterfaceLang));
 }
 
 void TfrmClientsDM::qryFocusBeforeDelete(data::DataSet &)
@@ -189,9 +190,9 @@ QString TfrmClientsDM::FailureMessage(const std::exception &error)
         // Reading on could only meet the damage again, and writing could spread it.
         vIsOKClients = false;
         vFault = fault;
-        consequence = MarksTexts::WithoutMarks.in(gInterfaceLang);
+        consequence = MarksTexts::WithoutMarks.in(m_context.gInterfaceLang);
     }
-    return fault.message(gInterfaceLang, consequence);
+    return fault.message(m_context.gInterfaceLang, consequence);
 }
 
 QVariant TfrmClientsDM::TempValue(const QString &sql, const QString &column)
@@ -221,7 +222,7 @@ QString TfrmClientsDM::qryFocusNAME_SUT_VIEGetText() const
 {
     if (!qryFocus || qryFocus->currentRow() < 0)
         return {};
-    return MarkFields::UnitLabel(gInterfaceLang, qryFocus->value(QStringLiteral("NIK_SUT")).toInt(),
+    return MarkFields::UnitLabel(m_context.gInterfaceLang, qryFocus->value(QStringLiteral("NIK_SUT")).toInt(),
                                  qryFocus->value(QStringLiteral("NAME_SUT_VIE")).toString(),
                                  qryFocus->value(QStringLiteral("NAME_SUT_PAL")).toString(),
                                  qryFocus->value(QStringLiteral("NAME_SUT_ENG")).toString());

@@ -11,6 +11,7 @@
 #include <optional>
 
 struct ConnectionSettings;
+struct Context;
 
 namespace fb {
 class FbClient;
@@ -35,10 +36,11 @@ public:
     static constexpr const char *DatabaseFileName = "VAZADOROREVA.FDB";
     static constexpr int VinayaCollection = 6;
 
-    // `programFolder` ends with a separator and holds the client library and the
-    // database. Any failure only clears vIsOKClients and keeps its reason in
-    // vFault; nothing is shown. A damaged file is never attached.
-    TfrmClientsDM(const QString &programFolder, const ConnectionSettings &credentials, QObject *parent = nullptr);
+    // The context's program folder holds the client library and the database;
+    // the context outlives the module (the session's). Any failure only
+    // clears vIsOKClients and keeps its reason in vFault; nothing is shown. A
+    // damaged file is never attached.
+    TfrmClientsDM(const Context &context, const ConnectionSettings &credentials, QObject *parent = nullptr);
     ~TfrmClientsDM() override;
 
     bool vIsOKClients = false;
@@ -82,6 +84,9 @@ public:
     // The display text of NAME_SUT_VIE for the current mark.
     QString qryFocusNAME_SUT_VIEGetText() const;
 
+    // What the marks windows share with the rest of the run.
+    const Context &context() const { return m_context; }
+
 private:
     void DataModuleCreate(const QString &programFolder, const ConnectionSettings &credentials);
     void createFocusDataSet();
@@ -91,12 +96,10 @@ private:
     void requireEditedMarkStored() const;
     void discardUnfinishedWrite();
 
+    const Context &m_context;
     QString m_path;
     // The confirmation of the delete under way.
     DeleteConfirmation m_confirmDelete;
     // ID_FOC of the mark as it was read, for the row being edited.
     QVariant m_editedId;
 };
-
-// The one user-database module of the process, set by the session while it lives.
-inline TfrmClientsDM *frmClientsDM = nullptr;

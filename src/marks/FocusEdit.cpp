@@ -4,7 +4,7 @@
 #include "FocusDocument.h"
 #include "MarkFields.h"
 #include "MarksTexts.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "db/DataSet.h"
 #include "data/FieldLink.h"
 #include "shared/ErrorReport.h"
@@ -78,7 +78,7 @@ void TfrmFocusEdit::createControls()
     QPalette panel = preview->palette();
     panel.setColor(QPalette::Window, PreviewPanelColor);
     preview->setPalette(panel);
-    ebContentFocus = new HtmlView(preview);
+    ebContentFocus = new HtmlView(m_clients.context().gInterfaceLang, preview);
     ebContentFocus->setObjectName(QStringLiteral("ebContentFocus"));
     connect(ebContentFocus, &HtmlView::beforeNavigate, ebContentFocus, &HtmlView::applySafeNavigation,
             Qt::DirectConnection);
@@ -175,7 +175,7 @@ void TfrmFocusEdit::FormShow()
 
 void TfrmFocusEdit::applyCaptions()
 {
-    const InterfaceLanguage language = gInterfaceLang;
+    const InterfaceLanguage language = m_clients.context().gInterfaceLang;
     lbName->setText(MarksTexts::Title.in(language));
     lbPriority->setText(MarksTexts::PriorityOfInterest.in(language));
     lbKeyWord->setText(MarksTexts::Keywords.in(language));

@@ -7,7 +7,7 @@
 #include "MarkFields.h"
 #include "MarkReturn.h"
 #include "MarksTexts.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "db/DataSet.h"
 #include "data/DataSetModels.h"
 #include "data/FieldLink.h"
@@ -47,8 +47,9 @@ enum ListColumn { PriorityColumn, TitleColumn, UnitColumn };
 class FocusListModel : public QIdentityProxyModel
 {
 public:
-    FocusListModel(data::DataSource *marks, QObject *parent)
+    FocusListModel(data::DataSource *marks, const InterfaceLanguage &language, QObject *parent)
         : QIdentityProxyModel(parent)
+        , m_language(language)
         , m_rows(new data::DataSetTableModel(
               marks, {QStringLiteral("PRIORITY_FOC"), QStringLiteral("NAME_FOC"), QStringLiteral("NAME_SUT_VIE")},
               this))
@@ -91,10 +92,11 @@ private:
         if (!marks || row < 0)
             return {};
         const auto field = [&](const char *name) { return marks->value(row, marks->fieldIndex(name)); };
-        return MarkFields::UnitLabel(gInterfaceLang, field("NIK_SUT").toInt(), field("NAME_SUT_VIE").toString(),
+        return MarkFields::UnitLabel(m_language, field("NIK_SUT").toInt(), field("NAME_SUT_VIE").toString(),
                                      field("NAME_SUT_PAL").toString(), field("NAME_SUT_ENG").toString());
     }
 
+    const InterfaceLanguage &m_language;
     data::DataSetTableModel *m_rows;
     QString m_titleCaption = QStringLiteral("Tiêu đề");
 };
@@ -234,7 +236,7 @@ QWidget *TfrmFocusHighlight::createListPane()
     edSearch->setMaxLength(MarkFields::TitleLength - 2);
     edSearch->installEventFilter(this);
 
-    auto *model = new FocusListModel(m_clients.dsFocus, this);
+    auto *model = new FocusListModel(m_clients.dsFocus, m_clients.context().gInterfaceLang, this);
     gtvFocus = new FocusListView(pane);
     gtvFocus->setObjectName(QStringLiteral("gtvFocus"));
     gtvFocus->setModel(model);
@@ -310,7 +312,7 @@ QWidget *TfrmFocusHighlight::createMarkPane()
     QPalette panel = passage->palette();
     panel.setColor(QPalette::Window, PassagePanelColor);
     passage->setPalette(panel);
-    ebFocusText = new HtmlView(passage);
+    ebFocusText = new HtmlView(m_clients.context().gInterfaceLang, passage);
     ebFocusText->setObjectName(QStringLiteral("ebFocusText"));
     InertPassage::MakeInert(*ebFocusText);
     connect(ebFocusText, &QWebEngineView::selectionChanged, this, &TfrmFocusHighlight::acCopyUpdate);
@@ -382,7 +384,7 @@ void TfrmFocusHighlight::FormShow()
 void TfrmFocusHighlight::applyCaptions()
 {
     auto *model = static_cast<FocusListModel *>(gtvFocus->model());
-    const InterfaceLanguage language = gInterfaceLang;
+    const InterfaceLanguage language = m_clients.context().gInterfaceLang;
     lbTitle->setText(MarksTexts::Title.in(language));
     lbPriority->setText(MarksTexts::Priority.in(language));
     lbKeyWord->setText(MarksTexts::Keywords.in(language));
@@ -434,7 +436,7 @@ void TfrmFocusHighlight::ViewHighLight()
     try {
         m_host.locateUnit(marks.value(QStringLiteral("NIC_SUT")).toInt());
         const LongestRun found = MarkReturn::Show(*m_host.readingPane, FocusDocument::Html(stored));
-        sbFocus->showMessage(MarkReturn::StatusText(found, gInterfaceLang));
+        sbFocus->showMessage(MarkReturn::StatusText(found, m_clients.context().gInterfaceLang));
     } catch (const std::exception &) {
         // Leading back is a convenience; the mark itself is on display.
     }

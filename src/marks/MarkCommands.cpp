@@ -9,11 +9,10 @@
 #include "db/DataSet.h"
 #include "fb/FbTransaction.h"
 #include "webview/HtmlView.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "shared/ErrorReport.h"
 #include "shared/Messages.h"
 #include "shared/ModelessWindows.h"
-#include "shared/ProgramFolder.h"
 #include "shared/UserFiles.h"
 
 void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
@@ -43,26 +42,30 @@ void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::
     editor.exec();
 }
 
-void RunMarkCommand(const MarksHost &host)
+void RunMarkCommand(const MarksHost &host, const Context &context)
 {
-    if (!frmClientsDM || !frmClientsDM->vIsOKClients || !frmVinayaDM || !frmVinayaDM->trVinaya)
+    TfrmClientsDM *clients = context.frmClientsDM;
+    TfrmVinayaDM *canon = context.frmVinayaDM;
+    if (!clients || !clients->vIsOKClients || !canon || !canon->trVinaya)
         return;
-    acFocusHighlightExecute(host, *frmClientsDM, *frmVinayaDM->trVinaya, gAppPath);
+    acFocusHighlightExecute(host, *clients, *canon->trVinaya, context.gAppPath);
 }
 
-void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host)
+void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host, const Context &context)
 {
-    windows.setFactory(ModelessWindows::FocusHighlight, [host = std::move(host)](QWidget *owner) -> QWidget * {
-        if (!frmClientsDM || !frmClientsDM->vIsOKClients)
-            return nullptr;
-        return new TfrmFocusHighlight(host, *frmClientsDM, owner);
-    });
+    windows.setFactory(ModelessWindows::FocusHighlight,
+                       [host = std::move(host), &context](QWidget *owner) -> QWidget * {
+                           TfrmClientsDM *clients = context.frmClientsDM;
+                           if (!clients || !clients->vIsOKClients)
+                               return nullptr;
+                           return new TfrmFocusHighlight(host, *clients, owner);
+                       });
 }
 
-void acOrganizationExecute(ModelessWindows &windows)
+void acOrganizationExecute(ModelessWindows &windows, const Context &context)
 {
-    if (!frmClientsDM || !frmClientsDM->vIsOKClients) {
-        ShowPlainMessage(MarksTexts::NotReady.in(gInterfaceLang));
+    if (!context.frmClientsDM || !context.frmClientsDM->vIsOKClients) {
+        ShowPlainMessage(MarksTexts::NotReady.in(context.gInterfaceLang));
         return;
     }
     windows.showOrRestore(ModelessWindows::FocusHighlight);

@@ -5,6 +5,7 @@
 #include <QString>
 
 class TfrmClientsDM;
+struct Context;
 
 namespace fb {
 class FbTransaction;
@@ -16,11 +17,12 @@ class FbTransaction;
 void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
                              const QString &programFolder);
 
-// The command on the program's own modules and folder.
-void RunMarkCommand(const MarksHost &host);
+// The command on the context's modules and folder.
+void RunMarkCommand(const MarksHost &host, const Context &context);
 
-// Gives the window list the factory of the marks browser, leading back through `host`.
-void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host);
+// Gives the window list the factory of the marks browser over the context's
+// marks module, leading back through `host`.
+void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host, const Context &context);
 
 // The main window's marks-browser command.
-void acOrganizationExecute(ModelessWindows &windows);
+void acOrganizationExecute(ModelessWindows &windows, const Context &context);

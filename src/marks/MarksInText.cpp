@@ -1,5 +1,7 @@
 #include "MarksInText.h"
 
+#include "shared/Context.h"
+
 #include "ClientsDM.h"
 #include "FocusHighlight.h"
 #include "MarkFields.h"
@@ -36,8 +38,9 @@ void StoreChoice(bool shown)
 
 } // namespace
 
-MarksInText::MarksInText(MarksHost host, QAction &toggle, QObject *parent)
+MarksInText::MarksInText(MarksHost host, QAction &toggle, const Context &context, QObject *parent)
     : QObject(parent)
+    , m_context(context)
     , m_host(std::move(host))
     , m_toggle(toggle)
 {
@@ -53,14 +56,14 @@ MarksInText::MarksInText(MarksHost host, QAction &toggle, QObject *parent)
     m_marksChanged.setSingleShot(true);
     m_marksChanged.setInterval(MarksSettleMs);
     connect(&m_marksChanged, &QTimer::timeout, this, &MarksInText::refresh);
-    if (frmClientsDM && frmClientsDM->qryFocus) {
+    if (const TfrmClientsDM *clients = m_context.frmClientsDM; clients && clients->qryFocus) {
         const auto marksChanged = [this] {
             if (m_toggle.isChecked())
                 m_marksChanged.start();
         };
-        connect(frmClientsDM->qryFocus.get(), &data::DataSet::reset, this, marksChanged);
-        connect(frmClientsDM->qryFocus.get(), &data::DataSet::rowChanged, this, marksChanged);
-        connect(frmClientsDM->qryFocus.get(), &data::DataSet::stateChanged, this, marksChanged);
+        connect(clients->qryFocus.get(), &data::DataSet::reset, this, marksChanged);
+        connect(clients->qryFocus.get(), &data::DataSet::rowChanged, this, marksChanged);
+        connect(clients->qryFocus.get(), &data::DataSet::stateChanged, this, marksChanged);
     }
 }
 
@@ -70,12 +73,13 @@ void MarksInText::setShown(bool shown)
     refresh();
 }
 
-QList<MarksInText::UnitMark> MarksInText::MarksOfUnit(int idVic)
+QList<MarksInText::UnitMark> MarksInText::MarksOfUnit(int idVic) const
 {
     QList<UnitMark> marks;
-    if (!frmClientsDM || !frmClientsDM->vIsOKClients || idVic <= 0)
+    const TfrmClientsDM *clients = m_context.frmClientsDM;
+    if (!clients || !clients->vIsOKClients || idVic <= 0)
         return marks;
-    fb::FbQuery query(*frmClientsDM->trClientNikaya, UnitMarksSql);
+    fb::FbQuery query(*clients->trClientNikaya, UnitMarksSql);
     query.setParam(QStringLiteral("NIC_SUT"), idVic);
     for (const fb::FbQuery::Row &row : query.fetchAll())
         marks.append({row.at(0).toInt(), row.at(1).toInt(), row.at(2).toString(), row.at(3).toByteArray()});

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+struct Context;
+
 class QAction;
 
 // The option "Hiện đánh dấu": every mark of the unit on display underlined in
@@ -30,18 +32,20 @@ public:
 
     // `toggle` is the checkable command the reader uses; its state is set from
     // the stored choice. The host's reading pane and window list must be set.
-    MarksInText(MarksHost host, QAction &toggle, QObject *parent = nullptr);
+    // The marks are the context's marks module's; the context outlives it.
+    MarksInText(MarksHost host, QAction &toggle, const Context &context, QObject *parent = nullptr);
 
     // Draws the marks of the current unit on the page shown, or takes them off.
     void refresh();
     // Opens the mark under a point of the reading pane in the browser; false when there is none.
     bool openMarkAt(const QPoint &clientPos);
 
-    static QList<UnitMark> MarksOfUnit(int idVic);
+    QList<UnitMark> MarksOfUnit(int idVic) const;
 
 private:
     void setShown(bool shown);
 
+    const Context &m_context;
     MarksHost m_host;
     QAction &m_toggle;
     bool m_drawn = false;

@@ -2,7 +2,6 @@
 
 #include "SearchResultTable.h"
 #include "SearchTexts.h"
-#include "shared/InterfaceLanguage.h"
 
 SearchResultGroups::SearchResultGroups(SearchResultTable &table, QObject *parent)
     : QAbstractItemModel(parent), m_table(table)
@@ -10,18 +9,19 @@ SearchResultGroups::SearchResultGroups(SearchResultTable &table, QObject *parent
     connect(&m_table, &QAbstractItemModel::dataChanged, this, &SearchResultGroups::tableDataChanged);
 }
 
-void SearchResultGroups::setGroups(QVector<ResultGroup> groups, Titles titles)
+void SearchResultGroups::setGroups(QVector<ResultGroup> groups, Titles titles, InterfaceLanguage language)
 {
     beginResetModel();
     m_groups = std::move(groups);
     m_titles = titles;
+    m_language = language;
     build();
     endResetModel();
 }
 
 void SearchResultGroups::clear()
 {
-    setGroups({}, m_titles);
+    setGroups({}, m_titles, m_language);
 }
 
 void SearchResultGroups::build()
@@ -112,7 +112,7 @@ QVariant SearchResultGroups::data(const QModelIndex &index, int role) const
         return at.resultRow;
     if (at.group) {
         if (index.column() == TITLE && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
-            return Caption(*at.group, m_titles, gInterfaceLang);
+            return Caption(*at.group, m_titles, m_language);
         return {};
     }
     const auto tableColumn = [this](int column) {

@@ -23,7 +23,7 @@ public:
 
     explicit SearchResultGroups(SearchResultTable &table, QObject *parent = nullptr);
 
-    void setGroups(QVector<ResultGroup> groups, Titles titles);
+    void setGroups(QVector<ResultGroup> groups, Titles titles, InterfaceLanguage language);
     void clear();
     // A group's caption: "Bộ Pācittiya — 41 bài, 318 lần".
     static QString Caption(const ResultGroup &group, Titles titles, InterfaceLanguage language);
@@ -56,6 +56,7 @@ private:
     SearchResultTable &m_table;
     QVector<ResultGroup> m_groups;
     Titles m_titles = Titles::Vietnamese;
+    InterfaceLanguage m_language = InterfaceLanguage::Vietnamese;
     QVector<Node> m_nodes;
     QVector<int> m_top;
     QVector<int> m_nodeOfRow;

@@ -10,7 +10,7 @@
 #include "settings/LanguageController.h"
 #include "shared/DatabaseFault.h"
 #include "shared/Functions.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "shared/ModelessWindows.h"
 
 #include <QAction>
@@ -91,22 +91,17 @@ bool looksVietnamese(const QString &text)
     return vietnamese;
 }
 
-ContentLanguage shownLanguage()
-{
-    return ContentLanguageOf(frmVinayaDM->vLanguageSutta);
-}
-
-std::shared_ptr<FoldedCanon> canonOf(const SearchSutasHost &host)
+std::shared_ptr<FoldedCanon> canonOf(const Context &context, const SearchSutasHost &host)
 {
     if (host.canon)
         return host.canon;
-    return std::make_shared<FoldedCanon>(CanonSource::Of(*frmVinayaDM->dbVinaya));
+    return std::make_shared<FoldedCanon>(CanonSource::Of(*context.frmVinayaDM->dbVinaya));
 }
 
 } // namespace
 
-TfrmSearchSutas::TfrmSearchSutas(SearchSutasHost host, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_host(std::move(host))
+TfrmSearchSutas::TfrmSearchSutas(const Context &context, SearchSutasHost host, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context), m_host(std::move(host))
 {
     setObjectName(WindowName);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -116,7 +111,7 @@ TfrmSearchSutas::TfrmSearchSutas(SearchSutasHost host, QWidget *parent)
     setFont(tahoma);
     resize(624, 340);
     setMinimumSize(300, 200);
-    m_runner = new SearchRunner(canonOf(m_host), this);
+    m_runner = new SearchRunner(canonOf(m_context, m_host), this);
     connect(m_runner, &SearchRunner::finished, this, &TfrmSearchSutas::showResults);
     connect(m_runner, &SearchRunner::failed, this,
             [this](int, std::exception_ptr error) { showFailure(std::move(error)); });
@@ -367,16 +362,17 @@ void TfrmSearchSutas::createResultViews()
     showGrouped(cbGrouped->isChecked());
 }
 
-void TfrmSearchSutas::RegisterWith(ModelessWindows &windows, SearchSutasHost host)
+void TfrmSearchSutas::RegisterWith(ModelessWindows &windows, const Context &context, SearchSutasHost host)
 {
-    windows.setFactory(WindowName, [host = std::move(host)](QWidget *owner) -> QWidget * {
-        return new TfrmSearchSutas(host, owner);
+    windows.setFactory(WindowName, [&context, host = std::move(host)](QWidget *owner) -> QWidget * {
+        return new TfrmSearchSutas(context, host, owner);
     });
 }
 
-TfrmSearchSutas *TfrmSearchSutas::ShowSearchWindow(ModelessWindows &windows, SearchSutasHost host)
+TfrmSearchSutas *TfrmSearchSutas::ShowSearchWindow(ModelessWindows &windows, const Context &context,
+                                                   SearchSutasHost host)
 {
-    RegisterWith(windows, std::move(host));
+    RegisterWith(windows, context, std::move(host));
     return qobject_cast<TfrmSearchSutas *>(windows.showOrRestore(WindowName));
 }
 
@@ -500,7 +496,7 @@ void TfrmSearchSutas::refreshScopeCaption()
 {
     m_scopeNode = m_host.chosenInTree();
     const QString title = m_scopeNode.kind == TreeChoice::Kind::None ? QString() : m_scopeNode.title;
-    cbScope->setItemText(ScopeTree, SearchTexts::InTree.in(gInterfaceLang).arg(title));
+    cbScope->setItemText(ScopeTree, SearchTexts::InTree.in(m_context.gInterfaceLang).arg(title));
 }
 
 SearchScope TfrmSearchSutas::currentScope()
@@ -553,7 +549,7 @@ void TfrmSearchSutas::showResults(const SearchRunner::Results &results)
     m_highlight = highlightOf(results);
     m_host.setFindText(m_highlight);
     mdSearchResult->setRows(outcome.hits);
-    mdGroups->setGroups(results.groups, titlesOf(m_searchLang));
+    mdGroups->setGroups(results.groups, titlesOf(m_searchLang), m_context.gInterfaceLang);
     m_previousResults = outcome.unitIds();
     const int count = int(outcome.hits.size());
     if (count > 0) {
@@ -594,15 +590,15 @@ void TfrmSearchSutas::showFailure(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        reason = frmVinayaDM->faultOf(e).reason(gInterfaceLang);
+        reason = m_context.frmVinayaDM->faultOf(e).reason(m_context.gInterfaceLang);
     }
-    lbResult->setText(SearchTexts::Failed.in(gInterfaceLang).arg(reason));
+    lbResult->setText(SearchTexts::Failed.in(m_context.gInterfaceLang).arg(reason));
     lbResult->show();
 }
 
 void TfrmSearchSutas::showProblem(SearchQuery::Problem problem)
 {
-    lbResult->setText(SearchTexts::ProblemText(gInterfaceLang, problem));
+    lbResult->setText(SearchTexts::ProblemText(m_context.gInterfaceLang, problem));
     lbResult->show();
 }
 
@@ -613,6 +609,11 @@ void TfrmSearchSutas::remember(const QString &searched)
         return;
     m_history->setStringList(history);
     SearchSettings::WriteHistory(history);
+}
+
+ContentLanguage TfrmSearchSutas::shownLanguage() const
+{
+    return ContentLanguageOf(m_context.frmVinayaDM->vLanguageSutta);
 }
 
 int TfrmSearchSutas::currentResultRow() const
@@ -669,7 +670,7 @@ void TfrmSearchSutas::StepHit(int direction)
 void TfrmSearchSutas::ShowHitStatus()
 {
     const QString position = QStringLiteral("%1 / %2").arg(m_hits.current() + 1).arg(m_hits.count());
-    lbHit->setText(SearchTexts::Hit.in(gInterfaceLang).arg(position));
+    lbHit->setText(SearchTexts::Hit.in(m_context.gInterfaceLang).arg(position));
     lbHit->show();
 }
 
@@ -689,7 +690,7 @@ void TfrmSearchSutas::ShowTitleColumn(ContentLanguage language)
 
 void TfrmSearchSutas::ShowResultCount(int units, qsizetype hits, ContentLanguage searched)
 {
-    lbResult->setText(SearchTexts::ResultLine(gInterfaceLang, units, hits, searched));
+    lbResult->setText(SearchTexts::ResultLine(m_context.gInterfaceLang, units, hits, searched));
 }
 
 void TfrmSearchSutas::lookUpPaliTerms()
@@ -706,14 +707,14 @@ void TfrmSearchSutas::lookUpPaliTerms()
 
 QString TfrmSearchSutas::paliLookupKey() const
 {
-    return QString::number(frmVinayaDM->vLanguageSutta) + QLatin1Char(' ') + edSearchText->text();
+    return QString::number(m_context.frmVinayaDM->vLanguageSutta) + QLatin1Char(' ') + edSearchText->text();
 }
 
 void TfrmSearchSutas::showPaliTerms(const QStringList &terms)
 {
     qDeleteAll(paliTermChips());
     auto *layout = static_cast<QHBoxLayout *>(pnPaliTerms->layout());
-    lbPaliTerms->setText(SearchTexts::PaliTerms.in(gInterfaceLang));
+    lbPaliTerms->setText(SearchTexts::PaliTerms.in(m_context.gInterfaceLang));
     // Ticked for a text in Vietnamese letters; only offered for one that may be Pali itself.
     const bool ticked = looksVietnamese(edSearchText->text());
     for (const QString &term : terms) {

@@ -25,6 +25,7 @@ class ModelessWindows;
 class SearchResultGroups;
 class SearchResultTable;
 class SearchResultView;
+struct Context;
 
 // The text search window: finds the units whose text in the current content
 // language holds a phrase or pattern, in the whole canon, a part of the tree
@@ -47,16 +48,17 @@ public:
 
     enum ScopeItem { ScopeCanon, ScopeTree, ScopeResults };
 
-    // Reads the canon through frmVinayaDM.
-    explicit TfrmSearchSutas(SearchSutasHost host, QWidget *parent = nullptr);
+    // Reads the canon through the context's canon module; the context outlives the window.
+    TfrmSearchSutas(const Context &context, SearchSutasHost host, QWidget *parent = nullptr);
     ~TfrmSearchSutas() override;
 
     // Gives the main window's window list the factory of this window, so that
     // its search command finds or creates it.
-    static void RegisterWith(ModelessWindows &windows, SearchSutasHost host);
+    static void RegisterWith(ModelessWindows &windows, const Context &context, SearchSutasHost host);
     // Finds the open window (restored when minimised) or creates and shows it;
     // nullptr when it could not be created.
-    static TfrmSearchSutas *ShowSearchWindow(ModelessWindows &windows, SearchSutasHost host);
+    static TfrmSearchSutas *ShowSearchWindow(ModelessWindows &windows, const Context &context,
+                                             SearchSutasHost host);
 
     void acSearchExecute();
     void acClearExecute();
@@ -118,6 +120,8 @@ private:
     void showProblem(SearchQuery::Problem problem);
     void closeResults();
     void dsSearchResultDataChange();
+    // The layout the reading pane shows.
+    ContentLanguage shownLanguage() const;
     // The current result's row in the table; -1 for none (or a group's row).
     int currentResultRow() const;
     void showGrouped(bool grouped);
@@ -131,6 +135,7 @@ private:
     void remember(const QString &searched);
     SearchHighlight highlightOf(const SearchRunner::Results &results) const;
 
+    const Context &m_context;
     SearchSutasHost m_host;
     SearchRunner *m_runner = nullptr;
     bool vIsLoadData = false;

@@ -13,13 +13,13 @@ QString DamagedSettingsText(InterfaceLanguage language, const DamagedFileNotice 
     return (kept ? SettingsTexts::DamagedSettingsKept : SettingsTexts::DamagedSettingsSkipped).in(language);
 }
 
-void ShowDamagedSettingsNotice(QWidget *window)
+void ShowDamagedSettingsNotice(QWidget *window, InterfaceLanguage language)
 {
     const std::optional<DamagedFileNotice> notice = RegistryStore::takeDamagedFileNotice();
     if (!notice)
         return;
     auto *box = new QMessageBox(QMessageBox::Information, ApplicationTitle(),
-                                DamagedSettingsText(gInterfaceLang, *notice), QMessageBox::Ok, window);
+                                DamagedSettingsText(language, *notice), QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("msgDamagedSettings"));
     // Where the original is, for whoever wants to mend it; the line itself stays short.
     if (!notice->copyPath.isEmpty())

@@ -13,4 +13,4 @@ QString DamagedSettingsText(InterfaceLanguage language, const DamagedFileNotice 
 
 // Shows that line over the window, once, without holding up the start: the
 // box is not modal and goes away when answered. Its details name the copy.
-void ShowDamagedSettingsNotice(QWidget *window);
+void ShowDamagedSettingsNotice(QWidget *window, InterfaceLanguage language);

@@ -88,8 +88,8 @@ void TInterfaceDM::ApplyUserSkin()
     qApp->setStyleSheet(m_userSkin->styleSheet + QLatin1Char('\n') + Hints.styleSheet);
 }
 
-const LayoutLookAndFeel &SharedLayoutLookAndFeel()
+const LayoutLookAndFeel &SharedLayoutLookAndFeel(const TInterfaceDM *lookAndFeel)
 {
     static const LayoutLookAndFeel designed = designedLayoutLookAndFeel();
-    return InterfaceDM ? InterfaceDM->SkinLookAndFeel : designed;
+    return lookAndFeel ? lookAndFeel->SkinLookAndFeel : designed;
 }

@@ -67,8 +67,6 @@ private:
     bool m_fusionStyle = false;
 };
 
-// The one look-and-feel module of the process, set by the session while it lives.
-inline TInterfaceDM *InterfaceDM = nullptr;
-
-// The shared layout look and feel, also when no look-and-feel module exists.
-const LayoutLookAndFeel &SharedLayoutLookAndFeel();
+// The shared layout look and feel: the module's, or the designed one where
+// there is no module.
+const LayoutLookAndFeel &SharedLayoutLookAndFeel(const TInterfaceDM *lookAndFeel);

@@ -12,14 +12,15 @@
 #include <QSignalBlocker>
 #include <QWidgetAction>
 
-LanguageSwitcher::LanguageSwitcher(QWidget *owner, std::function<void(InterfaceLanguage)> showTitleColumn)
-    : LanguageSwitcher(owner, std::move(showTitleColumn), LanguageManager::instance())
+LanguageSwitcher::LanguageSwitcher(QWidget *owner, InterfaceLanguage &language,
+                                   std::function<void(InterfaceLanguage)> showTitleColumn)
+    : LanguageSwitcher(owner, language, std::move(showTitleColumn), LanguageManager::instance())
 {
 }
 
-LanguageSwitcher::LanguageSwitcher(QWidget *owner, std::function<void(InterfaceLanguage)> showTitleColumn,
-                                   LanguageManager &languages)
-    : QObject(owner), m_languages(languages), m_showTitleColumn(std::move(showTitleColumn))
+LanguageSwitcher::LanguageSwitcher(QWidget *owner, InterfaceLanguage &language,
+                                   std::function<void(InterfaceLanguage)> showTitleColumn, LanguageManager &languages)
+    : QObject(owner), m_language(language), m_languages(languages), m_showTitleColumn(std::move(showTitleColumn))
 {
     m_item = new QWidgetAction(owner);
     m_item->setObjectName(QStringLiteral("bcbLanguageItem"));
@@ -64,8 +65,8 @@ void LanguageSwitcher::SelectInterfaceLang()
 {
     // Only the two languages the program's own texts know are chosen at start;
     // any other number selects nothing and the first show falls back to 0.
-    if (HasOwnTexts(gInterfaceLang) && EntryOf(gInterfaceLang) < bcbLanguage->count())
-        bcbLanguage->setCurrentIndex(EntryOf(gInterfaceLang));
+    if (HasOwnTexts(m_language) && EntryOf(m_language) < bcbLanguage->count())
+        bcbLanguage->setCurrentIndex(EntryOf(m_language));
 }
 
 void LanguageSwitcher::bcbLanguageChange()
@@ -74,7 +75,7 @@ void LanguageSwitcher::bcbLanguageChange()
     try {
         m_languages.setCurrentLanguageId(m_languages.languageId(entry));
     } catch (const LanguageFileError &error) {
-        ShowErrorReport(error.text(gInterfaceLang));
+        ShowErrorReport(error.text(m_language));
         // The list shows the language still in force.
         const QSignalBlocker blocker(bcbLanguage);
         bcbLanguage->setCurrentIndex(m_selected);
@@ -87,11 +88,11 @@ void LanguageSwitcher::bcbLanguageChange()
         const QSignalBlocker blocker(bcbLanguage);
         bcbLanguage->setCurrentIndex(entry);
     }
-    gInterfaceLang = InterfaceLanguageAt(entry);
+    m_language = InterfaceLanguageAt(entry);
     // Open windows set their texts composed in code again, in the new language.
     for (QWidget *window : QApplication::topLevelWidgets())
         QCoreApplication::postEvent(window, new QEvent(QEvent::LanguageChange));
     if (m_showTitleColumn)
-        m_showTitleColumn(gInterfaceLang);
-    WriteInterfaceLang(gInterfaceLang);
+        m_showTitleColumn(m_language);
+    WriteInterfaceLang(m_language);
 }

@@ -25,9 +25,12 @@ public:
     // Room beside a name for the box's frame and arrow.
     static constexpr int NameMargin = 40;
 
-    // showTitleColumn gets the new interface language (the tree's part of the switch).
-    LanguageSwitcher(QWidget *owner, std::function<void(InterfaceLanguage)> showTitleColumn);
-    LanguageSwitcher(QWidget *owner, std::function<void(InterfaceLanguage)> showTitleColumn, LanguageManager &languages);
+    // The switch sets `language` (the session's); showTitleColumn gets the new
+    // language (the tree's part of the switch).
+    LanguageSwitcher(QWidget *owner, InterfaceLanguage &language,
+                     std::function<void(InterfaceLanguage)> showTitleColumn);
+    LanguageSwitcher(QWidget *owner, InterfaceLanguage &language,
+                     std::function<void(InterfaceLanguage)> showTitleColumn, LanguageManager &languages);
 
     // The list as a menu entry, for the "Ngôn ngữ" submenu.
     QWidgetAction *bcbLanguageItem() const { return m_item; }
@@ -43,6 +46,7 @@ private:
     void SelectInterfaceLang();
     void fitWidthToNames();
 
+    InterfaceLanguage &m_language;
     LanguageManager &m_languages;
     std::function<void(InterfaceLanguage)> m_showTitleColumn;
     QWidgetAction *m_item = nullptr;

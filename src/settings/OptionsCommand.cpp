@@ -2,8 +2,8 @@
 
 #include "OptionsDialog.h"
 
-bool RunOptionsDialog(SettingsRecord &settings, QWidget *over)
+bool RunOptionsDialog(SettingsRecord &settings, Context &context, QWidget *over)
 {
-    TfrmOptions dialog(settings, over);
+    TfrmOptions dialog(settings, context, over);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 class QWidget;
+struct Context;
 struct SettingsRecord;
 
 // Edits the options in the options dialog over `over`; true when the reader
 // accepted them.
-bool RunOptionsDialog(SettingsRecord &settings, QWidget *over);
+bool RunOptionsDialog(SettingsRecord &settings, Context &context, QWidget *over);

@@ -5,9 +5,8 @@
 #include "PageLook.h"
 #include "SettingsRecord.h"
 #include "StyleComponent.h"
-#include "ReaderOptions.h"
+#include "shared/Context.h"
 #include "SettingsTexts.h"
-#include "shared/InterfaceLanguage.h"
 #include "shared/Functions.h"
 #include "shared/WindowPlacement.h"
 
@@ -53,19 +52,19 @@ ColorValue colorValueOf(const QColor &color)
     return ColorValue(color.red()) | ColorValue(color.green()) << 8 | ColorValue(color.blue()) << 16;
 }
 
-QLabel *captionLabel(const char *name, const QString &text)
+QLabel *captionLabel(const LayoutLookAndFeel &look, const char *name, const QString &text)
 {
     auto *label = new QLabel(text);
     label->setObjectName(QLatin1String(name));
-    label->setFont(SharedLayoutLookAndFeel().itemCaptionFont);
+    label->setFont(look.itemCaptionFont);
     LanguageController::markLayoutCaption(label);
     return label;
 }
 
-QFormLayout *captionedForm(QWidget *page)
+QFormLayout *captionedForm(const LayoutLookAndFeel &look, QWidget *page)
 {
     auto *form = new QFormLayout(page);
-    SharedLayoutLookAndFeel().applyTo(*form);
+    look.applyTo(*form);
     form->setContentsMargins(12, 12, 12, 12);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -139,7 +138,8 @@ void ColorBox::onActivated(int index)
         setCurrentIndex(m_selected);
 }
 
-TfrmOptions::TfrmOptions(SettingsRecord &settings, QWidget *parent) : QDialog(parent), m_settings(settings)
+TfrmOptions::TfrmOptions(SettingsRecord &settings, Context &context, QWidget *parent)
+    : QDialog(parent), m_settings(settings), m_context(context)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Tùy chọn"));
@@ -174,13 +174,14 @@ void TfrmOptions::showRunningSettings()
     cbOpenSutta->setCurrentIndex(m_settings.vOpenSutta - 1);
     cbPopupActive->setChecked(m_settings.vPopupActive);
     sePopupTime->setValue(m_settings.vPopupTime);
-    cbFontName->setCurrentText(gFontName);
+    cbFontName->setCurrentText(m_context.options.gFontName);
     ccbBgColor->setColorValue(m_settings.vBgColor);
     ccbSeachHighlightColor->setColorValue(m_settings.vHighlightColor);
 }
 
 QWidget *TfrmOptions::createFormatTab()
 {
+    const LayoutLookAndFeel &look = SharedLayoutLookAndFeel(m_context.InterfaceDM);
     tsFormat = new QWidget;
     tsFormat->setObjectName(QStringLiteral("tsFormat"));
     cbFontName = new QFontComboBox;
@@ -190,15 +191,16 @@ QWidget *TfrmOptions::createFormatTab()
     ccbSeachHighlightColor = new ColorBox;
     ccbSeachHighlightColor->setObjectName(QStringLiteral("ccbSeachHighlightColor"));
 
-    lciFontName = captionLabel("lciFontName", QStringLiteral("Phông chữ"));
-    lciBgColor = captionLabel("lciBgColor", QStringLiteral("Màu nền văn bản"));
-    lciSeachHighlightColor = captionLabel("lciSeachHighlightColor", QStringLiteral("Màu kết quả tìm kiếm"));
+    lciFontName = captionLabel(look, "lciFontName", QStringLiteral("Phông chữ"));
+    lciBgColor = captionLabel(look, "lciBgColor", QStringLiteral("Màu nền văn bản"));
+    lciSeachHighlightColor =
+        captionLabel(look, "lciSeachHighlightColor", QStringLiteral("Màu kết quả tìm kiếm"));
     lbFontUsed = new QLabel;
     lbFontUsed->setObjectName(QStringLiteral("lbFontUsed"));
     lbFontUsed->setForegroundRole(QPalette::PlaceholderText);
     LanguageController::markLayoutCaption(lbFontUsed);
     connect(cbFontName, &QComboBox::currentTextChanged, this, &TfrmOptions::showFontUsed);
-    QFormLayout *form = captionedForm(tsFormat);
+    QFormLayout *form = captionedForm(look, tsFormat);
     form->addRow(lciFontName, cbFontName);
     form->addRow(QString(), lbFontUsed);
     form->addRow(lciBgColor, ccbBgColor);
@@ -208,13 +210,14 @@ QWidget *TfrmOptions::createFormatTab()
 
 QWidget *TfrmOptions::createSystemTab()
 {
+    const LayoutLookAndFeel &look = SharedLayoutLookAndFeel(m_context.InterfaceDM);
     tsSystem = new QWidget;
     tsSystem->setObjectName(QStringLiteral("tsSystem"));
     cbOpenSutta = new QComboBox;
     cbOpenSutta->setObjectName(QStringLiteral("cbOpenSutta"));
     cbOpenSutta->addItems({QStringLiteral("Bài kinh sau cùng"), QStringLiteral("Bài kinh ngẫu nhiên"),
                            QStringLiteral("Không tùy chọn")});
-    lciOpenSutta = captionLabel("lciOpenSutta", QStringLiteral("Mở ứng dụng theo"));
+    lciOpenSutta = captionLabel(look, "lciOpenSutta", QStringLiteral("Mở ứng dụng theo"));
 
     // The verse pop-up has nothing to show in this product; its settings still travel.
     grpPopup = new QWidget;
@@ -226,7 +229,7 @@ QWidget *TfrmOptions::createSystemTab()
     sePopupTime->setObjectName(QStringLiteral("sePopupTime"));
     sePopupTime->setRange(1, 240);
     sePopupTime->setValue(1);
-    lciPopupTime = captionLabel("lciPopupTime", QStringLiteral("phút/1 lần"));
+    lciPopupTime = captionLabel(look, "lciPopupTime", QStringLiteral("phút/1 lần"));
     auto *popupRow = new QHBoxLayout(grpPopup);
     popupRow->setContentsMargins(0, 0, 0, 0);
     popupRow->addWidget(cbPopupActive);
@@ -239,7 +242,7 @@ QWidget *TfrmOptions::createSystemTab()
     LanguageController::markLayoutCaption(cbStartWin);
     cbStartWin->installEventFilter(this);
 
-    QFormLayout *form = captionedForm(tsSystem);
+    QFormLayout *form = captionedForm(look, tsSystem);
     form->addRow(lciOpenSutta, cbOpenSutta);
     form->addRow(grpPopup);
     form->addRow(QString(), cbStartWin);
@@ -306,7 +309,7 @@ OptionsWriteResult TfrmOptions::SaveOptions()
 void TfrmOptions::acOKExecute()
 {
     if (SaveOptions() != OptionsWriteResult::Failed) {
-        gFontName = cbFontName->currentText();
+        m_context.options.gFontName = cbFontName->currentText();
         m_settings.vBgColor = ccbBgColor->colorValue();
         m_settings.vHighlightColor = ccbSeachHighlightColor->colorValue();
         m_settings.vOpenSutta = cbOpenSutta->currentIndex() + 1;
@@ -352,12 +355,12 @@ void TfrmOptions::setLayoutCaptions(InterfaceLanguage language)
 
 void TfrmOptions::showFontUsed()
 {
-    lbFontUsed->setText(FontUsedNote(cbFontName->currentText(), gInterfaceLang));
+    lbFontUsed->setText(FontUsedNote(cbFontName->currentText(), m_context.gInterfaceLang));
 }
 
 void TfrmOptions::showEvent(QShowEvent *event)
 {
-    setLayoutCaptions(gInterfaceLang);
+    setLayoutCaptions(m_context.gInterfaceLang);
     showFontUsed();
     CentreOnOwner(*this);
     QDialog::showEvent(event);

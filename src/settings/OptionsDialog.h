@@ -15,6 +15,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
+struct Context;
 struct SettingsRecord;
 
 // A colour picker over the ordered list of named colours; the names are not
@@ -53,7 +54,7 @@ class TfrmOptions : public QDialog
 
 public:
     // settings: the running settings (the canon data module's), changed on OK only.
-    explicit TfrmOptions(SettingsRecord &settings, QWidget *parent = nullptr);
+    TfrmOptions(SettingsRecord &settings, Context &context, QWidget *parent = nullptr);
 
     // Fills the controls from the options key; stops quietly at the first
     // value that cannot be read.
@@ -105,4 +106,5 @@ private:
     void writeStartWin();
 
     SettingsRecord &m_settings;
+    Context &m_context;
 };

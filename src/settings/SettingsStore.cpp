@@ -2,8 +2,6 @@
 
 #include "Autostart.h"
 #include "SettingsRecord.h"
-#include "ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
 #include "shared/ErrorReport.h"
 
 #include <QDir>
@@ -137,7 +135,7 @@ QString RunEntryText(const QString &programFilePath)
     return QLatin1Char('"') + QDir::toNativeSeparators(programFilePath) + QLatin1Char('"');
 }
 
-void ReadSystemOptions(SettingsRecord &settings, const QString &programFilePath)
+void ReadSystemOptions(SettingsRecord &settings, Context &context, const QString &programFilePath)
 {
     // Each value on its own: one that is missing, of another type or out of
     // range takes its own default and costs no other.
@@ -148,26 +146,27 @@ void ReadSystemOptions(SettingsRecord &settings, const QString &programFilePath)
     settings.vLastVinaya = readIntegerOr(key, SettingName::LastVinaya, 1);
     settings.vPopupActive = readIntegerOr(key, SettingName::PopupActive, 1) != 0;
     settings.vPopupTime = std::clamp(readIntegerOr(key, SettingName::PopupTime, 30), 1, 240);
-    gInterfaceLang = InterfaceLanguageAt(std::max(readIntegerOr(key, SettingName::InterfaceLang, 0), 0));
-    gFontName = readTextOr(key, SettingName::FontName, DefaultFontName, MaxFontNameLength);
+    context.gInterfaceLang = InterfaceLanguageAt(std::max(readIntegerOr(key, SettingName::InterfaceLang, 0), 0));
+    ReaderOptions &options = context.options;
+    options.gFontName = readTextOr(key, SettingName::FontName, DefaultFontName, MaxFontNameLength);
     settings.vBgColor = ColorFromRegistry(
         readIntegerOr(key, SettingName::BgColor, static_cast<qint32>(Colors::WindowBackground)));
     settings.vHighlightColor =
         ColorFromRegistry(readIntegerOr(key, SettingName::SeachHighlightColor, static_cast<qint32>(Colors::Yellow)));
-    gLastWord = readTextOr(key, SettingName::LastWord, QString(), MaxWordLength);
+    options.gLastWord = readTextOr(key, SettingName::LastWord, QString(), MaxWordLength);
     settings.vLanguageSutta = readIntegerOr(key, SettingName::LanguageSutta, 1);
     settings.vMarginWidth = std::clamp(readIntegerOr(key, SettingName::MarginWidth, 0), 0, 3);
-    gDictionaryType = inRangeOr(readIntegerOr(key, SettingName::Dictionary, 1), 0, 8, 1);
+    options.gDictionaryType = inRangeOr(readIntegerOr(key, SettingName::Dictionary, 1), 0, 8, 1);
     if (!groupReadsWhole(key))
-        gMultiDictionary = true;
+        options.gMultiDictionary = true;
     settings.vStartWin = isRegisteredToStart(programFilePath);
 }
 
-void ReadActiveStyle()
+void ReadActiveStyle(ReaderOptions &options)
 {
     const std::optional<RegistryKey> key = openOptionsForReading();
-    gActiveStyle = readIntegerOr(key, SettingName::GlobalActiveStyle, DefaultActiveStyle);
-    gActiveStyleName = readTextOr(key, SettingName::GlobalActiveName, DefaultActiveStyleName);
+    options.gActiveStyle = readIntegerOr(key, SettingName::GlobalActiveStyle, DefaultActiveStyle);
+    options.gActiveStyleName = readTextOr(key, SettingName::GlobalActiveName, DefaultActiveStyleName);
 }
 
 int ActiveStyleWithin(int style, int skinCount)
@@ -177,10 +176,10 @@ int ActiveStyleWithin(int style, int skinCount)
     return std::clamp(DefaultActiveStyle, 1, std::max(skinCount, 1));
 }
 
-void WirteActiveStyle()
+void WirteActiveStyle(const ReaderOptions &options)
 {
-    WriteOptionsWithFallback({{SettingName::GlobalActiveStyle, RegistryValue::fromInteger(gActiveStyle)},
-                              {SettingName::GlobalActiveName, RegistryValue::fromString(gActiveStyleName)}},
+    WriteOptionsWithFallback({{SettingName::GlobalActiveStyle, RegistryValue::fromInteger(options.gActiveStyle)},
+                              {SettingName::GlobalActiveName, RegistryValue::fromString(options.gActiveStyleName)}},
                              {{SettingName::GlobalActiveStyle, RegistryValue::fromInteger(FallbackActiveStyle)},
                               {SettingName::GlobalActiveName, RegistryValue::fromString(FallbackActiveStyleName)}});
 }

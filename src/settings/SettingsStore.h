@@ -2,7 +2,7 @@
 
 #include "RegistryStore.h"
 #include "shared/Colors.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 
 #include <QVariant>
 
@@ -46,17 +46,17 @@ inline ColorValue ColorFromRegistry(qint32 stored)
 // The run value's text for this program: its full path between double quotes.
 QString RunEntryText(const QString &programFilePath);
 
-// Fills the settings record and the shared globals once at start-up; never
-// fails. A value that is missing, of another type or out of range takes its own
-// default; the others are read all the same.
-void ReadSystemOptions(SettingsRecord &settings, const QString &programFilePath);
+// Fills the settings record, the interface language and the reader options
+// once at start-up; never fails. A value that is missing, of another type or
+// out of range takes its own default; the others are read all the same.
+void ReadSystemOptions(SettingsRecord &settings, Context &context, const QString &programFilePath);
 // Reads gActiveStyle and gActiveStyleName, each with its own default.
-void ReadActiveStyle();
+void ReadActiveStyle(ReaderOptions &options);
 // The stored 1-based skin number when the skin list holds it, else the default
 // skin, or the nearest one to it in a shorter list.
 int ActiveStyleWithin(int style, int skinCount);
 // Stores gActiveStyle and gActiveStyleName.
-void WirteActiveStyle();
+void WirteActiveStyle(const ReaderOptions &options);
 
 // Reads text (string, expandable string) or an integer. Throws RegistryError.
 QVariant GetRegistryData(RegistryRoot rootKey, const QString &key, const QString &value);

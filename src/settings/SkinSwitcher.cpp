@@ -4,17 +4,15 @@
 #include "SettingsStore.h"
 #include "SkinLibrary.h"
 #include "StyleComponent.h"
-#include "ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
-#include "shared/ProgramFolder.h"
+#include "shared/Context.h"
 #include "shared/ErrorReport.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QWidgetAction>
 
-SkinSwitcher::SkinSwitcher(TInterfaceDM &lookAndFeel, QWidget *owner)
-    : QObject(owner), m_lookAndFeel(lookAndFeel), m_owner(owner)
+SkinSwitcher::SkinSwitcher(TInterfaceDM &lookAndFeel, Context &context, QWidget *owner)
+    : QObject(owner), m_lookAndFeel(lookAndFeel), m_context(context), m_owner(owner)
 {
     m_item = new QWidgetAction(owner);
     m_item->setObjectName(QStringLiteral("bcbInterfaceItem"));
@@ -27,15 +25,15 @@ SkinSwitcher::SkinSwitcher(TInterfaceDM &lookAndFeel, QWidget *owner)
     connect(bcbInterface, &QComboBox::currentIndexChanged, this, &SkinSwitcher::bcbInterfaceChange);
 }
 
-QString SkinSwitcher::LibraryPath()
+QString SkinSwitcher::LibraryPath() const
 {
-    return gAppPath + QLatin1String(SkinLibrary::FileName);
+    return m_context.gAppPath + QLatin1String(SkinLibrary::FileName);
 }
 
 void SkinSwitcher::Start()
 {
     FillSkinList();
-    ReadActiveStyle();
+    ReadActiveStyle(m_context.options);
     m_lookAndFeel.SetCaptionFonts(BaseFont());
     SelectActiveStyle();
 }
@@ -48,7 +46,7 @@ void SkinSwitcher::FillSkinList()
     try {
         bcbInterface->addItems(ListSkinNames(LibraryPath()));
     } catch (const SkinLibraryError &error) {
-        ShowErrorReport(error.text(gInterfaceLang));
+        ShowErrorReport(error.text(m_context.gInterfaceLang));
     }
     bcbInterface->setCurrentIndex(-1);
 }
@@ -59,7 +57,7 @@ void SkinSwitcher::SelectActiveStyle()
     if (bcbInterface->count() == 0)
         return;
     // Selecting is a change from the empty selection of the filled list, so the choice is stored.
-    bcbInterface->setCurrentIndex(ActiveStyleWithin(gActiveStyle, bcbInterface->count()) - 1);
+    bcbInterface->setCurrentIndex(ActiveStyleWithin(m_context.options.gActiveStyle, bcbInterface->count()) - 1);
 }
 
 void SkinSwitcher::bcbInterfaceChange()
@@ -69,11 +67,11 @@ void SkinSwitcher::bcbInterfaceChange()
         if (m_lookAndFeel.LoadSkin(LibraryPath(), name))
             m_lookAndFeel.ApplyUserSkin();
     } catch (const SkinLibraryError &error) {
-        ShowErrorReport(error.text(gInterfaceLang));
+        ShowErrorReport(error.text(m_context.gInterfaceLang));
     }
     StyleComponents(m_owner);
-    gActiveStyle = bcbInterface->currentIndex() + 1;
-    gActiveStyleName = name;
-    WirteActiveStyle();
+    m_context.options.gActiveStyle = bcbInterface->currentIndex() + 1;
+    m_context.options.gActiveStyleName = name;
+    WirteActiveStyle(m_context.options);
     emit skinChanged();
 }

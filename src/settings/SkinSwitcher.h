@@ -6,6 +6,7 @@ class QComboBox;
 class QWidget;
 class QWidgetAction;
 class TInterfaceDM;
+struct Context;
 
 // The skin list of the main window ("Giao diện"): filled from the skin library
 // in file order, set to the stored skin at start-up, and switching the skin
@@ -18,8 +19,9 @@ public:
     static constexpr int ListWidth = 120;
     static constexpr int VisibleRows = 28;
 
-    // owner is the main window: it owns the list and its components take the base font.
-    SkinSwitcher(TInterfaceDM &lookAndFeel, QWidget *owner);
+    // owner is the main window: it owns the list and its components take the
+    // base font. The stored skin is the context's.
+    SkinSwitcher(TInterfaceDM &lookAndFeel, Context &context, QWidget *owner);
 
     // The list as a menu entry, for the "Giao diện" submenu.
     QWidgetAction *bcbInterfaceItem() const { return m_item; }
@@ -34,7 +36,7 @@ public:
     void bcbInterfaceChange();
 
     // AllSkins.skinres in the program folder.
-    static QString LibraryPath();
+    QString LibraryPath() const;
 
 signals:
     // A skin was chosen and applied; pages built from the palette are built again.
@@ -42,6 +44,7 @@ signals:
 
 private:
     TInterfaceDM &m_lookAndFeel;
+    Context &m_context;
     QWidget *m_owner;
     QWidgetAction *m_item = nullptr;
 };

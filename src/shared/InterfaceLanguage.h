@@ -20,6 +20,3 @@ constexpr bool HasOwnTexts(InterfaceLanguage language)
 {
     return language == InterfaceLanguage::Vietnamese || language == InterfaceLanguage::English;
 }
-
-// The language every window speaks, read and written on the UI thread.
-inline InterfaceLanguage gInterfaceLang = InterfaceLanguage::Vietnamese;

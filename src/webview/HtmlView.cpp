@@ -163,20 +163,20 @@ public:
         , m_view(view)
     {
         setObjectName(QStringLiteral("HtmlFindDialog"));
-        setWindowTitle(WebViewTexts::Find.in(gInterfaceLang));
+        setWindowTitle(WebViewTexts::Find.in(m_view->interfaceLanguage()));
         m_text->setObjectName(QStringLiteral("findText"));
         m_matchCase->setObjectName(QStringLiteral("matchCase"));
         m_ignoreDiacritics->setObjectName(QStringLiteral("ignoreDiacritics"));
         m_status->setObjectName(QStringLiteral("findStatus"));
-        auto *next = new QPushButton(WebViewTexts::FindNext.in(gInterfaceLang), this);
+        auto *next = new QPushButton(WebViewTexts::FindNext.in(m_view->interfaceLanguage()), this);
         next->setObjectName(QStringLiteral("findNext"));
         next->setDefault(true);
-        auto *previous = new QPushButton(WebViewTexts::FindPrevious.in(gInterfaceLang), this);
+        auto *previous = new QPushButton(WebViewTexts::FindPrevious.in(m_view->interfaceLanguage()), this);
         previous->setObjectName(QStringLiteral("findPrevious"));
-        auto *close = new QPushButton(WebViewTexts::Close.in(gInterfaceLang), this);
+        auto *close = new QPushButton(WebViewTexts::Close.in(m_view->interfaceLanguage()), this);
 
         auto *textRow = new QHBoxLayout;
-        textRow->addWidget(new QLabel(WebViewTexts::FindWhat.in(gInterfaceLang), this));
+        textRow->addWidget(new QLabel(WebViewTexts::FindWhat.in(m_view->interfaceLanguage()), this));
         textRow->addWidget(m_text, 1);
         auto *buttons = new QHBoxLayout;
         buttons->addWidget(m_matchCase);
@@ -209,7 +209,7 @@ private:
     void step(bool backward)
     {
         if (!m_view->find(m_text->text(), backward, m_matchCase->isChecked(), m_ignoreDiacritics->isChecked())) {
-            m_status->setText(WebViewTexts::NotFound.in(gInterfaceLang));
+            m_status->setText(WebViewTexts::NotFound.in(m_view->interfaceLanguage()));
             return;
         }
         const FindInPage &find = m_view->finder();
@@ -218,9 +218,9 @@ private:
 
     HtmlView *m_view;
     QLineEdit *m_text = new QLineEdit(this);
-    QCheckBox *m_matchCase = new QCheckBox(WebViewTexts::MatchCase.in(gInterfaceLang), this);
+    QCheckBox *m_matchCase = new QCheckBox(WebViewTexts::MatchCase.in(m_view->interfaceLanguage()), this);
     // Words typed without their marks: "phat" finds "Phật", "sangha" finds "saṅgha".
-    QCheckBox *m_ignoreDiacritics = new QCheckBox(WebViewTexts::IgnoreDiacritics.in(gInterfaceLang), this);
+    QCheckBox *m_ignoreDiacritics = new QCheckBox(WebViewTexts::IgnoreDiacritics.in(m_view->interfaceLanguage()), this);
     QLabel *m_status = new QLabel(this);
 };
 
@@ -240,9 +240,10 @@ void HtmlView::prepareEngine()
     HtmlSchemeHandler::registerScheme();
 }
 
-HtmlView::HtmlView(QWidget *parent)
+HtmlView::HtmlView(const InterfaceLanguage &language, QWidget *parent)
     : QWebEngineView(parent)
     , openExternally([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    , m_language(language)
     , m_page(new HtmlPage(this))
     , m_highlighter(*m_page)
     , m_find(m_highlighter)

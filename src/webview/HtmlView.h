@@ -2,6 +2,7 @@
 
 #include "FindInPage.h"
 #include "TextHighlighter.h"
+#include "shared/InterfaceLanguage.h"
 
 #include <QWebEngineView>
 
@@ -30,10 +31,13 @@ public:
     // our page scheme cannot be set later.
     static void prepareEngine();
 
-    explicit HtmlView(QWidget *parent = nullptr);
+    // The view words its find box, print dialog and messages in `language`,
+    // which outlives it (the session's).
+    explicit HtmlView(const InterfaceLanguage &language, QWidget *parent = nullptr);
     ~HtmlView() override;
 
     HtmlPage *htmlPage() const { return m_page; }
+    InterfaceLanguage interfaceLanguage() const { return m_language; }
 
     // Applies to documents loaded afterwards.
     void setHostStyleSheet(const QString &css);
@@ -127,6 +131,7 @@ protected:
 private:
     QByteArray completeDocument(const QString &title, QString &failure) const;
 
+    const InterfaceLanguage &m_language;
     HtmlPage *m_page = nullptr;
     TextHighlighter m_highlighter;
     FindInPage m_find;

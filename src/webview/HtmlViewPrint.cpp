@@ -88,11 +88,11 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPag
                            std::function<void(const PdfResult &)> ready)
 {
     if (m_printing) {
-        ready({{}, WebViewTexts::StillLayingOut.in(gInterfaceLang)});
+        ready({{}, WebViewTexts::StillLayingOut.in(m_language)});
         return;
     }
     if (!waitForDocument()) {
-        ready({{}, WebViewTexts::NotLoaded.in(gInterfaceLang)});
+        ready({{}, WebViewTexts::NotLoaded.in(m_language)});
         return;
     }
     m_printing = true;
@@ -100,7 +100,7 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPag
                          .arg(jsStringLiteral(backgrounds ? BackgroundCss : NoBackgroundCss)));
     const QPageLayout layout = pdfLayout(printer().pageLayout());
     const qreal stampMargin = qMin(layout.margins(QPageLayout::Point).top(), layout.margins(QPageLayout::Point).bottom());
-    const InterfaceLanguage lang = gInterfaceLang;
+    const InterfaceLanguage lang = m_language;
     const PageStamp stamp{title, lang, firstPageOnly};
     QPageRanges pages;
     if (firstPageOnly)
@@ -135,7 +135,7 @@ PdfResult HtmlView::documentPdf(const QString &title, bool backgrounds)
         QTimer::singleShot(PrintWaitMs, &outcome->loop, &QEventLoop::quit);
         outcome->loop.exec();
     }
-    return outcome->result.value_or(PdfResult{{}, WebViewTexts::TimedOut.in(gInterfaceLang)});
+    return outcome->result.value_or(PdfResult{{}, WebViewTexts::TimedOut.in(m_language)});
 }
 
 QString HtmlView::printDocument(const QString &title)
@@ -143,8 +143,8 @@ QString HtmlView::printDocument(const QString &title)
     WaitCursor wait;
     const PdfResult result = documentPdf(title, m_printBackgrounds);
     if (!result.error.isEmpty())
-        return WebViewTexts::LayoutFailed.in(gInterfaceLang).arg(result.error);
-    return PdfOutput::Print(result.pdf, printer(), gInterfaceLang);
+        return WebViewTexts::LayoutFailed.in(m_language).arg(result.error);
+    return PdfOutput::Print(result.pdf, printer(), m_language);
 }
 
 void HtmlView::printWithDialog(const QString &title)
@@ -154,8 +154,8 @@ void HtmlView::printWithDialog(const QString &title)
     // The page count is known only once the pages are laid out.
     dialog.setMinMax(1, MaxChosenPage);
     auto *options = new QWidget;
-    options->setWindowTitle(WebViewTexts::PrintOptions.in(gInterfaceLang));
-    auto *backgrounds = new QCheckBox(WebViewTexts::PrintBackgrounds.in(gInterfaceLang), options);
+    options->setWindowTitle(WebViewTexts::PrintOptions.in(m_language));
+    auto *backgrounds = new QCheckBox(WebViewTexts::PrintBackgrounds.in(m_language), options);
     backgrounds->setChecked(m_printBackgrounds);
     (new QVBoxLayout(options))->addWidget(backgrounds);
     dialog.setOptionTabs({options});
@@ -170,13 +170,14 @@ void HtmlView::printWithDialog(const QString &title)
 PrintPreviewWindow *HtmlView::printPreview(const QString &title)
 {
     QPointer<HtmlView> self(this);
-    auto source = [self, title](bool backgrounds, bool firstPageOnly, PrintPreviewWindow::PdfReady ready) {
+    auto source = [self, title, language = m_language](bool backgrounds, bool firstPageOnly,
+                                                        PrintPreviewWindow::PdfReady ready) {
         if (self)
             self->documentPdf(title, backgrounds, firstPageOnly, std::move(ready));
         else
-            ready({{}, WebViewTexts::NotLoaded.in(gInterfaceLang)});
+            ready({{}, WebViewTexts::NotLoaded.in(language)});
     };
-    auto *preview = new PrintPreviewWindow(title, source, printer(), window());
+    auto *preview = new PrintPreviewWindow(title, source, printer(), m_language, window());
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowModality(Qt::ApplicationModal);
     preview->show();
@@ -185,7 +186,7 @@ PrintPreviewWindow *HtmlView::printPreview(const QString &title)
 
 void HtmlView::saveWithDialog(const QString &title)
 {
-    SaveAs::WithDialog(window(), title, SaveAs::Kind::Html, [this, title] {
+    SaveAs::WithDialog(window(), title, SaveAs::Kind::Html, m_language, [this, title] {
         QString unused;
         return completeDocument(title, unused);
     });
@@ -199,10 +200,10 @@ void HtmlView::savePdfWithDialog(const QString &title)
         result = documentPdf(title, m_printBackgrounds);
     }
     if (!result.error.isEmpty()) {
-        reportOnTop(this, WebViewTexts::LayoutFailed.in(gInterfaceLang).arg(result.error));
+        reportOnTop(this, WebViewTexts::LayoutFailed.in(m_language).arg(result.error));
         return;
     }
-    SaveAs::WithDialog(window(), title, SaveAs::Kind::Pdf, [&result] { return result.pdf; });
+    SaveAs::WithDialog(window(), title, SaveAs::Kind::Pdf, m_language, [&result] { return result.pdf; });
 }
 
 QByteArray HtmlView::completeDocument(const QString &title, QString &failure) const
@@ -224,6 +225,6 @@ QString HtmlView::saveToFile(const QString &path, const QString &title) const
     QString failure;
     const QByteArray document = completeDocument(title, failure);
     if (!failure.isEmpty())
-        return WebViewTexts::SaveFailed.in(gInterfaceLang).arg(QDir::toNativeSeparators(path), failure);
-    return PdfOutput::WriteFile(path, document, gInterfaceLang);
+        return WebViewTexts::SaveFailed.in(m_language).arg(QDir::toNativeSeparators(path), failure);
+    return PdfOutput::WriteFile(path, document, m_language);
 }

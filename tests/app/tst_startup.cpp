@@ -1,9 +1,7 @@
 #include "ModalCatcher.h"
 #include "TestProgramFolder.h"
 #include "TestRegistry.h"
-#include "settings/ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
-#include "shared/ProgramFolder.h"
+#include "shared/Context.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/VinayaDM.h"
@@ -50,7 +48,7 @@ private slots:
         {
             Session session;
             QVERIFY(!session.start(folder.filePath("Kelmora")));
-            QVERIFY(frmMain == nullptr);
+            QVERIFY(session.mainWindow() == nullptr);
         }
         QCOMPARE(catcher.texts().size(), 1);
         QCOMPARE(catcher.titles(), QStringList{"Kelmora 1.0"});
@@ -61,7 +59,6 @@ private slots:
         QVERIFY(text.contains(QDir::toNativeSeparators(folder.filePath("VINAYA.FDB"))));
         QVERIFY(text.contains("Hãy cài đặt lại Kelmora."));
         QVERIFY(!text.contains("Control Panel"));
-        QVERIFY(frmVinayaDM == nullptr);
     }
 
     void startsWithDefaultsAndTearsDown()
@@ -73,21 +70,22 @@ private slots:
         {
             Session session;
             QVERIFY(session.start(folder.filePath("Kelmora")));
-            QCOMPARE(gAppPath, folder.path());
-            QVERIFY(gAppPath.endsWith('/'));
-            QVERIFY(frmVinayaDM && frmMain);
-            QCOMPARE(frmMain->windowTitle(), QStringLiteral("Kelmora 1.1"));
-            QVERIFY(frmVinayaDM->trVinaya->isActive());
-            QCOMPARE(EntryOf(gInterfaceLang), 0);
-            QCOMPARE(gFontName, QStringLiteral("Segoe UI"));
-            QCOMPARE(frmVinayaDM->vLanguageSutta, 1);
-            QCOMPARE(frmVinayaDM->vMarginWidth, 0);
-            QCOMPARE(frmVinayaDM->vLastVinaya, 1);
-            QCOMPARE(frmVinayaDM->vBgColor, Colors::WindowBackground);
+            TfrmMain &main = *session.mainWindow();
+            Context &context = session.context();
+            QCOMPARE(context.gAppPath, folder.path());
+            QVERIFY(context.gAppPath.endsWith('/'));
+            QVERIFY(context.frmVinayaDM);
+            QCOMPARE(main.windowTitle(), QStringLiteral("Kelmora 1.1"));
+            QVERIFY(context.frmVinayaDM->trVinaya->isActive());
+            QCOMPARE(EntryOf(context.gInterfaceLang), 0);
+            QCOMPARE(context.options.gFontName, QStringLiteral("Segoe UI"));
+            QCOMPARE(context.frmVinayaDM->vLanguageSutta, 1);
+            QCOMPARE(context.frmVinayaDM->vMarginWidth, 0);
+            QCOMPARE(context.frmVinayaDM->vLastVinaya, 1);
+            QCOMPARE(context.frmVinayaDM->vBgColor, Colors::WindowBackground);
             // Without a dictionary database the program still starts.
-            QVERIFY(frmDictionaryDM && !frmDictionaryDM->vIsOKDictionary);
+            QVERIFY(context.frmDictionaryDM && !context.frmDictionaryDM->vIsOKDictionary);
         }
-        QVERIFY(frmMain == nullptr && frmVinayaDM == nullptr);
     }
 
     void escapingErrorsReachTheErrorReport()

@@ -67,6 +67,7 @@ private:
         return m_about->wbAbout->htmlPage()->evaluate(QStringLiteral("document.body.innerText")).toString();
     }
 
+    InterfaceLanguage m_language = InterfaceLanguage::Vietnamese;
     std::unique_ptr<TfrmGioithieu> m_about;
     QList<QUrl> m_opened;
 };
@@ -74,7 +75,7 @@ private:
 void TstAboutWindow::init()
 {
     m_opened.clear();
-    m_about = std::make_unique<TfrmGioithieu>();
+    m_about = std::make_unique<TfrmGioithieu>(m_language);
     m_about->wbAbout->openExternally = [this](const QUrl &url) { m_opened.append(url); };
     m_about->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_about.get()));
@@ -166,7 +167,7 @@ void TstAboutWindow::designedColoursGiveWayOnADarkSkin()
     dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
     dark.setColor(QPalette::Link, QColor(0x88, 0xbb, 0xff));
     QApplication::setPalette(dark);
-    TfrmGioithieu about;
+    TfrmGioithieu about(m_language);
     QCOMPARE(about.lbNikaya->styleSheet(), QStringLiteral("color: #eeeeee;"));
     QCOMPARE(about.lbNotice->styleSheet(), QStringLiteral("color: #eeeeee;"));
     QCOMPARE(about.lbProjectNews->styleSheet(), QStringLiteral("color: #88bbff;"));

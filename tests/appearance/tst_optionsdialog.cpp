@@ -1,8 +1,7 @@
 #include "FileSizeLimit.h"
 #include "ModalCatcher.h"
 #include "TestRegistry.h"
-#include "settings/ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "settings/OptionsDialog.h"
 #include "settings/SettingsRecord.h"
 #include "settings/SettingsStore.h"
@@ -105,14 +104,15 @@ private slots:
 private:
     std::unique_ptr<TestRegistry> m_registry;
     SettingsRecord m_settings;
+    Context m_context;
 };
 
 void TstOptionsDialog::init()
 {
     m_registry = std::make_unique<TestRegistry>();
     m_settings = SettingsRecord();
-    gInterfaceLang = InterfaceLanguage::Vietnamese;
-    gFontName = QStringLiteral("Segoe UI");
+    m_context = Context();
+    m_context.options.gFontName = QStringLiteral("Segoe UI");
 }
 
 void TstOptionsDialog::cleanup()
@@ -124,7 +124,7 @@ void TstOptionsDialog::fillsFromTheStoreAndOkStoresEveryValue()
 {
     QVERIFY(!QFontDatabase::hasFamily(MissingFont));
     store(Custom);
-    TfrmOptions dialog(m_settings);
+    TfrmOptions dialog(m_settings, m_context);
 
     QCOMPARE(dialog.cbOpenSutta->currentText(), QStringLiteral("Không tùy chọn"));
     QVERIFY(!dialog.cbPopupActive->isChecked());
@@ -138,7 +138,7 @@ void TstOptionsDialog::fillsFromTheStoreAndOkStoresEveryValue()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     for (const NamedRegistryValue &named : Custom)
         QCOMPARE(stored(named.name), named.value);
-    QCOMPARE(gFontName, MissingFont);
+    QCOMPARE(m_context.options.gFontName, MissingFont);
     QCOMPARE(m_settings.vOpenSutta, 3);
     QCOMPARE(m_settings.vPopupActive, false);
     QCOMPARE(m_settings.vPopupTime, 45);
@@ -146,7 +146,7 @@ void TstOptionsDialog::fillsFromTheStoreAndOkStoresEveryValue()
     QCOMPARE(m_settings.vHighlightColor, ColorValue(0xFF00000D));
 
     // And what the reader changed.
-    TfrmOptions again(m_settings);
+    TfrmOptions again(m_settings, m_context);
     again.cbOpenSutta->setCurrentIndex(1);
     again.cbPopupActive->setChecked(true);
     again.sePopupTime->setValue(240);
@@ -160,7 +160,7 @@ void TstOptionsDialog::fillsFromTheStoreAndOkStoresEveryValue()
     QCOMPARE(stored(SettingName::FontName), RegistryValue::fromString(QStringLiteral("DejaVu Serif")));
     QCOMPARE(stored(SettingName::BgColor), RegistryValue::fromInteger(0x00FFFFFF));
     QCOMPARE(stored(SettingName::SeachHighlightColor), RegistryValue::fromInteger(0x00123456));
-    QCOMPARE(gFontName, QStringLiteral("DejaVu Serif"));
+    QCOMPARE(m_context.options.gFontName, QStringLiteral("DejaVu Serif"));
 }
 
 void TstOptionsDialog::fillingStopsAtTheFirstUnreadableValue()
@@ -170,7 +170,7 @@ void TstOptionsDialog::fillingStopsAtTheFirstUnreadableValue()
            {SettingName::PopupTime, RegistryValue::fromInteger(45)},
            {SettingName::FontName, RegistryValue::fromString(MissingFont)}});
     m_settings.vPopupTime = 12;
-    TfrmOptions dialog(m_settings);
+    TfrmOptions dialog(m_settings, m_context);
 
     QCOMPARE(dialog.cbOpenSutta->currentIndex(), 1);
     QVERIFY(dialog.cbPopupActive->isChecked());
@@ -182,8 +182,8 @@ void TstOptionsDialog::withoutAKeyTheControlsShowTheRunningSettings()
 {
     m_settings.vOpenSutta = 2;
     m_settings.vBgColor = 0x00C0C0C0;
-    gFontName = MissingFont;
-    TfrmOptions dialog(m_settings);
+    m_context.options.gFontName = MissingFont;
+    TfrmOptions dialog(m_settings, m_context);
     QCOMPARE(dialog.cbOpenSutta->currentIndex(), 1);
     QCOMPARE(dialog.ccbBgColor->colorValue(), ColorValue(0x00C0C0C0));
     QCOMPARE(dialog.ccbSeachHighlightColor->colorValue(), Colors::Yellow);
@@ -196,9 +196,9 @@ void TstOptionsDialog::defaultThenCancelKeepsDefaultsStoredAndRunningValues()
     store(Custom);
     m_settings.vOpenSutta = 3;
     m_settings.vBgColor = 0x00E0F0FA;
-    gFontName = MissingFont;
+    m_context.options.gFontName = MissingFont;
     const SettingsRecord before = m_settings;
-    TfrmOptions dialog(m_settings);
+    TfrmOptions dialog(m_settings, m_context);
 
     dialog.btnDefault->click();
     QCOMPARE(dialog.cbOpenSutta->currentIndex(), 0);
@@ -212,7 +212,7 @@ void TstOptionsDialog::defaultThenCancelKeepsDefaultsStoredAndRunningValues()
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     for (const NamedRegistryValue &named : Defaults)
         QCOMPARE(stored(named.name), named.value);
-    QCOMPARE(gFontName, MissingFont);
+    QCOMPARE(m_context.options.gFontName, MissingFont);
     QCOMPARE(m_settings.vOpenSutta, before.vOpenSutta);
     QCOMPARE(m_settings.vBgColor, before.vBgColor);
     QCOMPARE(m_settings.vPopupTime, before.vPopupTime);
@@ -221,7 +221,7 @@ void TstOptionsDialog::defaultThenCancelKeepsDefaultsStoredAndRunningValues()
 void TstOptionsDialog::failedWriteIsReportedAndStillClosesWithOk()
 {
     store(Custom);
-    TfrmOptions dialog(m_settings);
+    TfrmOptions dialog(m_settings, m_context);
     dialog.cbOpenSutta->setCurrentIndex(1);
     ModalCatcher catcher;
     {
@@ -232,13 +232,13 @@ void TstOptionsDialog::failedWriteIsReportedAndStillClosesWithOk()
     QCOMPARE(catcher.texts().size(), 1);
     // Nothing reached the running settings.
     QCOMPARE(m_settings.vOpenSutta, 1);
-    QCOMPARE(gFontName, QStringLiteral("Segoe UI"));
+    QCOMPARE(m_context.options.gFontName, QStringLiteral("Segoe UI"));
 }
 
 void TstOptionsDialog::startWithDesktopIsWrittenOnFocusChange()
 {
     m_settings.vStartWin = false;
-    TfrmOptions dialog(m_settings);
+    TfrmOptions dialog(m_settings, m_context);
     QVERIFY(!dialog.cbStartWin->isChecked());
 
     dialog.cbStartWin->setChecked(true);
@@ -251,7 +251,7 @@ void TstOptionsDialog::startWithDesktopIsWrittenOnFocusChange()
     QCOMPARE(m_settings.vStartWin, false);
 
     m_settings.vStartWin = true;
-    TfrmOptions again(m_settings);
+    TfrmOptions again(m_settings, m_context);
     QVERIFY(again.cbStartWin->isChecked());
     again.cbStartWin->setChecked(false);
     focus(again.cbStartWin, QEvent::FocusIn);
@@ -266,7 +266,7 @@ void TstOptionsDialog::startWithDesktopFailureIsSwallowed()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     RegistryStore::setFilePath(RegistryRoot::LocalMachine, blocker.fileName() + QStringLiteral("/root.reg"));
-    TfrmOptions dialog(m_settings);
+    TfrmOptions dialog(m_settings, m_context);
     ModalCatcher catcher;
 
     dialog.cbStartWin->setChecked(true);
@@ -300,8 +300,8 @@ void TstOptionsDialog::captionsFollowTheInterfaceLanguage()
 {
     QFETCH(int, interfaceLang);
     QFETCH(QStringList, captions);
-    gInterfaceLang = InterfaceLanguageAt(interfaceLang);
-    TfrmOptions dialog(m_settings);
+    m_context.gInterfaceLang = InterfaceLanguageAt(interfaceLang);
+    TfrmOptions dialog(m_settings, m_context);
     dialog.show();
     const QStringList shown{dialog.lciFontName->text(),  dialog.lciBgColor->text(),
                             dialog.lciSeachHighlightColor->text(), dialog.lciOpenSutta->text(),
@@ -315,7 +315,7 @@ void TstOptionsDialog::captionsFollowTheInterfaceLanguage()
 
 void TstOptionsDialog::popupGroupIsNeverShown()
 {
-    TfrmOptions dialog(m_settings);
+    TfrmOptions dialog(m_settings, m_context);
     dialog.show();
     dialog.pcOptions->setCurrentIndex(1);
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -352,7 +352,7 @@ void TstOptionsDialog::openedCentredOnItsOwner()
     owner.setGeometry(40, 30, 900, 700);
     owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&owner));
-    TfrmOptions dialog(m_settings, &owner);
+    TfrmOptions dialog(m_settings, m_context, &owner);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY2((dialog.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength() <= 2,

@@ -167,7 +167,8 @@ void TstPageLook::pageDrawsTheDesignedFaceWithItsStandIn_data()
 void TstPageLook::pageDrawsTheDesignedFaceWithItsStandIn()
 {
     QFETCH(QString, fontName);
-    HtmlView view;
+    const InterfaceLanguage language = InterfaceLanguage::Vietnamese;
+    HtmlView view(language);
     view.resize(800, 400);
     view.setHostStyleSheet(PageLook::ReadingStyleSheet(Colors::WindowBackground, Colors::Yellow, fontName));
     const QString words = QStringLiteral("Tỳ khưu saṃghādisesa ñāṇa Verañjā");
@@ -196,7 +197,8 @@ void TstPageLook::searchHitOnADarkPageShowsDarkText()
 {
     const QPalette designed = QGuiApplication::palette();
     QGuiApplication::setPalette(skinNamed(QStringLiteral("Night")).palette);
-    HtmlView view;
+    const InterfaceLanguage language = InterfaceLanguage::Vietnamese;
+    HtmlView view(language);
     view.resize(800, 400);
     view.setHostStyleSheet(PageLook::ReadingStyleSheet(Colors::WindowBackground, Colors::Yellow, QStringLiteral("Segoe UI")));
     view.loadFromString(QByteArrayLiteral("<html><body><p id=\"p\">tena samayena buddho bhagavā</p></body></html>"));
@@ -220,7 +222,8 @@ void TstPageLook::darkPagePrintsDarkTextOnWhite()
 {
     const QPalette designed = QGuiApplication::palette();
     QGuiApplication::setPalette(skinNamed(QStringLiteral("Night")).palette);
-    HtmlView view;
+    const InterfaceLanguage language = InterfaceLanguage::Vietnamese;
+    HtmlView view(language);
     view.resize(800, 600);
     view.setHostStyleSheet(ReadingPage::HostStyleSheet(ColorToHtml(Colors::WindowBackground))
                            + PageLook::ReadingStyleSheet(Colors::WindowBackground, Colors::Yellow, QStringLiteral("Segoe UI")));

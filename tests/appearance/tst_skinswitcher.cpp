@@ -1,8 +1,7 @@
 #include "ModalCatcher.h"
 #include "TestRegistry.h"
 #include "Contrast.h"
-#include "settings/ReaderOptions.h"
-#include "shared/ProgramFolder.h"
+#include "shared/Context.h"
 #include "settings/InterfaceDM.h"
 #include "settings/SettingsStore.h"
 #include "settings/SkinLibrary.h"
@@ -121,6 +120,7 @@ private:
 
     std::unique_ptr<TestRegistry> m_registry;
     std::unique_ptr<QTemporaryDir> m_folder;
+    Context m_context;
     std::unique_ptr<TInterfaceDM> m_lookAndFeel;
     std::unique_ptr<QMainWindow> m_main;
     QLabel *m_label = nullptr;
@@ -143,16 +143,15 @@ void TstSkinSwitcher::init()
     qApp->setStyleSheet(QString());
     m_registry = std::make_unique<TestRegistry>();
     m_folder = std::make_unique<QTemporaryDir>();
-    gAppPath = QDir::toNativeSeparators(m_folder->path()) + QDir::separator();
-    gActiveStyle = 0;
-    gActiveStyleName.clear();
+    m_context = Context();
+    m_context.gAppPath = QDir::toNativeSeparators(m_folder->path()) + QDir::separator();
     m_lookAndFeel = std::make_unique<TInterfaceDM>();
     m_main = std::make_unique<QMainWindow>();
     m_label = new QLabel(QStringLiteral("Nhãn"), m_main.get());
     m_label->setFont(DesignedFont);
     m_tree = new QTreeView(m_main.get());
     m_tree->setFont(DesignedFont);
-    m_switcher = new SkinSwitcher(*m_lookAndFeel, m_main.get());
+    m_switcher = new SkinSwitcher(*m_lookAndFeel, m_context, m_main.get());
 }
 
 void TstSkinSwitcher::cleanup()
@@ -165,7 +164,7 @@ void TstSkinSwitcher::cleanup()
 
 void TstSkinSwitcher::copyShippedLibrary()
 {
-    QVERIFY(QFile::copy(shippedLibraryPath(), SkinSwitcher::LibraryPath()));
+    QVERIFY(QFile::copy(shippedLibraryPath(), m_switcher->LibraryPath()));
 }
 
 void TstSkinSwitcher::start()
@@ -237,8 +236,8 @@ void TstSkinSwitcher::startSelectsTheStoredSkin()
     QCOMPARE(m_switcher->bcbInterface->currentIndex(), selected);
     QCOMPARE(stored(SettingName::GlobalActiveStyle), RegistryValue::fromInteger(storedAfter));
     QCOMPARE(stored(SettingName::GlobalActiveName), RegistryValue::fromString(nameAfter));
-    QCOMPARE(gActiveStyle, storedAfter);
-    QCOMPARE(gActiveStyleName, nameAfter);
+    QCOMPARE(m_context.options.gActiveStyle, storedAfter);
+    QCOMPARE(m_context.options.gActiveStyleName, nameAfter);
     const Skin &skin = shipped().skins().at(selected);
     QCOMPARE(m_lookAndFeel->UserSkin()->name, skin.name);
     QCOMPARE(QApplication::palette().color(QPalette::Base), skin.palette.color(QPalette::Base));
@@ -261,7 +260,7 @@ void TstSkinSwitcher::nameNotInTheFileKeepsTheSkinButStyles()
     // The file changed under the running program: skin 3 is no longer in it.
     QList<Skin> others{shipped().skins().at(0)};
     others.first().name = QStringLiteral("Renamed");
-    SkinLibrary(others).writeFile(SkinSwitcher::LibraryPath());
+    SkinLibrary(others).writeFile(m_switcher->LibraryPath());
     m_label->setFont(DesignedFont);
     ModalCatcher catcher;
 
@@ -291,7 +290,7 @@ void TstSkinSwitcher::unusableLibraryIsReportedOnceAndKeepsTheDefaultLook()
     QFETCH(QByteArray, content);
     QFETCH(QString, reason);
     if (!content.isEmpty()) {
-        QFile file(SkinSwitcher::LibraryPath());
+        QFile file(m_switcher->LibraryPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
@@ -336,7 +335,7 @@ void TstSkinSwitcher::switchingRestylesEveryOpenWindow()
             QCOMPARE(window->palette().color(QPalette::Window), palette.color(QPalette::Window));
         for (QPushButton *button : {firstButton, secondButton})
             QCOMPARE(paintedAt(button, QPoint(4, button->height() / 2)), palette.color(QPalette::Button));
-        QCOMPARE(gActiveStyle, index + 1);
+        QCOMPARE(m_context.options.gActiveStyle, index + 1);
         QCOMPARE(stored(SettingName::GlobalActiveName), RegistryValue::fromString(name));
     }
 }

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 #include "canon/CanonQueries.h"
 #include "canon/VinayaDM.h"
+#include "shared/Context.h"
 #include "fb/FbConnection.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
@@ -123,7 +124,8 @@ private slots:
         QFETCH(int, read);
         const TestRegistry registry;
         WriteLanguageSutta(stored);
-        TfrmVinayaDM canon;
+        Context context;
+        TfrmVinayaDM canon(context);
         QVERIFY(canon.open(m_folder.filePath("Kelmora")));
         QCOMPARE(canon.vLanguageSutta, read);
     }

@@ -1,5 +1,6 @@
 #include "DictionaryBuilder.h"
 #include "DictionaryVietnamesePali.h"
+#include "TestContext.h"
 #include "TestProgramFolder.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/PaliEquivalents.h"
@@ -24,6 +25,7 @@ class TestDictionaryDb : public QObject
     Q_OBJECT
 
     TestProgramFolder m_folder;
+    Context m_context = ContextIn(m_folder.path());
     DictionaryBuildReport m_report;
     std::unique_ptr<TfrmDictionaryDM> m_dm;
 
@@ -69,7 +71,7 @@ private slots:
         QVERIFY(m_folder.isValid());
         m_report = DictionaryBuilder::build(m_folder.client(), fixtureDir(), fixtureDir() + QStringLiteral("/dpd"),
                                             m_folder.filePath(QStringLiteral("PALIDICT.FDB")));
-        m_dm = std::make_unique<TfrmDictionaryDM>(m_folder.path(), QStringLiteral("masterkey"));
+        m_dm = std::make_unique<TfrmDictionaryDM>(m_context, QStringLiteral("masterkey"));
         QVERIFY(m_dm->vIsOKDictionary);
     }
 
@@ -358,11 +360,13 @@ private slots:
     void clearsTheFlagWithoutDatabase()
     {
         TestProgramFolder empty;
-        TfrmDictionaryDM dm(empty.path(), QStringLiteral("masterkey"));
+        const Context inEmpty = ContextIn(empty.path());
+        TfrmDictionaryDM dm(inEmpty, QStringLiteral("masterkey"));
         QVERIFY(!dm.vIsOKDictionary);
         QVERIFY(!dm.trDictionary);
 
-        TfrmDictionaryDM noClient(m_folder.filePath(QStringLiteral("missing/")), QStringLiteral("masterkey"));
+        const Context inMissing = ContextIn(m_folder.filePath(QStringLiteral("missing/")));
+        TfrmDictionaryDM noClient(inMissing, QStringLiteral("masterkey"));
         QVERIFY(!noClient.vIsOKDictionary);
     }
 };

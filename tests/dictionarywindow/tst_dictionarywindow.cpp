@@ -1,8 +1,8 @@
+#include "TestContext.h"
 #include "DictionaryBuilder.h"
 #include "TestProgramFolder.h"
 #include "TestRegistry.h"
-#include "settings/ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
 #include "main/DictionaryHandOff.h"
@@ -36,13 +36,14 @@ class TestDictionaryWindow : public QObject
     Q_OBJECT
 
     TestProgramFolder m_folder;
+    Context m_context = ContextIn(m_folder.path());
     std::unique_ptr<TfrmDictionaryDM> m_dm;
     QPointer<TfrmDictionary> m_window;
 
     TfrmDictionary *open(int direction)
     {
-        gDictionaryType = direction;
-        m_window = new TfrmDictionary(*m_dm);
+        m_context.options.gDictionaryType = direction;
+        m_window = new TfrmDictionary(m_context, *m_dm);
         m_window->show();
         return m_window;
     }
@@ -82,17 +83,14 @@ private slots:
         QVERIFY(m_folder.isValid());
         const QString corpus = QStringLiteral(DICTIONARY_WINDOW_CORPUS);
         DictionaryBuilder::build(m_folder.client(), corpus, QString(), m_folder.filePath(QStringLiteral("PALIDICT.FDB")));
-        m_dm = std::make_unique<TfrmDictionaryDM>(m_folder.path(), QStringLiteral("masterkey"));
+        m_dm = std::make_unique<TfrmDictionaryDM>(m_context, QStringLiteral("masterkey"));
         QVERIFY(m_dm->vIsOKDictionary);
     }
 
     void init()
     {
-        gDictionaryType = 0;
-        gLastWord.clear();
-        gMultiDictionary = false;
-        gInterfaceLang = InterfaceLanguage::Vietnamese;
-        gFontName = QStringLiteral("Times New Roman");
+        m_context = ContextIn(m_folder.path());
+        m_context.options.gFontName = QStringLiteral("Times New Roman");
     }
 
     void cleanup() { delete m_window; }
@@ -123,8 +121,8 @@ private slots:
         QFETCH(bool, multi);
         QFETCH(QString, caption);
         QFETCH(QString, switchCaption);
-        gInterfaceLang = InterfaceLanguageAt(lang);
-        gMultiDictionary = multi;
+        m_context.gInterfaceLang = InterfaceLanguageAt(lang);
+        m_context.options.gMultiDictionary = multi;
         TfrmDictionary *window = open(7);
         QCOMPARE(window->vTypeDict, 7);
         QCOMPARE(window->bsiDicts->text(), caption);
@@ -137,7 +135,7 @@ private slots:
         TfrmDictionary *window = open(1);
         QCOMPARE(window->qryWords->rowCount(), WordListModel::FetchRows);
         QCOMPARE(currentWord(window), QStringLiteral("cat"));
-        QCOMPARE(gLastWord, QStringLiteral("cat"));
+        QCOMPARE(m_context.options.gLastWord, QStringLiteral("cat"));
         QVERIFY(window->vHTMLString.contains(QStringLiteral("con mèo")));
         window->gWords->scrollToBottom();
         QTRY_VERIFY(window->qryWords->rowCount() > WordListModel::FetchRows);
@@ -162,7 +160,7 @@ private slots:
         TfrmDictionary *window = open(direction);
         typeAndPause(window, typed);
         QCOMPARE(sorted(listed(window)), sorted(words));
-        QCOMPARE(gLastWord, listed(window).first());
+        QCOMPARE(m_context.options.gLastWord, listed(window).first());
     }
 
     void rebuildsOnceAfterQuickTyping()
@@ -207,7 +205,7 @@ private slots:
             order << row.wordName;
         QCOMPARE(order.size(), EnglishVietnameseRows);
 
-        gLastWord = order.at(100);
+        m_context.options.gLastWord = order.at(100);
         TfrmDictionary *window = open(1);
         QCOMPARE(currentWord(window), order.at(100));
         QVERIFY(window->vHTMLString.contains(QStringLiteral("hàng thử")));
@@ -215,7 +213,7 @@ private slots:
         QVERIFY(window->qryWords->rowCount() < EnglishVietnameseRows);
         QTest::keyClick(window->edSearchWord, Qt::Key_Up);
         QCOMPARE(currentWord(window), order.at(99));
-        QCOMPARE(gLastWord, order.at(99));
+        QCOMPARE(m_context.options.gLastWord, order.at(99));
         // Paging back reads the rows before as they are needed, in list order.
         for (int i = 0; i < 5; ++i)
             QTest::keyClick(window->edSearchWord, Qt::Key_PageUp);
@@ -225,7 +223,7 @@ private slots:
 
         // The last word of the direction, and scrolling up to the top reads on backwards.
         delete m_window;
-        gLastWord = order.last();
+        m_context.options.gLastWord = order.last();
         window = open(1);
         QCOMPARE(currentWord(window), order.last());
         const int before = window->qryWords->rowCount();
@@ -246,7 +244,7 @@ private slots:
     void rememberedWordNotListedOpensOnTheFirstRow()
     {
         QFETCH(QString, remembered);
-        gLastWord = remembered;
+        m_context.options.gLastWord = remembered;
         TfrmDictionary *window = open(1);
         QCOMPARE(window->gWords->currentIndex().row(), 0);
         QCOMPARE(currentWord(window), QStringLiteral("cat"));
@@ -263,7 +261,7 @@ private slots:
 
         press(Qt::Key_Down);
         QCOMPARE(currentWord(window), QStringLiteral("zz101"));
-        QCOMPARE(gLastWord, QStringLiteral("zz101"));
+        QCOMPARE(m_context.options.gLastWord, QStringLiteral("zz101"));
         QVERIFY(window->vHTMLString.contains(QStringLiteral("hàng thử 101")));
         press(Qt::Key_PageDown);
         QCOMPARE(currentWord(window), QStringLiteral("zz119"));
@@ -285,7 +283,7 @@ private slots:
         QTest::keyClick(window->edSearchWord, Qt::Key_PageDown);
         QTest::keyClick(window->edSearchWord, Qt::Key_PageDown);
         QCOMPARE(window->gWords->currentIndex().row(), 2 * 24);
-        QCOMPARE(gLastWord, window->qryWords->rowAt(48).wordName);
+        QCOMPARE(m_context.options.gLastWord, window->qryWords->rowAt(48).wordName);
         QVERIFY(window->qryWords->rowCount() < EnglishVietnameseRows);
     }
 
@@ -324,7 +322,7 @@ private slots:
         QCOMPARE(window->edSearchWord->text(), box);
         QCOMPARE(window->bsiDicts->text(), caption);
         QCOMPARE(sorted(listed(window)), sorted(words));
-        QCOMPARE(gLastWord, words.value(0));
+        QCOMPARE(m_context.options.gLastWord, words.value(0));
     }
 
     void showsTheEmptyEntryForAWordInNeither()
@@ -333,9 +331,9 @@ private slots:
         window->SearchingText(QStringLiteral("qqq"));
         QCOMPARE(window->vTypeDict, 2);
         QCOMPARE(window->qryWords->rowCount(), 0);
-        QVERIFY(gLastWord.isEmpty());
+        QVERIFY(m_context.options.gLastWord.isEmpty());
         QVERIFY(!window->qryContents());
-        QCOMPARE(window->vHTMLString, SaveHTMLFormatted(QString(), gFontName));
+        QCOMPARE(window->vHTMLString, SaveHTMLFormatted(QString(), m_context.options.gFontName));
     }
 
     void listsEveryHeadwordForTheEmptyWord()
@@ -346,7 +344,7 @@ private slots:
         QCOMPARE(window->vTypeDict, 1);
         QVERIFY(window->edSearchWord->text().isEmpty());
         QCOMPARE(listed(window).size(), EnglishVietnameseRows);
-        QCOMPARE(gLastWord, QStringLiteral("cat"));
+        QCOMPARE(m_context.options.gLastWord, QStringLiteral("cat"));
     }
 
     void remembersSearchTextsPerDirection()
@@ -375,14 +373,14 @@ private slots:
         QVERIFY(!window->qryContents()->content.contains(QStringLiteral("monk")));
 
         window->bMultiDictionary->trigger();
-        QVERIFY(gMultiDictionary);
+        QVERIFY(m_context.options.gMultiDictionary);
         QCOMPARE(window->bMultiDictionary->text(), QStringLiteral("+ Anh"));
         QCOMPARE(window->bsiDicts->text(), QStringLiteral("Việt-Pāli"));
         QVERIFY(window->qryContents()->content.contains(QStringLiteral("monk")));
         QVERIFY(window->vHTMLString.contains(QStringLiteral("monk")));
 
         window->bMultiDictionary->trigger();
-        QVERIFY(!gMultiDictionary);
+        QVERIFY(!m_context.options.gMultiDictionary);
         QCOMPARE(window->bMultiDictionary->text(), QStringLiteral("Hiển thị nhiều từ điển"));
         QVERIFY(!window->vHTMLString.contains(QStringLiteral("monk")));
     }
@@ -417,16 +415,16 @@ private slots:
         TestRegistry registry;
         QWidget owner;
         ModelessWindows windows(&owner);
-        TfrmDictionary::RegisterWith(windows, *m_dm);
+        TfrmDictionary::RegisterWith(windows, m_context, *m_dm);
 
         // The main window's hand-off: find or create, then look the word up.
-        const auto handOff = [&windows](const QString &word) {
+        const auto handOff = [this, &windows](const QString &word) {
             bool created = false;
             auto *window = qobject_cast<TfrmDictionary *>(windows.showOrRestore(TfrmDictionary::WindowName, created));
-            DictionaryHandOff::SearchIn(*window, !created, gDictionaryType, word);
+            DictionaryHandOff::SearchIn(*window, !created, m_context.options.gDictionaryType, word);
             return window;
         };
-        gDictionaryType = 1;
+        m_context.options.gDictionaryType = 1;
         QPointer<TfrmDictionary> first = handOff(QStringLiteral("nhà"));
         QVERIFY(first);
         QCOMPARE(first->vTypeDict, 2);
@@ -435,10 +433,10 @@ private slots:
         QCOMPARE(first->vTypeDict, 1);
         QTest::keyClick(first->edSearchWord, Qt::Key_PageDown);
         QTest::keyClick(first->edSearchWord, Qt::Key_PageDown);
-        QCOMPARE(gLastWord, QStringLiteral("zz048"));
+        QCOMPARE(m_context.options.gLastWord, QStringLiteral("zz048"));
         first->close();
         QTRY_VERIFY(!first);
-        QCOMPARE(gDictionaryType, 1);
+        QCOMPARE(m_context.options.gDictionaryType, 1);
         QCOMPARE(GetRegistryData(RegistryRoot::CurrentUser, OptionsKeyPath, SettingName::Dictionary).toInt(), 1);
         QCOMPARE(GetRegistryData(RegistryRoot::CurrentUser, OptionsKeyPath, SettingName::LastWord).toString(),
                  QStringLiteral("zz048"));
@@ -463,7 +461,7 @@ private slots:
         window->acVEShow->trigger();
         window->close();
         QTRY_VERIFY(!m_window);
-        QCOMPARE(gDictionaryType, 1);
+        QCOMPARE(m_context.options.gDictionaryType, 1);
     }
 };
 

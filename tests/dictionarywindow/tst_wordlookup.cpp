@@ -1,7 +1,7 @@
+#include "TestContext.h"
 #include "DictionaryBuilder.h"
 #include "TestProgramFolder.h"
-#include "settings/ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
 #include "dictionary/DictionaryWindowWordList.h"
@@ -22,13 +22,14 @@ class TestWordLookup : public QObject
     Q_OBJECT
 
     TestProgramFolder m_folder;
+    Context m_context = ContextIn(m_folder.path());
     std::unique_ptr<TfrmDictionaryDM> m_dm;
     QPointer<TfrmDictionary> m_window;
 
     TfrmDictionary *open(int direction)
     {
-        gDictionaryType = direction;
-        m_window = new TfrmDictionary(*m_dm);
+        m_context.options.gDictionaryType = direction;
+        m_window = new TfrmDictionary(m_context, *m_dm);
         m_window->show();
         return m_window;
     }
@@ -51,17 +52,14 @@ private slots:
         const QString corpus = QStringLiteral(WORD_LOOKUP_CORPUS);
         DictionaryBuilder::build(m_folder.client(), corpus, corpus + QStringLiteral("/dpd"),
                                  m_folder.filePath(QStringLiteral("PALIDICT.FDB")));
-        m_dm = std::make_unique<TfrmDictionaryDM>(m_folder.path(), QStringLiteral("masterkey"));
+        m_dm = std::make_unique<TfrmDictionaryDM>(m_context, QStringLiteral("masterkey"));
         QVERIFY(m_dm->vIsOKDictionary);
     }
 
     void init()
     {
-        gDictionaryType = 0;
-        gLastWord.clear();
-        gMultiDictionary = false;
-        gInterfaceLang = InterfaceLanguage::Vietnamese;
-        gFontName = QStringLiteral("Times New Roman");
+        m_context = ContextIn(m_folder.path());
+        m_context.options.gFontName = QStringLiteral("Times New Roman");
     }
 
     void cleanup() { delete m_window; }
@@ -105,14 +103,14 @@ private slots:
         QCOMPARE(window->vTypeDict, direction);
         QCOMPARE(window->bsiDicts->text(), direction == 5 ? QStringLiteral("Pāli-Việt") : QStringLiteral("Pāli-Anh"));
         QCOMPARE(currentWord(window), selected);
-        QCOMPARE(gLastWord, selected);
+        QCOMPARE(m_context.options.gLastWord, selected);
         QVERIFY2(entryShown(window).startsWith(entryStart), qPrintable(entryShown(window)));
         QVERIFY(window->vHTMLString.contains(entryStart.section(QLatin1Char('\n'), 0, 0).mid(1)));
     }
 
     void addsThePaliEnglishEntryOfTheForm()
     {
-        gMultiDictionary = true;
+        m_context.options.gMultiDictionary = true;
         TfrmDictionary *window = open(5);
         window->SearchingText(QStringLiteral("bhikkhave"));
         const QString entry = entryShown(window);
@@ -124,7 +122,7 @@ private slots:
 
     void offersTheBeginningInTheInterfaceLanguage()
     {
-        gInterfaceLang = InterfaceLanguage::English;
+        m_context.gInterfaceLang = InterfaceLanguage::English;
         TfrmDictionary *window = open(5);
         window->SearchingText(QStringLiteral("āpattisamuṭṭhānānaṃ"));
         QCOMPARE(window->bsiDicts->text(), QStringLiteral("Pāli-Vietnamese"));
@@ -138,7 +136,7 @@ private slots:
         QCOMPARE(window->vTypeDict, 5);
         QCOMPARE(window->qryWords->rowCount(), 0);
         QVERIFY(entryShown(window).isEmpty());
-        QVERIFY(gLastWord.isEmpty());
+        QVERIFY(m_context.options.gLastWord.isEmpty());
     }
 
     void takesTheVietnameseWordAroundTheSyllable_data()

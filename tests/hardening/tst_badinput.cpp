@@ -2,7 +2,7 @@
 #include "ModalCatcher.h"
 #include "TestProgramFolder.h"
 #include "TestRegistry.h"
-#include "settings/ReaderOptions.h"
+#include "shared/Context.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/VinayaDM.h"
@@ -54,7 +54,7 @@ class TestBadInput : public QObject
 
     QList<int> shownUnits() const
     {
-        const data::DataSet &tree = *frmMain->qryTreeSutas;
+        const data::DataSet &tree = *m_session->mainWindow()->qryTreeSutas;
         QList<int> units;
         for (int row = 0; row < tree.rowCount(); ++row) {
             const int id = tree.value(row, tree.fieldIndex("ID_VIC")).toInt();
@@ -76,10 +76,10 @@ private slots:
                                  m_folder.filePath(TfrmDictionaryDM::DatabaseFileName));
         m_session = std::make_unique<Session>();
         QVERIFY(m_session->start(m_folder.filePath("Kelmora")));
-        QVERIFY(frmDictionaryDM->vIsOKDictionary);
-        QVERIFY(frmClientsDM->vIsOKClients);
-        frmClientsDM->FillUnitListIfEmpty(*frmVinayaDM->trVinaya);
-        data::DataSet &marks = *frmClientsDM->qryFocus;
+        QVERIFY(m_session->context().frmDictionaryDM->vIsOKDictionary);
+        QVERIFY(m_session->context().frmClientsDM->vIsOKClients);
+        m_session->context().frmClientsDM->FillUnitListIfEmpty(*m_session->context().frmVinayaDM->trVinaya);
+        data::DataSet &marks = *m_session->context().frmClientsDM->qryFocus;
         marks.open();
         marks.append();
         marks.setValue("NAME_FOC", QStringLiteral("Lời dạy của đức Thế Tôn"));
@@ -87,7 +87,7 @@ private slots:
         marks.setValue("NIK_SUT", 6);
         // A unit of the unit list, so that the mark is listed.
         marks.setValue("NIC_SUT", 1101);
-        frmClientsDM->PostFocus();
+        m_session->context().frmClientsDM->PostFocus();
     }
     void cleanupTestCase() { m_session.reset(); }
 
@@ -119,13 +119,13 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QList<int>, units);
-        frmMain->ViewSuttaName(ContentLanguage::Vietnamese);
-        auto *filter = frmMain->findChild<QLineEdit *>("edFilter");
+        m_session->mainWindow()->ViewSuttaName(ContentLanguage::Vietnamese);
+        auto *filter = m_session->mainWindow()->findChild<QLineEdit *>("edFilter");
         ModalCatcher catcher;
         filter->setText(typed);
         QTest::keyClick(filter, Qt::Key_End);
         QCOMPARE(shownUnits(), units);
-        QCOMPARE(frmMain->qryTreeSutas->rowCount() - units.size(), 5); // every heading stays
+        QCOMPARE(m_session->mainWindow()->qryTreeSutas->rowCount() - units.size(), 5); // every heading stays
         QCOMPARE(catcher.texts(), QStringList());
         filter->clear();
         QTest::keyClick(filter, Qt::Key_End);
@@ -156,7 +156,9 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QList<int>, units);
-        TfrmSearchSutas *window = TfrmSearchSutas::ShowSearchWindow(frmMain->windows(), frmMain->searchHost());
+        TfrmMain &main = *m_session->mainWindow();
+        TfrmSearchSutas *window =
+            TfrmSearchSutas::ShowSearchWindow(main.windows(), m_session->context(), main.searchHost());
         QVERIFY(window);
         ModalCatcher catcher;
         window->edSearchText->setText(typed);
@@ -169,8 +171,8 @@ private slots:
             found << window->mdSearchResult->at(row).idVic;
         QCOMPARE(sorted(found), units);
         // The reading pane highlights the text in every unit opened meanwhile.
-        frmMain->LocateVinaya(1);
-        frmMain->ebContent->waitForDocument();
+        m_session->mainWindow()->LocateVinaya(1);
+        m_session->mainWindow()->ebContent->waitForDocument();
         QCOMPARE(catcher.texts(), QStringList());
         window->acClearExecute();
     }
@@ -195,13 +197,13 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(int, listed);
-        acOrganizationExecute(frmMain->windows());
-        auto *browser = frmMain->findChild<TfrmFocusHighlight *>("frmFocusHighlight");
+        acOrganizationExecute(m_session->mainWindow()->windows(), m_session->context());
+        auto *browser = m_session->mainWindow()->findChild<TfrmFocusHighlight *>("frmFocusHighlight");
         QVERIFY(browser);
         ModalCatcher catcher;
         browser->edSearch->setText(typed);
         QTest::keyClick(browser->edSearch, Qt::Key_End);
-        QCOMPARE(frmClientsDM->qryFocus->rowCount(), listed);
+        QCOMPARE(m_session->context().frmClientsDM->qryFocus->rowCount(), listed);
         QCOMPARE(catcher.texts(), QStringList());
         browser->close();
     }
@@ -212,8 +214,8 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(bool, listsAll);
-        gDictionaryType = 1;
-        TfrmDictionary window(*frmDictionaryDM);
+        m_session->context().options.gDictionaryType = 1;
+        TfrmDictionary window(m_session->context(), *m_session->context().frmDictionaryDM);
         window.show();
         ModalCatcher catcher;
         QElapsedTimer clock;
@@ -258,10 +260,10 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         for (int dictType : {1, 5}) {
-            const auto list = frmDictionaryDM->openWordList(dictType, searchText, mixer);
+            const auto list = m_session->context().frmDictionaryDM->openWordList(dictType, searchText, mixer);
             QCOMPARE(!list->fetch(10).isEmpty(), listsAll);
-            QVERIFY(!frmDictionaryDM->wordContent(dictType, typed, true));
-            QVERIFY(!frmDictionaryDM->checkWord(dictType, typed));
+            QVERIFY(!m_session->context().frmDictionaryDM->wordContent(dictType, typed, true));
+            QVERIFY(!m_session->context().frmDictionaryDM->checkWord(dictType, typed));
         }
         // Typing answers at once, however long the text.
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
@@ -273,14 +275,15 @@ private slots:
     {
         ModalCatcher catcher;
         for (const QString &typed : {QStringLiteral("'; delete from WORDS; --"), QStringLiteral("%_")}) {
-            frmMain->LookupWord(typed);
-            auto *window = qobject_cast<TfrmDictionary *>(frmMain->windows().find(ModelessWindows::Dictionary));
+            m_session->mainWindow()->LookupWord(typed);
+            auto *window =
+                qobject_cast<TfrmDictionary *>(m_session->mainWindow()->windows().find(ModelessWindows::Dictionary));
             QVERIFY(window);
             QCOMPARE(window->edSearchWord->text(), typed);
         }
-        QCOMPARE(frmMain->findChildren<TfrmDictionary *>().size(), 1);
+        QCOMPARE(m_session->mainWindow()->findChildren<TfrmDictionary *>().size(), 1);
         QCOMPARE(catcher.texts(), QStringList());
-        frmMain->windows().find(ModelessWindows::Dictionary)->close();
+        m_session->mainWindow()->windows().find(ModelessWindows::Dictionary)->close();
     }
 };
 

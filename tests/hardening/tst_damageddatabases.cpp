@@ -3,7 +3,7 @@
 #include "ModalCatcher.h"
 #include "TestProgramFolder.h"
 #include "TestRegistry.h"
-#include "shared/ProgramFolder.h"
+#include "shared/Context.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/ConnectionSettings.h"
@@ -221,19 +221,22 @@ private slots:
         {
             Session session;
             QVERIFY(session.start(folder.filePath("Kelmora")));
-            QCOMPARE(frmDictionaryDM->vIsOKDictionary, !isDictionary || opens);
-            QCOMPARE(frmClientsDM->vIsOKClients, isDictionary);
-            frmMain->UpdateActions();
+            TfrmMain &main = *session.mainWindow();
+            Context &context = session.context();
+            QCOMPARE(context.frmDictionaryDM->vIsOKDictionary, !isDictionary || opens);
+            QCOMPARE(context.frmClientsDM->vIsOKClients, isDictionary);
+            main.UpdateActions();
             if (opens) {
-                QVERIFY(frmMain->findChild<QAction *>("acDictionary")->isEnabled());
-                QVERIFY(!frmDictionaryDM->vFault);
+                QVERIFY(main.findChild<QAction *>("acDictionary")->isEnabled());
+                QVERIFY(!context.frmDictionaryDM->vFault);
             } else {
-                QAction *disabled = frmMain->findChild<QAction *>(isDictionary ? "acDictionary" : "acOrganization");
-                QAction *enabled = frmMain->findChild<QAction *>(isDictionary ? "acOrganization" : "acDictionary");
+                QAction *disabled = main.findChild<QAction *>(isDictionary ? "acDictionary" : "acOrganization");
+                QAction *enabled = main.findChild<QAction *>(isDictionary ? "acOrganization" : "acDictionary");
                 QVERIFY(!disabled->isEnabled());
                 QVERIFY(enabled->isEnabled());
                 // The disabled command says why.
-                const std::optional<DatabaseFault> &why = isDictionary ? frmDictionaryDM->vFault : frmClientsDM->vFault;
+                const std::optional<DatabaseFault> &why =
+                    isDictionary ? context.frmDictionaryDM->vFault : context.frmClientsDM->vFault;
                 QVERIFY(why);
                 QCOMPARE(disabled->toolTip(), why->reason(InterfaceLanguage::Vietnamese));
                 QVERIFY(disabled->toolTip().contains(database));
@@ -257,8 +260,9 @@ private slots:
         {
             Session session;
             QVERIFY(session.start(folder.filePath("Kelmora")));
-            QVERIFY(frmMain->qryTreeSutas->rowCount() > 0);
-            QVERIFY(frmMain->qryVinayaContent->isActive());
+            TfrmMain &main = *session.mainWindow();
+            QVERIFY(main.qryTreeSutas->rowCount() > 0);
+            QVERIFY(main.qryVinayaContent->isActive());
         }
         QCOMPARE(catcher.texts(), QStringList());
         QCOMPARE(FileState::of(folder.filePath(TfrmVinayaDM::DatabaseFileName)), before);
@@ -272,7 +276,9 @@ private slots:
         copyDatabases(folder);
         Session session;
         QVERIFY(session.start(folder.filePath("Kelmora")));
-        QVERIFY(frmClientsDM->vIsOKClients);
+        TfrmMain &main = *session.mainWindow();
+        Context &context = session.context();
+        QVERIFY(context.frmClientsDM->vIsOKClients);
         const ReadOnlyPath readOnly(folder.path());
         if (!readOnly.binds())
             QSKIP("nothing makes a folder read-only for the super-user here");
@@ -287,11 +293,12 @@ private slots:
         });
         closer.start(20);
         ModalCatcher catcher;
-        acFocusHighlightExecute(frmMain->marksHost(), *frmClientsDM, *frmVinayaDM->trVinaya, gAppPath);
+        acFocusHighlightExecute(main.marksHost(), *context.frmClientsDM, *context.frmVinayaDM->trVinaya,
+                                context.gAppPath);
         QCOMPARE(catcher.texts(), QStringList());
         QCOMPARE(editorsShown.size(), 1);
         QVERIFY(!QFileInfo::exists(folder.filePath(FocusDocument::FileName)));
-        QVERIFY(QFileInfo::exists(UserFiles::passageFile(gAppPath, FocusDocument::FileName)));
+        QVERIFY(QFileInfo::exists(UserFiles::passageFile(context.gAppPath, FocusDocument::FileName)));
     }
 
     void clientLibrary_data()

@@ -166,17 +166,19 @@ private slots:
         {
             Session session;
             if (session.start(folder.filePath("Kelmora"))) {
+                TfrmMain &main = *session.mainWindow();
+                Context &context = session.context();
                 QCOMPARE(damage, MidDamage::RandomPages);
-                fb::FbQuery units(*frmVinayaDM->trVinaya, "select ID_VIC from VINAYA_CONTENT order by ID_VIC");
+                fb::FbQuery units(*context.frmVinayaDM->trVinaya, "select ID_VIC from VINAYA_CONTENT order by ID_VIC");
                 const QVector<fb::FbQuery::Row> ids = units.fetchAll();
                 for (const fb::FbQuery::Row &row : ids)
-                    QVERIFY(frmMain->LocateVinaya(row.value(0).toInt()));
+                    QVERIFY(main.LocateVinaya(row.value(0).toInt()));
                 // The program is still there, and still moves to any unit.
-                QVERIFY(frmMain->isVisible());
-                QVERIFY(frmMain->LocateVinaya(ids.first().value(0).toInt()));
-                QCOMPARE(frmMain->CurrentTreeIdVic(), ids.first().value(0).toInt());
+                QVERIFY(main.isVisible());
+                QVERIFY(main.LocateVinaya(ids.first().value(0).toInt()));
+                QCOMPARE(main.CurrentTreeIdVic(), ids.first().value(0).toInt());
             } else {
-                QVERIFY(frmMain == nullptr);
+                QVERIFY(session.mainWindow() == nullptr);
             }
         }
         QCOMPARE(catcher.texts().size(), 1);
@@ -204,15 +206,17 @@ private slots:
         {
             Session session;
             QVERIFY(session.start(folder.filePath("Kelmora")));
-            QVERIFY(!frmClientsDM->vIsOKClients);
-            QVERIFY(frmClientsDM->vFault);
-            QCOMPARE(frmClientsDM->vFault->kind, DatabaseFaultKind::Damaged);
-            frmMain->UpdateActions();
-            auto *organization = frmMain->findChild<QAction *>("acOrganization");
+            TfrmMain &main = *session.mainWindow();
+            Context &context = session.context();
+            QVERIFY(!context.frmClientsDM->vIsOKClients);
+            QVERIFY(context.frmClientsDM->vFault);
+            QCOMPARE(context.frmClientsDM->vFault->kind, DatabaseFaultKind::Damaged);
+            main.UpdateActions();
+            auto *organization = main.findChild<QAction *>("acOrganization");
             QVERIFY(!organization->isEnabled());
             QCOMPARE(organization->toolTip(), QStringLiteral("Ghi chép không dùng được: tệp VAZADOROREVA.FDB bị hỏng."));
             QCOMPARE(organization->statusTip(), organization->toolTip());
-            QVERIFY(frmMain->findChild<QLabel *>("lbUnavailable")->text().contains(organization->toolTip()));
+            QVERIFY(main.findChild<QLabel *>("lbUnavailable")->text().contains(organization->toolTip()));
             QCOMPARE(catcher.texts(), QStringList());
             // A click on the disabled button.
             auto *button = qobject_cast<QToolButton *>(organization->associatedObjects().value(1));
@@ -244,13 +248,15 @@ private slots:
         ModalCatcher catcher;
         Session session;
         QVERIFY(session.start(folder.filePath("Kelmora")));
-        QVERIFY(frmClientsDM->vIsOKClients);
+        TfrmMain &main = *session.mainWindow();
+        Context &context = session.context();
+        QVERIFY(context.frmClientsDM->vIsOKClients);
         CutTo(path, 3);
-        frmMain->UpdateActions();
-        frmMain->findChild<QAction *>("acOrganization")->trigger();
-        QVERIFY(frmMain->windows().find(ModelessWindows::FocusHighlight));
+        main.UpdateActions();
+        main.findChild<QAction *>("acOrganization")->trigger();
+        QVERIFY(main.windows().find(ModelessWindows::FocusHighlight));
         // The reader goes down the list; the passages come from the cut-off part.
-        data::DataSet &marks = *frmClientsDM->qryFocus;
+        data::DataSet &marks = *context.frmClientsDM->qryFocus;
         for (int row = 0; catcher.texts().isEmpty() && marks.isActive() && row < marks.rowCount(); ++row) {
             marks.setCurrentRow(row);
             QCoreApplication::processEvents();
@@ -258,10 +264,10 @@ private slots:
         QTRY_COMPARE(catcher.texts().size(), 1);
         QCOMPARE(catcher.owners(), QStringList{ModelessWindows::FocusHighlight});
         QVERIFY(catcher.texts().first().contains("Tệp ghi chép của bạn bị hỏng"));
-        QVERIFY(!frmClientsDM->vIsOKClients);
-        QTRY_VERIFY(!frmMain->windows().find(ModelessWindows::FocusHighlight));
-        frmMain->UpdateActions();
-        QCOMPARE(frmMain->findChild<QAction *>("acOrganization")->toolTip(),
+        QVERIFY(!context.frmClientsDM->vIsOKClients);
+        QTRY_VERIFY(!main.windows().find(ModelessWindows::FocusHighlight));
+        main.UpdateActions();
+        QCOMPARE(main.findChild<QAction *>("acOrganization")->toolTip(),
                  QStringLiteral("Ghi chép không dùng được: tệp VAZADOROREVA.FDB bị hỏng."));
     }
 
@@ -290,28 +296,30 @@ private slots:
         {
             Session session;
             QVERIFY(session.start(folder.filePath("Kelmora")));
+            TfrmMain &main = *session.mainWindow();
+            Context &context = session.context();
             if (whileInUse)
                 Apply(damage, path, 5);
             before = FileState::of(path);
-            const bool foundAtStart = !frmDictionaryDM->vIsOKDictionary;
+            const bool foundAtStart = !context.frmDictionaryDM->vIsOKDictionary;
             QCOMPARE(foundAtStart, !whileInUse);
             for (const QString &word : std::as_const(m_headwords)) {
-                if (!frmDictionaryDM->vIsOKDictionary)
+                if (!context.frmDictionaryDM->vIsOKDictionary)
                     break;
-                frmMain->LookupWord(word);
+                main.LookupWord(word);
             }
-            QVERIFY(!frmDictionaryDM->vIsOKDictionary);
-            QCOMPARE(frmDictionaryDM->vFault->kind, DatabaseFaultKind::Damaged);
-            frmMain->UpdateActions();
-            auto *dictionary = frmMain->findChild<QAction *>("acDictionary");
+            QVERIFY(!context.frmDictionaryDM->vIsOKDictionary);
+            QCOMPARE(context.frmDictionaryDM->vFault->kind, DatabaseFaultKind::Damaged);
+            main.UpdateActions();
+            auto *dictionary = main.findChild<QAction *>("acDictionary");
             QVERIFY(!dictionary->isEnabled());
             QCOMPARE(dictionary->toolTip(), QStringLiteral("Từ điển không dùng được: tệp PALIDICT.FDB bị hỏng."));
-            QTRY_VERIFY(!frmMain->windows().find(ModelessWindows::Dictionary));
+            QTRY_VERIFY(!main.windows().find(ModelessWindows::Dictionary));
             const qsizetype told = catcher.texts().size();
             // Found at start it is told when tried; found by a look-up, it is told then.
             QCOMPARE(told, foundAtStart ? 0 : 1);
             // Trying the look-up once more tells once more.
-            frmMain->LookupWord(m_headwords.first());
+            main.LookupWord(m_headwords.first());
             QTRY_COMPARE(catcher.texts().size(), told + 1);
         }
         for (const QString &text : catcher.texts()) {

@@ -2,8 +2,7 @@
 #include "ModalCatcher.h"
 #include "TestProgramFolder.h"
 #include "TestRegistry.h"
-#include "settings/ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/ConnectionSettings.h"
@@ -125,21 +124,24 @@ private slots:
         {
             Session session;
             QVERIFY(session.start(program));
+            TfrmMain &main = *session.mainWindow();
+            Context &context = session.context();
             const bool readsOptions = user && readable;
-            QCOMPARE(EntryOf(gInterfaceLang), readsOptions ? 1 : 0);
-            QCOMPARE(gFontName, readsOptions ? QStringLiteral("DejaVu Sans") : QStringLiteral("Segoe UI"));
-            QCOMPARE(frmVinayaDM->vLanguageSutta, readsOptions ? 0 : 1);
-            QCOMPARE(frmVinayaDM->vLastVinaya, readsOptions ? 3 : 1);
-            QCOMPARE(frmVinayaDM->vMarginWidth, readsOptions ? 2 : 0);
-            QCOMPARE(frmVinayaDM->vStartWin, !user && readable);
-            QCOMPARE(frmMain->CurrentTreeIdVic(), readsOptions ? 3 : 1);
+            QCOMPARE(EntryOf(context.gInterfaceLang), readsOptions ? 1 : 0);
+            QCOMPARE(context.options.gFontName,
+                     readsOptions ? QStringLiteral("DejaVu Sans") : QStringLiteral("Segoe UI"));
+            QCOMPARE(context.frmVinayaDM->vLanguageSutta, readsOptions ? 0 : 1);
+            QCOMPARE(context.frmVinayaDM->vLastVinaya, readsOptions ? 3 : 1);
+            QCOMPARE(context.frmVinayaDM->vMarginWidth, readsOptions ? 2 : 0);
+            QCOMPARE(context.frmVinayaDM->vStartWin, !user && readable);
+            QCOMPARE(main.CurrentTreeIdVic(), readsOptions ? 3 : 1);
 
             // Told in one line over the main window, for the user's own file only.
-            auto *notice = frmMain->findChild<QMessageBox *>("msgDamagedSettings");
+            auto *notice = main.findChild<QMessageBox *>("msgDamagedSettings");
             QCOMPARE(notice != nullptr, user && hasUnreadableLines);
             if (notice) {
                 QVERIFY(notice->isVisible() && !notice->isModal());
-                QCOMPARE(notice->text(), DamagedSettingsText(gInterfaceLang, {path, path + ".damaged"}));
+                QCOMPARE(notice->text(), DamagedSettingsText(context.gInterfaceLang, {path, path + ".damaged"}));
                 QVERIFY(!notice->text().contains('\n'));
                 QCOMPARE(notice->detailedText(), path + ".damaged");
             }

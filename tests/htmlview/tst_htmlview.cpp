@@ -93,13 +93,15 @@ private:
     QPoint pointInWordsFixture(const QString &word, int zoomPercent);
     QVariant js(const QString &script) { return m_view->htmlPage()->evaluate(script); }
 
+    InterfaceLanguage m_language = InterfaceLanguage::Vietnamese;
+
     std::unique_ptr<HtmlView> m_view;
     QList<QUrl> m_opened;
 };
 
 void TstHtmlView::init()
 {
-    m_view = std::make_unique<HtmlView>();
+    m_view = std::make_unique<HtmlView>(m_language);
     m_view->resize(800, 600);
     m_opened.clear();
     m_view->openExternally = [this](const QUrl &url) { m_opened.append(url); };

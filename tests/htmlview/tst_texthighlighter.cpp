@@ -48,12 +48,14 @@ private:
     TextHighlighter &engine() { return m_view->highlighter(); }
     QString highlightedText(const QString &layer);
 
+    InterfaceLanguage m_language = InterfaceLanguage::Vietnamese;
+
     std::unique_ptr<HtmlView> m_view;
 };
 
 void TstTextHighlighter::init()
 {
-    m_view = std::make_unique<HtmlView>();
+    m_view = std::make_unique<HtmlView>(m_language);
     m_view->resize(800, 600);
 }
 

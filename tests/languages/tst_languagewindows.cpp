@@ -1,10 +1,9 @@
 #include "ModalCatcher.h"
+#include "TestContext.h"
 #include "TestProgramFolder.h"
 #include "TestRegistry.h"
 #include "about/AboutWindow.h"
-#include "settings/ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
-#include "shared/ProgramFolder.h"
+#include "shared/Context.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
 #include "dictionary/DictionaryDM.h"
@@ -55,6 +54,7 @@ class TestLanguageWindows : public QObject
 
     TestRegistry m_registry;
     TestProgramFolder m_folder;
+    Context m_context = ContextIn(m_folder.path());
     std::unique_ptr<TfrmVinayaDM> m_canon;
     std::unique_ptr<TfrmClientsDM> m_clients;
     std::unique_ptr<TfrmDictionaryDM> m_dictionary;
@@ -64,8 +64,7 @@ class TestLanguageWindows : public QObject
 
     TfrmMain &openMain(bool show = true)
     {
-        m_main = std::make_unique<TfrmMain>();
-        frmMain = m_main.get();
+        m_main = std::make_unique<TfrmMain>(m_context);
         if (show) {
             m_main->show();
             if (!QTest::qWaitForWindowExposed(m_main.get()))
@@ -86,12 +85,12 @@ class TestLanguageWindows : public QObject
     QList<QWidget *> openEveryWindow()
     {
         TfrmMain &main = m_main ? *m_main : openMain();
-        open<TfrmDictionary>(*m_dictionary);
-        open<TfrmSearchSutas>(main.searchHost());
+        open<TfrmDictionary>(m_context, *m_dictionary);
+        open<TfrmSearchSutas>(m_context, main.searchHost());
         open<TfrmFocusEdit>(*m_clients, m_folder.filePath("tmpfocus.html"));
         open<TfrmFocusHighlight>(main.marksHost(), *m_clients);
-        open<TfrmOptions>(*m_canon);
-        open<TfrmGioithieu>();
+        open<TfrmOptions>(*m_canon, m_context);
+        open<TfrmGioithieu>(m_context.gInterfaceLang);
         QList<QWidget *> windows{&main};
         for (const auto &window : m_windows)
             windows << window.get();
@@ -137,19 +136,19 @@ private slots:
         m_folder.buildCanon();
         m_folder.buildUser();
         m_folder.writeConnectionSettings();
-        m_canon = std::make_unique<TfrmVinayaDM>();
-        frmVinayaDM = m_canon.get();
+        m_canon = std::make_unique<TfrmVinayaDM>(m_context);
+        m_context.frmVinayaDM = m_canon.get();
         QVERIFY(m_canon->open(m_folder.path() + "Kelmora"));
-        m_clients = std::make_unique<TfrmClientsDM>(m_folder.path(), ConnectionSettings::read(m_folder.path()));
-        frmClientsDM = m_clients.get();
-        m_dictionary = std::make_unique<TfrmDictionaryDM>(m_folder.path(), QStringLiteral("masterkey"));
+        m_clients = std::make_unique<TfrmClientsDM>(m_context, ConnectionSettings::read(m_folder.path()));
+        m_context.frmClientsDM = m_clients.get();
+        m_dictionary = std::make_unique<TfrmDictionaryDM>(m_context, QStringLiteral("masterkey"));
+        m_context.frmDictionaryDM = m_dictionary.get();
     }
 
     void init()
     {
-        gAppPath = m_folder.path();
-        gInterfaceLang = InterfaceLanguage::Vietnamese;
-        gDictionaryType = 0;
+        m_context.gInterfaceLang = InterfaceLanguage::Vietnamese;
+        m_context.options.gDictionaryType = 0;
         m_canon->vOpenSutta = 3;
         m_canon->vLanguageSutta = 1;
         for (const QString &file : QDir(m_folder.path()).entryList({"*.lng"}, QDir::Files))
@@ -163,7 +162,6 @@ private slots:
     void cleanup()
     {
         m_windows.clear();
-        frmMain = nullptr;
         m_main.reset();
     }
 
@@ -219,7 +217,7 @@ private slots:
         QCOMPARE(marksTitleCaption(), QStringLiteral("Tiêu đề"));
 
         languageList().setCurrentIndex(1);
-        QCOMPARE(EntryOf(gInterfaceLang), 1);
+        QCOMPARE(EntryOf(m_context.gInterfaceLang), 1);
         QCOMPARE(marksTitleCaption(), QStringLiteral("Title"));
         QCOMPARE(storedInterfaceLang(), 1);
         QVERIFY(tree().isColumnHidden(VietnameseTitleColumn));
@@ -237,7 +235,7 @@ private slots:
         QCOMPARE(search->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Passage with the words"));
 
         languageList().setCurrentIndex(0);
-        QCOMPARE(EntryOf(gInterfaceLang), 0);
+        QCOMPARE(EntryOf(m_context.gInterfaceLang), 0);
         QCOMPARE(storedInterfaceLang(), 0);
         QVERIFY(!tree().isColumnHidden(VietnameseTitleColumn));
         QVERIFY(tree().isColumnHidden(PaliTitleColumn));
@@ -253,9 +251,9 @@ private slots:
         openMain();
         languageList().setCurrentIndex(1);
 
-        auto &dictionary = open<TfrmDictionary>(*m_dictionary);
+        auto &dictionary = open<TfrmDictionary>(m_context, *m_dictionary);
         QCOMPARE(dictionary.windowTitle(), QStringLiteral("Dictionary"));
-        auto &about = open<TfrmGioithieu>();
+        auto &about = open<TfrmGioithieu>(m_context.gInterfaceLang);
         QCOMPARE(about.lbProjectNews->text(), QStringLiteral("More information..."));
         QVERIFY(about.wbAbout->waitForDocument());
         const QString page = about.wbAbout->htmlPage()->evaluate("document.body.innerText").toString();
@@ -275,7 +273,7 @@ private slots:
             QVERIFY2(report.texts().first().contains("dòng 4"), qPrintable(report.texts().first()));
         }
         QCOMPARE(languageList().currentIndex(), 0);
-        QCOMPARE(EntryOf(gInterfaceLang), 0);
+        QCOMPARE(EntryOf(m_context.gInterfaceLang), 0);
         QCOMPARE(storedInterfaceLang(), 0);
         QCOMPARE(mainAction("acExit"), QStringLiteral("Thoát"));
         QCOMPARE(LanguageManager::instance().currentLanguageId(), LanguageManager::Vietnamese);
@@ -304,12 +302,12 @@ private slots:
         openMain();
         QCOMPARE(languageList().count(), 4);
         languageList().setCurrentIndex(2);
-        QCOMPARE(EntryOf(gInterfaceLang), 2);
+        QCOMPARE(EntryOf(m_context.gInterfaceLang), 2);
         QCOMPARE(storedInterfaceLang(), 2);
         QCOMPARE(mainAction("acExit"), QStringLiteral("Beenden"));
         QCOMPARE(mainAction("acOption"), QStringLiteral("Tùy chọn  "));
 
-        auto &options = open<TfrmOptions>(*m_canon);
+        auto &options = open<TfrmOptions>(*m_canon, m_context);
         options.show();
         QCOMPARE(options.windowTitle(), QStringLiteral("Optionen"));
         QCOMPARE(options.pcOptions->tabText(0), QStringLiteral("Anzeige"));
@@ -341,12 +339,12 @@ private slots:
         QFETCH(int, selected);
         QFETCH(QString, exit);
         installEnglish();
-        gInterfaceLang = InterfaceLanguageAt(stored);
+        m_context.gInterfaceLang = InterfaceLanguageAt(stored);
         openMain(false);
         QCOMPARE(languageList().currentIndex(), stored <= 1 ? stored : -1);
         m_main->show();
         QCOMPARE(languageList().currentIndex(), selected);
-        QCOMPARE(EntryOf(gInterfaceLang), selected);
+        QCOMPARE(EntryOf(m_context.gInterfaceLang), selected);
         QCOMPARE(storedInterfaceLang(), selected);
         QCOMPARE(mainAction("acExit"), exit);
         QCOMPARE(tree().isColumnHidden(PaliTitleColumn), selected == 0);

@@ -21,7 +21,7 @@ CLEAN = {
     "shared/CMakeLists.txt": "kelmora_add_room(shared LINKS db)\n",
     "settings/CMakeLists.txt": "kelmora_add_room(settings LINKS shared)\n",
     "webview/CMakeLists.txt": "kelmora_add_room(webview LINKS shared)\n",
-    "main/CMakeLists.txt": "kelmora_add_room(main LINKS settings webview)\n",
+    "main/CMakeLists.txt": "kelmora_add_room(main LINKS settings webview CORE Key.h Key.cpp)\n",
 }
 
 # name: (files added to the clean tree, lines the report must hold)

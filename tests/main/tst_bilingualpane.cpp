@@ -1,11 +1,11 @@
 #include "ModalCatcher.h"
+#include "TestContext.h"
 #include "TestProgramFolder.h"
 #include "canon/VinayaDM.h"
 #include "main/MainWindow.h"
-#include "settings/ReaderOptions.h"
+#include "shared/Context.h"
 #include "settings/SettingsStore.h"
 #include "shared/Colors.h"
-#include "shared/InterfaceLanguage.h"
 #include "webview/HtmlPage.h"
 #include "webview/HtmlView.h"
 
@@ -22,6 +22,7 @@ class TestBilingualPane : public QObject
 
     TestProgramFolder m_folder;
     QTemporaryDir m_registry;
+    Context m_context = ContextIn(m_folder.path());
     std::unique_ptr<TfrmVinayaDM> m_dm;
     std::unique_ptr<TfrmMain> m_main;
 
@@ -40,16 +41,14 @@ private slots:
         QVERIFY(QFile::copy(built, m_folder.filePath(QStringLiteral("VINAYA.FDB"))));
         RegistryStore::setFilePath(RegistryRoot::CurrentUser, m_registry.filePath("hkcu.reg"));
         m_folder.writeConnectionSettings();
-        m_dm = std::make_unique<TfrmVinayaDM>();
-        frmVinayaDM = m_dm.get();
+        m_dm = std::make_unique<TfrmVinayaDM>(m_context);
+        m_context.frmVinayaDM = m_dm.get();
         ModalCatcher catcher;
         QVERIFY2(m_dm->open(m_folder.path() + "Kelmora"), qPrintable(catcher.texts().join('\n')));
         m_dm->vLanguageSutta = 10;
         m_dm->vBgColor = 0x00FFFFFF;
         m_dm->vHighlightColor = Colors::Yellow;
-        gFontName = "Segoe UI";
-        m_main = std::make_unique<TfrmMain>();
-        frmMain = m_main.get();
+        m_main = std::make_unique<TfrmMain>(m_context);
         m_main->resize(800, 600);
         m_main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
@@ -61,9 +60,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        frmMain = nullptr;
         m_main.reset();
-        frmVinayaDM = nullptr;
         m_dm.reset();
     }
 

@@ -1,7 +1,7 @@
 #include "ModalCatcher.h"
+#include "TestContext.h"
 #include "TestProgramFolder.h"
-#include "settings/ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "canon/VinayaDM.h"
 #include "db/DataSet.h"
 #include "main/MainWindow.h"
@@ -57,13 +57,13 @@ class TestMainWindow : public QObject
 
     TestProgramFolder m_folder;
     QTemporaryDir m_registry;
+    Context m_context;
     std::unique_ptr<TfrmVinayaDM> m_dm;
     std::unique_ptr<TfrmMain> m_main;
 
     TfrmMain &openMain(bool show = true)
     {
-        m_main = std::make_unique<TfrmMain>();
-        frmMain = m_main.get();
+        m_main = std::make_unique<TfrmMain>(m_context);
         if (show) {
             m_main->show();
             if (!QTest::qWaitForWindowExposed(m_main.get()))
@@ -112,29 +112,29 @@ private slots:
         RegistryStore::setFilePath(RegistryRoot::CurrentUser, m_registry.filePath("hkcu.reg"));
         m_folder.buildCanon();
         m_folder.writeConnectionSettings();
-        m_dm = std::make_unique<TfrmVinayaDM>();
-        frmVinayaDM = m_dm.get();
-        QVERIFY(m_dm->open(m_folder.path() + "Kelmora"));
     }
 
+    // Each case starts from a context of its own, with the canon module on it.
     void init()
     {
+        QFile::remove(m_registry.filePath("hkcu.reg"));
+        m_context = ContextIn(m_folder.path());
+        m_dm = std::make_unique<TfrmVinayaDM>(m_context);
+        m_context.frmVinayaDM = m_dm.get();
+        QVERIFY(m_dm->open(m_folder.path() + "Kelmora"));
         m_dm->vOpenSutta = 3;
         m_dm->vLastVinaya = 1;
         m_dm->vLanguageSutta = 1;
         m_dm->vMarginWidth = 0;
         m_dm->vBgColor = 0x00FFFFFF;
         m_dm->vHighlightColor = Colors::Yellow;
-        gInterfaceLang = InterfaceLanguage::Vietnamese;
-        gFontName = "Segoe UI";
-        gDictionaryType = 1;
-        QFile::remove(m_registry.filePath("hkcu.reg"));
+        m_context.options.gDictionaryType = 1;
     }
 
     void cleanup()
     {
-        frmMain = nullptr;
         m_main.reset();
+        m_dm.reset();
     }
 
     void startupUnit_data()
@@ -310,7 +310,7 @@ private slots:
 
     void viewSuttaComposesThePage()
     {
-        gFontName = "DejaVu Sans";
+        m_context.options.gFontName = "DejaVu Sans";
         m_dm->vMarginWidth = 2;
         TfrmMain &main = openMain(false);
         main.LocateVinaya(3);
@@ -348,7 +348,7 @@ private slots:
         QFETCH(int, interfaceLang);
         QFETCH(QString, line);
         m_dm->vLanguageSutta = contentLang;
-        gInterfaceLang = InterfaceLanguageAt(interfaceLang);
+        m_context.gInterfaceLang = InterfaceLanguageAt(interfaceLang);
         TfrmMain &main = openMain(false);
         QVERIFY(main.LocateVinaya(idVic));
         QCOMPARE(bodyText().trimmed(), line);
@@ -404,7 +404,7 @@ private slots:
     {
         TfrmMain &main = openMain();
         main.LocateVinaya(3);
-        gFontName = "DejaVu Serif";
+        m_context.options.gFontName = "DejaVu Serif";
         m_dm->vBgColor = 0x00123456;
         main.ApplyOptions();
         QCOMPARE(main.CurrentTreeIdVic(), 3);
@@ -488,8 +488,8 @@ private slots:
         m_dm->vLanguageSutta = 1;
         TfrmMain &main = openMain();
         FakeDictionary *made = nullptr;
-        main.windows().setFactory("frmDictionary", [&made](QWidget *owner) {
-            made = new FakeDictionary(owner, gDictionaryType);
+        main.windows().setFactory("frmDictionary", [this, &made](QWidget *owner) {
+            made = new FakeDictionary(owner, m_context.options.gDictionaryType);
             return made;
         });
         main.dictionaryLookup = [](QWidget *window) -> WordLookup * { return qobject_cast<FakeDictionary *>(window); };
@@ -548,7 +548,7 @@ private slots:
         WriteLastVinaya(77);
         TfrmMain &main = openMain();
         // The first show sets the interface language from the language list.
-        gInterfaceLang = InterfaceLanguageAt(interfaceLang);
+        m_context.gInterfaceLang = InterfaceLanguageAt(interfaceLang);
         main.LocateVinaya(select);
         ModalCatcher answer(yes ? QMessageBox::Yes : QMessageBox::No);
         QCOMPARE(main.close(), yes);

@@ -2,6 +2,7 @@
 #include "canon/ConnectionSettings.h"
 #include "db/DataSet.h"
 #include "marks/ClientsDM.h"
+#include "shared/Context.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -12,7 +13,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString folder = app.arguments().value(1);
-    TfrmClientsDM store(folder, ConnectionSettings::read(folder));
+    Context context;
+    context.gAppPath = folder;
+    TfrmClientsDM store(context, ConnectionSettings::read(folder));
     if (!store.vIsOKClients)
         return 2;
     data::DataSet &marks = *store.qryFocus;

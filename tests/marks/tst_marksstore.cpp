@@ -1,6 +1,7 @@
 #include "MarksFixture.h"
 #include "ModalCatcher.h"
-#include "shared/InterfaceLanguage.h"
+#include "TestContext.h"
+#include "shared/Context.h"
 #include "canon/ConnectionSettings.h"
 #include "db/DataSet.h"
 #include "fb/FbError.h"
@@ -28,10 +29,11 @@ class TestMarksStore : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestProgramFolder> m_folder;
+    Context m_context;
 
     std::unique_ptr<TfrmClientsDM> openStore()
     {
-        auto store = std::make_unique<TfrmClientsDM>(m_folder->path(), ConnectionSettings::read(m_folder->path()));
+        auto store = std::make_unique<TfrmClientsDM>(m_context, ConnectionSettings::read(m_folder->path()));
         if (store->vIsOKClients)
             store->qryFocus->setSelectSql(store->vDefFocusSQL + FocusStatements::VinayaOnlyLine);
         return store;
@@ -52,8 +54,8 @@ class TestMarksStore : public QObject
 private slots:
     void init()
     {
-        gInterfaceLang = InterfaceLanguage::Vietnamese;
         m_folder = std::make_unique<TestProgramFolder>();
+        m_context = ContextIn(m_folder->path());
         PrepareMarksFolder(*m_folder);
         UserDb db(*m_folder);
         db.insertUnit(6, 1101, QStringLiteral("Chương Verañja"));

@@ -1,7 +1,8 @@
 #include "MarksFixture.h"
 #include "ModalCatcher.h"
+#include "TestContext.h"
 #include "TestRegistry.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
 #include "db/DataSet.h"
@@ -53,6 +54,7 @@ class TestMarkWindows : public QObject
 
     TestRegistry m_registry;
     TestProgramFolder m_folder;
+    Context m_context = ContextIn(m_folder.path());
     std::unique_ptr<TfrmVinayaDM> m_canon;
     std::unique_ptr<TfrmClientsDM> m_clients;
     std::unique_ptr<TfrmMain> m_main;
@@ -119,27 +121,26 @@ private slots:
     void initTestCase()
     {
         PrepareMarksFolder(m_folder);
-        m_canon = std::make_unique<TfrmVinayaDM>();
-        frmVinayaDM = m_canon.get();
+        m_canon = std::make_unique<TfrmVinayaDM>(m_context);
+        m_context.frmVinayaDM = m_canon.get();
         QVERIFY(m_canon->open(m_folder.path() + "Kelmora"));
         m_canon->vLanguageSutta = 1;
     }
 
     void init()
     {
-        gInterfaceLang = InterfaceLanguage::Vietnamese;
+        m_context.gInterfaceLang = InterfaceLanguage::Vietnamese;
         {
             UserDb clean(m_folder);
             clean.exec("delete from SUTTA_TEXT_FOCUS");
             clean.exec("delete from SUTTA_LIST");
             clean.commit();
         }
-        m_clients = std::make_unique<TfrmClientsDM>(m_folder.path(), ConnectionSettings::read(m_folder.path()));
-        frmClientsDM = m_clients.get();
+        m_clients = std::make_unique<TfrmClientsDM>(m_context, ConnectionSettings::read(m_folder.path()));
+        m_context.frmClientsDM = m_clients.get();
         QVERIFY(m_clients->vIsOKClients);
-        m_main = std::make_unique<TfrmMain>();
-        frmMain = m_main.get();
-        m_main->isClientsReady = [] { return frmClientsDM->vIsOKClients; };
+        m_main = std::make_unique<TfrmMain>(m_context);
+        m_main->isClientsReady = [this] { return m_clients->vIsOKClients; };
         m_main->show();
         m_db = std::make_unique<UserDb>(m_folder);
     }
@@ -147,9 +148,8 @@ private slots:
     void cleanup()
     {
         m_db.reset();
-        frmMain = nullptr;
         m_main.reset();
-        frmClientsDM = nullptr;
+        m_context.frmClientsDM = nullptr;
         m_clients.reset();
     }
 
@@ -493,7 +493,7 @@ private slots:
                         {"TEXT", FocusDocument::FileBytes(FocusDocument::Wrap(QString::fromUtf8(passage)))}});
         }
         m_db->commit();
-        RegisterFocusHighlight(m_main->windows(), m_main->marksHost());
+        RegisterFocusHighlight(m_main->windows(), m_main->marksHost(), m_context);
         auto *toggle = m_main->findChild<QAction *>("acShowMarks");
         QVERIFY(toggle && toggle->isCheckable() && !toggle->isChecked()); // off until asked for
         QVERIFY(m_main->LocateVinaya(1101));
@@ -554,11 +554,11 @@ private slots:
     {
         QFETCH(int, lang);
         QFETCH(QStringList, texts);
-        gInterfaceLang = InterfaceLanguageAt(lang);
+        m_context.gInterfaceLang = InterfaceLanguageAt(lang);
         m_clients->vIsOKClients = false;
-        RegisterFocusHighlight(m_main->windows(), m_main->marksHost());
+        RegisterFocusHighlight(m_main->windows(), m_main->marksHost(), m_context);
         ModalCatcher boxes;
-        acOrganizationExecute(m_main->windows());
+        acOrganizationExecute(m_main->windows(), m_context);
         QTest::qWait(100);
         QCOMPARE(boxes.texts(), texts);
         QVERIFY(!m_main->windows().find(ModelessWindows::FocusHighlight));
@@ -567,12 +567,12 @@ private slots:
 
     void commandFindsTheOpenBrowser()
     {
-        RegisterFocusHighlight(m_main->windows(), m_main->marksHost());
-        acOrganizationExecute(m_main->windows());
+        RegisterFocusHighlight(m_main->windows(), m_main->marksHost(), m_context);
+        acOrganizationExecute(m_main->windows(), m_context);
         QWidget *browser = m_main->windows().find(ModelessWindows::FocusHighlight);
         QVERIFY(qobject_cast<TfrmFocusHighlight *>(browser));
         browser->showMinimized();
-        acOrganizationExecute(m_main->windows());
+        acOrganizationExecute(m_main->windows(), m_context);
         QCOMPARE(m_main->windows().find(ModelessWindows::FocusHighlight), browser);
         QVERIFY(!browser->isMinimized());
         QCOMPARE(m_main->findChildren<TfrmFocusHighlight *>().size(), 1);

@@ -1,4 +1,4 @@
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "main/ReadingPage.h"
 #include "webview/HtmlView.h"
 #include "webview/print/PageStamp.h"
@@ -108,20 +108,20 @@ private slots:
 private:
     void show(const QByteArray &html);
 
+    InterfaceLanguage m_language = InterfaceLanguage::Vietnamese;
     std::unique_ptr<HtmlView> m_view;
 };
 
 void TstPrint::init()
 {
-    gInterfaceLang = InterfaceLanguage::Vietnamese;
-    m_view = std::make_unique<HtmlView>();
+    m_language = InterfaceLanguage::Vietnamese;
+    m_view = std::make_unique<HtmlView>(m_language);
     m_view->resize(900, 700);
 }
 
 void TstPrint::cleanup()
 {
     m_view.reset();
-    gInterfaceLang = InterfaceLanguage::Vietnamese;
 }
 
 void TstPrint::show(const QByteArray &html)
@@ -161,7 +161,7 @@ void TstPrint::emptyUnitPrintsItsPageInTheInterfaceLanguage()
 {
     QFETCH(int, interfaceLang);
     QFETCH(QString, footer);
-    gInterfaceLang = InterfaceLanguageAt(interfaceLang);
+    m_language = InterfaceLanguageAt(interfaceLang);
     const QString message = ReadingPage::EmptyPageMessage(101, {}, {}, InterfaceLanguageAt(interfaceLang));
     show(ReadingPage::EmptyPage(message));
     const PdfResult result = m_view->documentPdf(QStringLiteral("Điều Pārājika thứ nhất"));

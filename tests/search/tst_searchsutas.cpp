@@ -1,7 +1,8 @@
 #include "SearchCorpus.h"
+#include "TestContext.h"
 #include "TestRegistry.h"
 #include "canon/VinayaDM.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "main/MainWindow.h"
@@ -113,32 +114,27 @@ class TestSearchSutas : public QObject
 
     TestRegistry m_registry;
     TestProgramFolder m_folder;
+    Context m_context = ContextIn(m_folder.path());
     std::unique_ptr<TfrmVinayaDM> m_dm;
     RecordingHost m_record;
     std::unique_ptr<TfrmSearchSutas> m_window;
-
-    void useSampleCanon()
-    {
-        frmVinayaDM = m_dm.get();
-        frmVinayaDM->vLanguageSutta = 1;
-        gInterfaceLang = InterfaceLanguage::Vietnamese;
-    }
 
 private slots:
     void initTestCase()
     {
         m_folder.writeConnectionSettings();
         m_folder.buildCanon();
-        m_dm = std::make_unique<TfrmVinayaDM>();
-        frmVinayaDM = m_dm.get();
+        m_dm = std::make_unique<TfrmVinayaDM>(m_context);
+        m_context.frmVinayaDM = m_dm.get();
         QVERIFY(m_dm->open(m_folder.filePath("Kelmora")));
     }
 
     void init()
     {
-        useSampleCanon();
+        m_dm->vLanguageSutta = 1;
+        m_context.gInterfaceLang = InterfaceLanguage::Vietnamese;
         m_record = RecordingHost();
-        m_window = std::make_unique<TfrmSearchSutas>(m_record.host());
+        m_window = std::make_unique<TfrmSearchSutas>(m_context, m_record.host());
         m_window->show();
     }
 
@@ -150,7 +146,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        frmVinayaDM = nullptr;
         m_dm.reset();
     }
 
@@ -178,7 +173,7 @@ private slots:
     void enterScansAndOpensTheFirstResult()
     {
         TfrmSearchSutas &w = *m_window;
-        frmVinayaDM->vLanguageSutta = 0;
+        m_context.frmVinayaDM->vLanguageSutta = 0;
         search(w, "  TENA samayena ");
         QCOMPARE(shownIds(w), (QList<int>{1, 2, 3}));
         QCOMPARE(m_record.findTexts.last(), QStringLiteral("TENA samayena"));
@@ -211,7 +206,7 @@ private slots:
         } paints;
         QList<int> paintedBeforeLocate;
         SearchSutasHost host = m_record.host();
-        m_window = std::make_unique<TfrmSearchSutas>(SearchSutasHost{
+        m_window = std::make_unique<TfrmSearchSutas>(m_context, SearchSutasHost{
             host.setFindText, [&](int) { paintedBeforeLocate << paints.paintsWithRows; }, host.highlight});
         paints.window = m_window.get();
         m_window->show();
@@ -225,7 +220,7 @@ private slots:
     void resultRowsCountHitsAndMarkTheHit()
     {
         TfrmSearchSutas &w = *m_window;
-        frmVinayaDM->vLanguageSutta = 0;
+        m_context.frmVinayaDM->vLanguageSutta = 0;
         search(w, "BHAGAVĀ");
         QCOMPARE(shownIds(w), (QList<int>{1, 2, 3}));
         QVERIFY(!w.gtvSutas->isColumnHidden(SearchResultTable::HIT_COUNT));
@@ -244,7 +239,7 @@ private slots:
     // Off at first; the choice is remembered for the next window.
     void ignoringDiacriticsIsRemembered()
     {
-        frmVinayaDM->vLanguageSutta = 0;
+        m_context.frmVinayaDM->vLanguageSutta = 0;
         QVERIFY(!m_window->cbIgnoreDiacritics->isChecked());
         QCOMPARE(m_window->cbIgnoreDiacritics->text(), QStringLiteral("Bỏ dấu"));
         search(*m_window, "savatthi nidanam");
@@ -254,10 +249,10 @@ private slots:
         m_window->cbIgnoreDiacritics->setChecked(true);
         QVERIFY(shown.wait());
         QCOMPARE(shownIds(*m_window), QList<int>{2});
-        m_window = std::make_unique<TfrmSearchSutas>(m_record.host());
+        m_window = std::make_unique<TfrmSearchSutas>(m_context, m_record.host());
         QVERIFY(m_window->cbIgnoreDiacritics->isChecked());
         m_window->cbIgnoreDiacritics->setChecked(false);
-        m_window = std::make_unique<TfrmSearchSutas>(m_record.host());
+        m_window = std::make_unique<TfrmSearchSutas>(m_context, m_record.host());
         QVERIFY(!m_window->cbIgnoreDiacritics->isChecked());
     }
 
@@ -267,7 +262,7 @@ private slots:
     {
         QTRY_VERIFY(m_window->foldedCanon()->held(ContentLanguage::Vietnamese));
         QCOMPARE(m_window->foldedCanon()->held(ContentLanguage::Vietnamese)->units.size(), 4);
-        frmVinayaDM->vLanguageSutta = 0;
+        m_context.frmVinayaDM->vLanguageSutta = 0;
         QTRY_VERIFY(m_window->foldedCanon()->held(ContentLanguage::Pali));
     }
 
@@ -287,7 +282,7 @@ private slots:
         QFETCH(int, contentLang);
         QFETCH(bool, paliShown);
         QFETCH(bool, vietnameseShown);
-        frmVinayaDM->vLanguageSutta = contentLang;
+        m_context.frmVinayaDM->vLanguageSutta = contentLang;
         search(*m_window, "buddho");
         QCOMPARE(!m_window->gtvSutas->isColumnHidden(SearchResultTable::NAME_VIC_PAL), paliShown);
         QCOMPARE(!m_window->gtvSutas->isColumnHidden(SearchResultTable::NAME_VIC_VIE), vietnameseShown);
@@ -308,7 +303,7 @@ private slots:
         QFETCH(int, interfaceLang);
         QFETCH(QString, label);
         search(*m_window, "sāvatthī");
-        gInterfaceLang = InterfaceLanguageAt(interfaceLang);
+        m_context.gInterfaceLang = InterfaceLanguageAt(interfaceLang);
         search(*m_window, "nowhere at all");
         QCOMPARE(m_window->mdSearchResult->rowCount(), 0);
         QVERIFY(m_window->mdSearchResult->isActive());
@@ -363,12 +358,13 @@ private slots:
         folder.writeConnectionSettings();
         folder.buildCanon();
         folder.makeCanonWritable();
-        TfrmVinayaDM dm;
-        frmVinayaDM = &dm;
+        Context context = ContextIn(folder.path());
+        TfrmVinayaDM dm(context);
+        context.frmVinayaDM = &dm;
         QVERIFY(dm.open(folder.filePath("Kelmora")));
         StoreRawContent(dm, 1, "CONTENT_VIC_VIE", QByteArray("<p>\xFF Vào lúc bấy giờ</p>"));
         {
-            TfrmSearchSutas w(m_record.host());
+            TfrmSearchSutas w(context, m_record.host());
             search(w, "vào lúc bấy giờ");
             QCOMPARE(shownIds(w), (QList<int>{2, 3, 4}));
             QCOMPARE(w.lbResult->text(), QStringLiteral("Kết quả tìm kiếm: 3 bài, 3 lần trong bản Việt"));
@@ -376,7 +372,6 @@ private slots:
             search(w, "sāvatthī");
             QCOMPARE(shownIds(w), QList<int>{2});
         }
-        useSampleCanon();
     }
 
     void searchesThePartChosenInTheTree()
@@ -394,7 +389,7 @@ private slots:
         search(w, "vào lúc");
         QCOMPARE(shownIds(w), (QList<int>{1, 2, 3}));
         // Kept for the next window.
-        m_window = std::make_unique<TfrmSearchSutas>(m_record.host());
+        m_window = std::make_unique<TfrmSearchSutas>(m_context, m_record.host());
         QCOMPARE(m_window->cbScope->currentIndex(), int(TfrmSearchSutas::ScopeTree));
         m_window->cbScope->setCurrentIndex(TfrmSearchSutas::ScopeCanon);
     }
@@ -434,7 +429,7 @@ private slots:
         w.tvGroups->setCurrentIndex(unit3);
         QCOMPARE(m_record.located, (QList<int>{1, 3}));
         // Kept for the next window, which shows the list flat once told.
-        m_window = std::make_unique<TfrmSearchSutas>(m_record.host());
+        m_window = std::make_unique<TfrmSearchSutas>(m_context, m_record.host());
         QVERIFY(m_window->cbGrouped->isChecked());
         m_window->cbGrouped->setChecked(false);
         QCOMPARE(m_window->pgResults->currentWidget(), m_window->gtvSutas);
@@ -445,10 +440,10 @@ private slots:
     {
         TfrmSearchSutas &w = *m_window;
         m_record.paliTerms.insert(QStringLiteral("tỳ xá li"), {QStringLiteral("vesāliyaṃ"), QStringLiteral("rājagahe")});
-        frmVinayaDM->vLanguageSutta = 1;
+        m_context.frmVinayaDM->vLanguageSutta = 1;
         search(w, "tỳ xá li");
         QVERIFY(w.pnPaliTerms->isHidden());
-        frmVinayaDM->vLanguageSutta = 0;
+        m_context.frmVinayaDM->vLanguageSutta = 0;
         search(w, "tỳ xá li");
         QVERIFY(!w.pnPaliTerms->isHidden());
         QCOMPARE(w.lbPaliTerms->text(), QStringLiteral("Tìm bản Pāli:"));
@@ -472,7 +467,7 @@ private slots:
     void patternsAndNearWordsFromTheBox()
     {
         TfrmSearchSutas &w = *m_window;
-        frmVinayaDM->vLanguageSutta = 0;
+        m_context.frmVinayaDM->vLanguageSutta = 0;
         search(w, "vesāl* -kūṭāgārasālāyaṃ");
         QCOMPARE(shownIds(w), QList<int>{});
         search(w, "ver*");
@@ -520,7 +515,7 @@ private slots:
         QTest::keyClick(w->edSearchText, Qt::Key_Escape);
         QTRY_VERIFY(w.isNull());
         // The history is kept for the next window.
-        TfrmSearchSutas next(m_record.host());
+        TfrmSearchSutas next(m_context, m_record.host());
         QCOMPARE(next.cpHistory->model()->index(1, 0).data().toString(), QStringLiteral("thế tôn"));
     }
 
@@ -534,46 +529,48 @@ private slots:
         {
             Session session;
             QVERIFY(session.start(folder.filePath("Kelmora")));
-            frmMain->LocateVinaya(1);
-            QPointer<TfrmSearchSutas> w = TfrmSearchSutas::ShowSearchWindow(frmMain->windows(), frmMain->searchHost());
+            TfrmMain *main = session.mainWindow();
+            main->LocateVinaya(1);
+            QPointer<TfrmSearchSutas> w =
+                TfrmSearchSutas::ShowSearchWindow(main->windows(), session.context(), main->searchHost());
             QVERIFY(w);
-            QCOMPARE(w->parentWidget(), frmMain);
+            QCOMPARE(w->parentWidget(), main);
             search(*w, "sāvatthī");
-            QCOMPARE(frmMain->CurrentTreeIdVic(), 2);
-            QCOMPARE(frmMain->vFindSuttaStr, QStringLiteral("sāvatthī"));
-            QTRY_COMPARE(yellowMarks(*frmMain->ebContent), 1);
+            QCOMPARE(main->CurrentTreeIdVic(), 2);
+            QCOMPARE(main->vFindSuttaStr, QStringLiteral("sāvatthī"));
+            QTRY_COMPARE(yellowMarks(*main->ebContent), 1);
 
             // A new search opening the same unit shows only its own words, across a paragraph break.
             search(*w, "Kūṭāgāra. Duyên");
-            QCOMPARE(frmMain->CurrentTreeIdVic(), 2);
-            QTRY_COMPARE(frmMain->ebContent->highlighter().hitCount(HighlightLayer::Search), 1);
-            QCOMPARE(frmMain->ebContent->htmlPage()
+            QCOMPARE(main->CurrentTreeIdVic(), 2);
+            QTRY_COMPARE(main->ebContent->highlighter().hitCount(HighlightLayer::Search), 1);
+            QCOMPARE(main->ebContent->htmlPage()
                          ->evaluate("Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
                                     ".map(function (m) { return m.textContent; }).join('|')")
                          .toString(),
                      QStringLiteral("Kūṭāgāra.|Duyên"));
             // A pattern's hits are highlighted as they stand in the text, here across a tag.
             search(*w, "kūṭāgā*. duy?n");
-            QCOMPARE(frmMain->CurrentTreeIdVic(), 2);
-            QTRY_COMPARE(frmMain->ebContent->highlighter().hitCount(HighlightLayer::Search), 1);
-            QCOMPARE(frmMain->vFindSuttaHits(2), QStringList{"kūṭāgāra. duyên"});
+            QCOMPARE(main->CurrentTreeIdVic(), 2);
+            QTRY_COMPARE(main->ebContent->highlighter().hitCount(HighlightLayer::Search), 1);
+            QCOMPARE(main->vFindSuttaHits(2), QStringList{"kūṭāgāra. duyên"});
             // A blank one takes them off.
             w->edSearchText->setText("  ");
-            QCOMPARE(allMarks(*frmMain->ebContent), 0);
+            QCOMPARE(allMarks(*main->ebContent), 0);
             search(*w, "sāvatthī");
-            QTRY_COMPARE(yellowMarks(*frmMain->ebContent), 1);
+            QTRY_COMPARE(yellowMarks(*main->ebContent), 1);
 
             // Without diacritics the pane finds the same hits; F3 and Shift+F3
             // step through them, wrapping round, wherever the keyboard is.
             w->cbIgnoreDiacritics->setChecked(true);
             search(*w, "the ton");
-            QCOMPARE(frmMain->CurrentTreeIdVic(), 1);
+            QCOMPARE(main->CurrentTreeIdVic(), 1);
             // The list and the pane count the same hits.
             QCOMPARE(w->mdSearchResult->at(0).hitCount, 2);
             QCOMPARE(w->lbHit->text(), QStringLiteral("lần 1 / 2"));
             QTest::keyClick(w->edSearchText, Qt::Key_F3);
             QCOMPARE(w->lbHit->text(), QStringLiteral("lần 2 / 2"));
-            QTest::keyClick(frmMain, Qt::Key_F3);
+            QTest::keyClick(main, Qt::Key_F3);
             QCOMPARE(w->lbHit->text(), QStringLiteral("lần 1 / 2"));
             QTest::keyClick(w->edSearchText, Qt::Key_F3, Qt::ShiftModifier);
             QCOMPARE(w->lbHit->text(), QStringLiteral("lần 2 / 2"));
@@ -581,19 +578,19 @@ private slots:
 
             // Found again, and restored when minimised.
             w->showMinimized();
-            QCOMPARE(TfrmSearchSutas::ShowSearchWindow(frmMain->windows(), frmMain->searchHost()), w.data());
+            QCOMPARE(TfrmSearchSutas::ShowSearchWindow(main->windows(), session.context(), main->searchHost()),
+                     w.data());
             QVERIFY(!w->isMinimized());
 
             w->close();
-            QCOMPARE(frmMain->vFindSuttaStr, QString());
+            QCOMPARE(main->vFindSuttaStr, QString());
             QTRY_VERIFY(w.isNull());
-            QVERIFY(frmMain->windows().find(TfrmSearchSutas::WindowName) == nullptr);
-            frmMain->LocateVinaya(1);
-            frmMain->LocateVinaya(2);
-            QVERIFY(frmMain->ebContent->waitForDocument());
-            QCOMPARE(allMarks(*frmMain->ebContent), 0);
+            QVERIFY(main->windows().find(TfrmSearchSutas::WindowName) == nullptr);
+            main->LocateVinaya(1);
+            main->LocateVinaya(2);
+            QVERIFY(main->ebContent->waitForDocument());
+            QCOMPARE(allMarks(*main->ebContent), 0);
         }
-        useSampleCanon();
     }
 };
 

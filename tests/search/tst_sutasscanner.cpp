@@ -1,4 +1,5 @@
 #include "SearchCorpus.h"
+#include "TestContext.h"
 #include "TestRegistry.h"
 #include "canon/VinayaDM.h"
 #include "fb/FbConnection.h"
@@ -23,17 +24,17 @@ namespace {
 struct OpenCanon
 {
     TestProgramFolder folder;
-    TfrmVinayaDM dm;
+    Context context = ContextIn(folder.path());
+    TfrmVinayaDM dm{context};
 
     bool open(const QString &corpusDir)
     {
         folder.writeConnectionSettings();
         folder.buildCanon(corpusDir);
         folder.makeCanonWritable();
-        frmVinayaDM = &dm;
+        context.frmVinayaDM = &dm;
         return dm.open(folder.filePath(QStringLiteral("Kelmora")));
     }
-    ~OpenCanon() { frmVinayaDM = nullptr; }
 
     // A folded canon of its own for each call: nothing folded yet.
     std::shared_ptr<FoldedCanon> freshCanon() const

@@ -1,7 +1,7 @@
 #include "ModalCatcher.h"
 #include "TestProgramFolder.h"
 #include "TestRegistry.h"
-#include "settings/ReaderOptions.h"
+#include "shared/Context.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "canon/VinayaDM.h"
@@ -48,27 +48,31 @@ private slots:
         {
             Session session;
             QVERIFY(session.start(program));
+            TfrmMain &main = *session.mainWindow();
+            Context &context = session.context();
             if (pali)
-                frmMain->findChild<QAbstractButton *>("btnContentPali")->click();
+                main.findChild<QAbstractButton *>("btnContentPali")->click();
             if (options) {
-                TfrmOptions dialog(*frmVinayaDM, frmMain);
+                TfrmOptions dialog(*context.frmVinayaDM, context, &main);
                 dialog.cbFontName->setCurrentText("DejaVu Serif");
                 dialog.ccbBgColor->setColorValue(0x00E0F0FF);
                 dialog.ccbSeachHighlightColor->setColorValue(0x0000FF00);
                 dialog.acOK->trigger();
             }
-            QVERIFY(frmMain->LocateVinaya(3));
+            QVERIFY(main.LocateVinaya(3));
             ModalCatcher yes(QMessageBox::Yes);
-            QVERIFY(frmMain->close());
+            QVERIFY(main.close());
         }
         Session session;
         QVERIFY(session.start(program));
-        QCOMPARE(frmMain->CurrentTreeIdVic(), 3);
-        QCOMPARE(frmVinayaDM->vLanguageSutta, pali ? 0 : 1);
-        QCOMPARE(frmMain->findChild<QAbstractButton *>("btnContentPali")->isChecked(), pali);
-        QCOMPARE(gFontName, options ? QStringLiteral("DejaVu Serif") : QStringLiteral("Segoe UI"));
-        QCOMPARE(frmVinayaDM->vBgColor, options ? ColorValue(0x00E0F0FF) : Colors::WindowBackground);
-        QCOMPARE(frmVinayaDM->vHighlightColor, options ? ColorValue(0x0000FF00) : Colors::Yellow);
+        TfrmMain &main = *session.mainWindow();
+        Context &context = session.context();
+        QCOMPARE(main.CurrentTreeIdVic(), 3);
+        QCOMPARE(context.frmVinayaDM->vLanguageSutta, pali ? 0 : 1);
+        QCOMPARE(main.findChild<QAbstractButton *>("btnContentPali")->isChecked(), pali);
+        QCOMPARE(context.options.gFontName, options ? QStringLiteral("DejaVu Serif") : QStringLiteral("Segoe UI"));
+        QCOMPARE(context.frmVinayaDM->vBgColor, options ? ColorValue(0x00E0F0FF) : Colors::WindowBackground);
+        QCOMPARE(context.frmVinayaDM->vHighlightColor, options ? ColorValue(0x0000FF00) : Colors::Yellow);
     }
 };
 

@@ -1,6 +1,5 @@
 #include "FileSizeLimit.h"
-#include "settings/ReaderOptions.h"
-#include "shared/InterfaceLanguage.h"
+#include "shared/Context.h"
 #include "settings/Autostart.h"
 #include "settings/SettingsRecord.h"
 #include "settings/SettingsStore.h"
@@ -23,7 +22,7 @@ namespace {
 
 const QString ProgramPath = QStringLiteral("/opt/Kelmora/Kelmora");
 
-// What ReadSystemOptions leaves in the record and the globals.
+// What ReadSystemOptions leaves in the record and the context.
 struct Outcome
 {
     int openSutta = 1;
@@ -141,7 +140,13 @@ const QMap<QString, std::function<void(int)>> &writers()
         {"InterfaceLang", [](int entry) { WriteInterfaceLang(InterfaceLanguageAt(entry)); }},
         {"LanguageSutta", WriteLanguageSutta},
         {"MarginWidth", WriteMarginWidth},
-        {"GlobalActiveStyle", [](int style) { gActiveStyle = style; WirteActiveStyle(); }},
+        {"GlobalActiveStyle",
+         [](int style) {
+             ReaderOptions options;
+             options.gActiveStyle = style;
+             options.gActiveStyleName = "Black";
+             WirteActiveStyle(options);
+         }},
     };
     return table;
 }
@@ -155,21 +160,24 @@ class TestSettingsStore : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    Context m_context;
 
     QString autostartFile() const { return m_dir->filePath("autostart/Kelmora.desktop"); }
 
+    // Into a context of its own, as a start-up reads them.
     static Outcome readOptions()
     {
-        gMultiDictionary = false;
+        Context context;
         SettingsRecord settings;
         settings.vMarginWidth = 99;  // must be overwritten even without a key
-        ReadSystemOptions(settings, ProgramPath);
+        ReadSystemOptions(settings, context, ProgramPath);
         if (settings.vStartWin)
             qWarning("not registered to start, yet read as such");
+        const ReaderOptions &options = context.options;
         return {settings.vOpenSutta, settings.vLastVinaya, settings.vPopupActive, settings.vPopupTime,
-                gInterfaceLang,      gFontName,            settings.vBgColor,     settings.vHighlightColor,
-                gLastWord,           settings.vLanguageSutta, settings.vMarginWidth, gDictionaryType,
-                gMultiDictionary};
+                context.gInterfaceLang, options.gFontName,       settings.vBgColor,       settings.vHighlightColor,
+                options.gLastWord,      settings.vLanguageSutta, settings.vMarginWidth,   options.gDictionaryType,
+                options.gMultiDictionary};
     }
 
     void blockRoot(RegistryRoot root)
@@ -187,13 +195,7 @@ private slots:
         RegistryStore::setFilePath(RegistryRoot::CurrentUser, m_dir->filePath("user/HKEY_CURRENT_USER.reg"));
         RegistryStore::setFilePath(RegistryRoot::LocalMachine, m_dir->filePath("etc/HKEY_LOCAL_MACHINE.reg"));
         Autostart::setFilePath(autostartFile());
-        gInterfaceLang = InterfaceLanguage::Vietnamese;
-        gFontName.clear();
-        gLastWord.clear();
-        gDictionaryType = 0;
-        gMultiDictionary = false;
-        gActiveStyle = 0;
-        gActiveStyleName.clear();
+        m_context = Context();
     }
 
     void cleanup()
@@ -356,10 +358,10 @@ private slots:
         written.close();
 
         QCOMPARE(readOptions().describe(), expected.describe());
-        gActiveStyle = 7;
-        gActiveStyleName = "Black";
+        m_context.options.gActiveStyle = 7;
+        m_context.options.gActiveStyleName = "Black";
         QTest::failOnWarning(QRegularExpression("."));
-        WirteActiveStyle();
+        WirteActiveStyle(m_context.options);
         QCOMPARE(storedOption(SettingName::GlobalActiveStyle), RegistryValue::fromInteger(7));
         QCOMPARE(RegistryStore::unreadableLines(readFile(path)), QList<int>());
         QCOMPARE(readOptions().describe(), expected.describe());
@@ -416,7 +418,7 @@ private slots:
             store(RegistryRoot::LocalMachine, RunKeyPath, {{RunValueName, runValue}});
 
         SettingsRecord settings;
-        ReadSystemOptions(settings, ProgramPath);
+        ReadSystemOptions(settings, m_context, ProgramPath);
         QCOMPARE(settings.vStartWin, expected);
     }
 
@@ -426,7 +428,7 @@ private slots:
         RegistryStore::setFilePath(RegistryRoot::LocalMachine, m_dir->filePath("folder.reg"));
         SettingsRecord settings;
         settings.vStartWin = true;
-        ReadSystemOptions(settings, ProgramPath);
+        ReadSystemOptions(settings, m_context, ProgramPath);
         QVERIFY(!settings.vStartWin);
     }
 
@@ -464,9 +466,9 @@ private slots:
         QFETCH(QString, name);
         if (keyExists)
             store(RegistryRoot::CurrentUser, OptionsKeyPath, stored);
-        ReadActiveStyle();
-        QCOMPARE(gActiveStyle, style);
-        QCOMPARE(gActiveStyleName, name);
+        ReadActiveStyle(m_context.options);
+        QCOMPARE(m_context.options.gActiveStyle, style);
+        QCOMPARE(m_context.options.gActiveStyleName, name);
     }
 
     void writersStoreTheirValue_data()
@@ -480,7 +482,6 @@ private slots:
     {
         QFETCH(QString, writer);
         QTest::failOnWarning(QRegularExpression("."));
-        gActiveStyleName = "Black";
         writers().value(writer)(9);  // creates the key
         QCOMPARE(storedOption(writer), RegistryValue::fromInteger(9));
         writers().value(writer)(2);
@@ -507,11 +508,11 @@ private slots:
     {
         store(RegistryRoot::CurrentUser, OptionsKeyPath, {integer(SettingName::GlobalActiveStyle, 3)});
         QTest::failOnWarning(QRegularExpression("."));
-        gActiveStyle = 9;
-        gActiveStyleName = QString(20000, QLatin1Char('x'));
+        m_context.options.gActiveStyle = 9;
+        m_context.options.gActiveStyleName = QString(20000, QLatin1Char('x'));
         {
             const FileSizeLimit limit(4096);
-            WirteActiveStyle();
+            WirteActiveStyle(m_context.options);
         }
         QCOMPARE(storedOption(SettingName::GlobalActiveStyle), RegistryValue::fromInteger(16));
         QCOMPARE(storedOption(SettingName::GlobalActiveName), RegistryValue::fromString("Office2007Blue"));
@@ -550,7 +551,7 @@ private slots:
         blockRoot(RegistryRoot::CurrentUser);
         QTest::failOnWarning(QRegularExpression("."));
         WriteLastVinaya(3);
-        WirteActiveStyle();
+        WirteActiveStyle(m_context.options);
         QCOMPARE(WriteOptionsReportingFailure({integer(SettingName::OpenSutta, 1)}), OptionsWriteResult::KeyUnavailable);
         QCOMPARE(WriteOptionsIgnoringFailure({integer(SettingName::OpenSutta, 1)}), OptionsWriteResult::KeyUnavailable);
     }
@@ -668,7 +669,7 @@ private slots:
                                                        "Terminal=false\n"
                                                        "X-GNOME-Autostart-enabled=true\n"));
         SettingsRecord settings;
-        ReadSystemOptions(settings, ProgramPath);
+        ReadSystemOptions(settings, m_context, ProgramPath);
         QVERIFY(settings.vStartWin);
 
         SetRegistryData(RegistryRoot::LocalMachine, RunKeyPath, QString(), RegistryValueType::String, RunValueName);

@@ -3,7 +3,7 @@
 #include "BuildError.h"
 #include "DatabaseFile.h"
 #include "DictionaryForms.h"
-#include "dictionary/DictionaryDM.h"
+#include "dictionary/DictionaryListKey.h"
 #include "fb/FbConnection.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"

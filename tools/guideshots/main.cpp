@@ -87,12 +87,12 @@ private:
 };
 
 // As the reader does it: the content-language button, then the unit.
-void showUnit(const char *button)
+void showUnit(TfrmMain &main, const char *button)
 {
-    if (auto *pressed = frmMain->findChild<QAbstractButton *>(QLatin1String(button)))
+    if (auto *pressed = main.findChild<QAbstractButton *>(QLatin1String(button)))
         pressed->click();
-    frmMain->LocateVinaya(ShownUnit);
-    frmMain->ebContent->waitForDocument();
+    main.LocateVinaya(ShownUnit);
+    main.ebContent->waitForDocument();
 }
 
 // A modal window is pictured while it waits, then closed unchanged.
@@ -135,19 +135,20 @@ int main(int argc, char *argv[])
     Session session;
     if (!session.start(scratch.filePath(QStringLiteral("Kelmora"))))
         return 1;
+    TfrmMain *frmMain = session.mainWindow();
     frmMain->setWindowState(Qt::WindowNoState);
     frmMain->resize(1008, 730);
     settle(500);
 
     Shooter shooter(outDir);
-    showUnit("btnContentViet");
+    showUnit(*frmMain, "btnContentViet");
     shooter.take(frmMain, QStringLiteral("main-vietnamese"));
-    showUnit("btnContentPali");
+    showUnit(*frmMain, "btnContentPali");
     shooter.take(frmMain, QStringLiteral("main-pali"));
-    showUnit("btnContentPaliViet");
+    showUnit(*frmMain, "btnContentPaliViet");
     shooter.take(frmMain, QStringLiteral("main-bilingual"));
 
-    showUnit("btnContentPali");
+    showUnit(*frmMain, "btnContentPali");
     frmMain->LookupWord(QStringLiteral("bhikkhu"));
     shooter.take(frmMain->windows().find(ModelessWindows::Dictionary), QStringLiteral("dictionary"));
 
@@ -162,12 +163,13 @@ int main(int argc, char *argv[])
 
     shooter.take(frmMain->windows().showOrRestore(ModelessWindows::FocusHighlight), QStringLiteral("marks"));
 
-    showUnit("btnContentViet");
+    showUnit(*frmMain, "btnContentViet");
     frmMain->ebContent->selectAll();
     settle(300);
-    takeModal(shooter, QStringLiteral("mark-editor"), [] { RunMarkCommand(frmMain->marksHost()); });
-    takeModal(shooter, QStringLiteral("options"), [] {
-        TfrmOptions options(*frmVinayaDM, frmMain);
+    takeModal(shooter, QStringLiteral("mark-editor"),
+              [&session, frmMain] { RunMarkCommand(frmMain->marksHost(), session.context()); });
+    takeModal(shooter, QStringLiteral("options"), [&session, frmMain] {
+        TfrmOptions options(*session.context().frmVinayaDM, session.context(), frmMain);
         options.exec();
     });
     return shooter.failed() ? 1 : 0;

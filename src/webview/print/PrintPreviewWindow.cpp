@@ -45,12 +45,13 @@ QIcon themed(const char *name, QStyle::StandardPixmap fallback, const QWidget *w
 
 } // namespace
 
-PrintPreviewWindow::PrintPreviewWindow(const QString &title, PdfSource source, QPrinter &printer, QWidget *parent)
+PrintPreviewWindow::PrintPreviewWindow(const QString &title, PdfSource source, QPrinter &printer,
+                                       InterfaceLanguage language, QWidget *parent)
     : QDialog(parent)
     , m_title(title)
     , m_source(std::move(source))
     , m_printer(printer)
-    , m_language(gInterfaceLang)
+    , m_language(language)
 {
     setObjectName(QStringLiteral("PrintPreviewWindow"));
     const QString caption = WebViewTexts::PrintPreview.in(m_language);
@@ -259,5 +260,5 @@ void PrintPreviewWindow::printPages()
 
 void PrintPreviewWindow::savePdf()
 {
-    SaveAs::WithDialog(this, m_title, SaveAs::Kind::Pdf, [this] { return m_pdf; });
+    SaveAs::WithDialog(this, m_title, SaveAs::Kind::Pdf, m_language, [this] { return m_pdf; });
 }

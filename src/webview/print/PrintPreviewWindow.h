@@ -33,7 +33,8 @@ public:
     // window is gone). One request at a time.
     using PdfSource = std::function<void(bool backgrounds, bool firstPageOnly, PdfReady ready)>;
 
-    PrintPreviewWindow(const QString &title, PdfSource source, QPrinter &printer, QWidget *parent);
+    PrintPreviewWindow(const QString &title, PdfSource source, QPrinter &printer, InterfaceLanguage language,
+                       QWidget *parent);
     ~PrintPreviewWindow() override;
 
     PdfPagesView *pagesView() const { return m_pages; }

@@ -23,9 +23,9 @@ QString filterOf(Kind kind)
     return kind == Kind::Pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("HTML (*.html *.htm)");
 }
 
-QString captionOf(Kind kind)
+QString captionOf(Kind kind, InterfaceLanguage language)
 {
-    return (kind == Kind::Pdf ? WebViewTexts::SaveAsPdf : WebViewTexts::SaveAs).in(gInterfaceLang);
+    return (kind == Kind::Pdf ? WebViewTexts::SaveAsPdf : WebViewTexts::SaveAs).in(language);
 }
 
 QString documentsFolder()
@@ -48,20 +48,21 @@ void NamePrintJob(QPrinter &printer, const QString &title)
         printer.setOutputFileName(SuggestedPath(title, Kind::Pdf));
 }
 
-bool WithDialog(QWidget *parent, const QString &title, Kind kind, const std::function<QByteArray()> &bytes)
+bool WithDialog(QWidget *parent, const QString &title, Kind kind, InterfaceLanguage language,
+                const std::function<QByteArray()> &bytes)
 {
     QString path = SuggestedPath(title, kind);
     for (;;) {
-        QFileDialog dialog(parent, captionOf(kind), path, filterOf(kind));
+        QFileDialog dialog(parent, captionOf(kind, language), path, filterOf(kind));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(suffixOf(kind));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
         path = PdfOutput::WithDefaultSuffix(dialog.selectedFiles().constFirst(), suffixOf(kind));
-        const QString failure = PdfOutput::WriteFile(path, bytes(), gInterfaceLang);
+        const QString failure = PdfOutput::WriteFile(path, bytes(), language);
         if (failure.isEmpty())
             return true;
-        QMessageBox::warning(parent, captionOf(kind), failure);
+        QMessageBox::warning(parent, captionOf(kind, language), failure);
     }
 }
 

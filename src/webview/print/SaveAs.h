@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/InterfaceLanguage.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,6 +23,7 @@ void NamePrintJob(QPrinter &printer, const QString &title);
 
 // Asks again after a failure, which it reports on top of parent, so nothing is
 // lost; bytes are made only once a path is chosen. False when cancelled.
-bool WithDialog(QWidget *parent, const QString &title, Kind kind, const std::function<QByteArray()> &bytes);
+bool WithDialog(QWidget *parent, const QString &title, Kind kind, InterfaceLanguage language,
+                const std::function<QByteArray()> &bytes);
 
 } // namespace SaveAs
