@@ -12,8 +12,11 @@
 // the start, the scan beside grep, and the longest time the window did not
 // paint during a search (a square of this process that changes every few
 // milliseconds while the interface thread is free, watched on the screen).
-//   bench_search [--runs N] [--canon10]
+//   bench_search [--runs N] [--canon10] [--program FOLDER]
+// (FOLDER: a built program folder to copy; with --canon10, one whose canon is
+// ten-fold already, which saves building it.)
 #include "Controls.h"
+#include "ReaderSettings.h"
 #include "ScreenBench.h"
 #include "TenfoldCanon.h"
 #include "app/KelmoraApplication.h"
@@ -30,7 +33,6 @@
 #include "search/SutasScanner.h"
 #include "search/VisibleText.h"
 #include "shared/Context.h"
-#include "settings/SettingsStore.h"
 #include "webview/HtmlView.h"
 
 #include <QAction>
@@ -199,13 +201,15 @@ bool groupsAddUp(const SearchWindow &search, ContentLanguage language, Interface
 Search searchOnce(SearchWindow &search, ScreenWatch &screen, XTestInput &input, const QRect &pane, const Query &query,
                   Heartbeat *heartbeat, const QRect &square, ContentLanguage language, StillFor still = AfterSearch)
 {
+    // From an empty list, so that every search paints its list anew.
+    search.window.acClearExecute();
     search.near.setChecked(query.nearWords > 0);
     if (query.nearWords > 0)
         search.nearWords.setValue(query.nearWords);
     search.box.setText(query.text);
     search.window.activateWindow();
     search.box.setFocus();
-    screen.waitStill(screenRect(search.window), Settled, "the typed query");
+    screen.waitStill(screenRect(search.window).united(pane), Settled, "the typed query");
     const auto stoppedNs = std::make_shared<qint64>(0);
     QMetaObject::Connection shown;
     if (heartbeat) {
@@ -297,21 +301,6 @@ VersusGrep versusGrep(const std::shared_ptr<FoldedCanon> &canon, fb::FbTransacti
         greps.append(grepMs(language.phrase, files));
     }
     return {Median(scans), Median(greps), folded->heldBytes() / 1e6, folded->storedBytes / 1e6};
-}
-
-// The settings are read as one group: every value of it is written.
-void writeSettings(ContentLanguage language)
-{
-    WriteOptionsIgnoringFailure({{SettingName::OpenSutta, RegistryValue::fromInteger(1)},
-                                 {SettingName::LastVinaya, RegistryValue::fromInteger(1101)},
-                                 {SettingName::PopupActive, RegistryValue::fromFlag(false)},
-                                 {SettingName::PopupTime, RegistryValue::fromInteger(30)},
-                                 {SettingName::InterfaceLang, RegistryValue::fromInteger(0)},
-                                 {SettingName::FontName, RegistryValue::fromString(QStringLiteral("Segoe UI"))},
-                                 {SettingName::BgColor, ColorRegistryValue(Colors::WindowBackground)},
-                                 {SettingName::SeachHighlightColor, ColorRegistryValue(Colors::Yellow)},
-                                 {SettingName::LastWord, RegistryValue::fromString(QStringLiteral("dhamma"))},
-                                 {SettingName::LanguageSutta, RegistryValue::fromInteger(CodeOf(language))}});
 }
 
 struct Bench
@@ -496,17 +485,19 @@ int main(int argc, char *argv[])
     BenchLimit limit(BenchLimitSeconds);
     ReaderHome home;
     PrivateDisplay display;
-    ProgramCopy program;
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);
     KelmoraApplication::setApplicationDisplayName(QStringLiteral("Kelmora 1.0"));
     QCommandLineParser parser;
     parser.addOption({"runs", "Runs per figure.", "n", "5"});
     parser.addOption({"canon10", "A canon ten times the data pack's."});
+    parser.addOption({"program", "The built program folder to copy.", "folder", QStringLiteral(KELMORA_PROGRAM_DIR)});
     parser.process(app);
     const int runs = std::max(1, parser.value("runs").toInt());
     const bool tenfold = parser.isSet("canon10");
-    if (tenfold) {
+    ProgramCopy program(parser.value("program"));
+    // A folder given with --canon10 holds a ten-fold canon already.
+    if (tenfold && !parser.isSet("program")) {
         QElapsedTimer building;
         building.start();
         const QString failure = BuildTenfoldCanon(QStringLiteral(KELMORA_CORPUS_DIR), QStringLiteral(KELMORA_BUILDDB),
@@ -517,7 +508,7 @@ int main(int argc, char *argv[])
         }
         std::printf("ten-fold canon built in %lld ms\n", building.elapsed());
     }
-    writeSettings(ContentLanguage::Vietnamese);
+    WriteReaderSettings(1101, ContentLanguage::Vietnamese);
 
     ScreenWatch screen;
     XTestInput input;

@@ -4,8 +4,9 @@
 #include <QStringList>
 
 // The text search's remembered choices, under the options key: read when the
-// window opens, each written when the reader changes it. A value that is
-// missing, of another type or out of range reads as its default.
+// window opens, each written when the reader changes it (the last searches
+// when the window goes). A value that is missing, of another type or out of
+// range reads as its default.
 namespace SearchSettings {
 
 inline const QString IgnoreDiacriticsName = QStringLiteral("SearchIgnoreDiacritics");

@@ -141,7 +141,10 @@ TfrmSearchSutas::TfrmSearchSutas(const Context &context, SearchSutasHost host, Q
                        [this](const QString &text) { gtvSutas->setEmptyText(text); });
 }
 
-TfrmSearchSutas::~TfrmSearchSutas() = default;
+TfrmSearchSutas::~TfrmSearchSutas()
+{
+    keepHistory();
+}
 
 void TfrmSearchSutas::createControls()
 {
@@ -357,6 +360,7 @@ void TfrmSearchSutas::createResultViews()
     });
 
     pgResults = new QStackedWidget(this);
+    pgResults->setObjectName(QStringLiteral("pgResults"));
     pgResults->addWidget(gtvSutas);
     pgResults->addWidget(tvGroups);
     showGrouped(cbGrouped->isChecked());
@@ -404,6 +408,7 @@ void TfrmSearchSutas::FormShow()
 
 void TfrmSearchSutas::closeEvent(QCloseEvent *event)
 {
+    keepHistory();
     m_runner->stop();
     mdSearchResult->close();
     m_host.setFindText(SearchHighlight());
@@ -608,7 +613,15 @@ void TfrmSearchSutas::remember(const QString &searched)
     if (history == m_history->stringList())
         return;
     m_history->setStringList(history);
-    SearchSettings::WriteHistory(history);
+    m_historyChanged = true;
+}
+
+void TfrmSearchSutas::keepHistory()
+{
+    // Written once, as the window goes: a write waits for the disk, and a search must not.
+    if (m_historyChanged)
+        SearchSettings::WriteHistory(m_history->stringList());
+    m_historyChanged = false;
 }
 
 ContentLanguage TfrmSearchSutas::shownLanguage() const
@@ -715,8 +728,10 @@ void TfrmSearchSutas::showPaliTerms(const QStringList &terms)
     qDeleteAll(paliTermChips());
     auto *layout = static_cast<QHBoxLayout *>(pnPaliTerms->layout());
     lbPaliTerms->setText(SearchTexts::PaliTerms.in(m_context.gInterfaceLang));
-    // Ticked for a text in Vietnamese letters; only offered for one that may be Pali itself.
-    const bool ticked = looksVietnamese(edSearchText->text());
+    // Ticked for a text in Vietnamese letters over the Pali text; only offered
+    // for one that may be Pali itself, and beside the Vietnamese text, which
+    // holds the term as typed.
+    const bool ticked = shownLanguage() == ContentLanguage::Pali && looksVietnamese(edSearchText->text());
     for (const QString &term : terms) {
         auto *chip = new QToolButton(pnPaliTerms);
         chip->setText(term);

@@ -133,6 +133,7 @@ private:
     void showPaliTerms(const QStringList &terms);
     QStringList tickedPaliTerms() const;
     void remember(const QString &searched);
+    void keepHistory();
     SearchHighlight highlightOf(const SearchRunner::Results &results) const;
 
     const Context &m_context;
@@ -146,6 +147,7 @@ private:
     QTimer m_paliLookup;
     QString m_paliLookedUp;
     QStringListModel *m_history = nullptr;
+    bool m_historyChanged = false;
     HitCursor m_hits;
     int m_hitUnit = 0;
     SearchHighlight m_highlight;

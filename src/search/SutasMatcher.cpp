@@ -13,9 +13,12 @@ using TextFolding::Diacritics;
 
 namespace {
 
-// The typed text as it is compared: blank runs (no-break spaces and line
-// breaks included) as one blank, none at either end, as on the page.
-QString collapsedBlanks(const QString &text)
+// Blank runs (no-break spaces and line breaks included) as one blank. A
+// phrase is compared as the page shows it, with no blank at either end; a
+// piece of a pattern keeps its ends, where they part it from the next piece.
+enum class Ends { Trimmed, Kept };
+
+QString collapsedBlanks(const QString &text, Ends ends)
 {
     QString collapsed;
     collapsed.reserve(text.size());
@@ -25,31 +28,13 @@ QString collapsedBlanks(const QString &text)
             blank = true;
             continue;
         }
-        if (blank && !collapsed.isEmpty())
+        if (blank && (ends == Ends::Kept || !collapsed.isEmpty()))
             collapsed += QLatin1Char(' ');
         blank = false;
         collapsed += c;
     }
-    return collapsed;
-}
-
-// A piece of a pattern: blank runs as one blank, kept at its ends, where
-// they part it from the next piece.
-QString collapsedRuns(const QString &text)
-{
-    QString collapsed;
-    collapsed.reserve(text.size());
-    bool blank = false;
-    for (const QChar c : text) {
-        if (VisibleText::IsBlank(c.unicode())) {
-            if (!blank)
-                collapsed += QLatin1Char(' ');
-            blank = true;
-            continue;
-        }
-        blank = false;
-        collapsed += c;
-    }
+    if (blank && ends == Ends::Kept)
+        collapsed += QLatin1Char(' ');
     return collapsed;
 }
 
@@ -71,8 +56,8 @@ PhrasePattern foldedTerm(const SearchQuery::Term &term, bool wholeWords, Diacrit
         case SearchQuery::Piece::Kind::Text:
             // A phrase of plain text is compared as the page shows it: no blank at either end.
             pieces.append({PatternPiece::Kind::Text,
-                           TextFolding::FoldedUtf8Of(wholeWords ? collapsedRuns(piece.text) : collapsedBlanks(piece.text),
-                                                     diacritics)});
+                           TextFolding::FoldedUtf8Of(
+                               collapsedBlanks(piece.text, wholeWords ? Ends::Kept : Ends::Trimmed), diacritics)});
             break;
         case SearchQuery::Piece::Kind::AnyLetters:
             pieces.append({PatternPiece::Kind::AnyLetters, {}});

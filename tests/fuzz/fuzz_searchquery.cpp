@@ -1,3 +1,4 @@
+#include "ExcerptCheck.h"
 #include "FuzzInput.h"
 #include "search/SutasMatcher.h"
 
@@ -27,10 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK((hits.count == 0) == covered.isEmpty());
             for (const QString &hit : covered)
                 FUZZ_CHECK(text.contains(hit.toUtf8()));
-            const Excerpt excerpt = matcher.excerpt(html, folded, hits);
-            FUZZ_CHECK(excerpt.text.size() <= SutasMatcher::ExcerptLength);
-            FUZZ_CHECK(excerpt.hitStart >= 0 && excerpt.hitLength >= 0
-                       && excerpt.hitStart + excerpt.hitLength <= excerpt.text.size());
+            CheckExcerpt(matcher.excerpt(html, folded, hits));
         }
     } catch (const VisibleText::InvalidText &) {
         // Not UTF-8: the unit is skipped.

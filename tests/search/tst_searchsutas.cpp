@@ -456,6 +456,12 @@ private slots:
         search(w, "bhagavā");
         QVERIFY(w.pnPaliTerms->isHidden());
         QCOMPARE(shownIds(w), (QList<int>{1, 2, 3}));
+        // Beside the Vietnamese text, which holds the term as typed, its Pali terms are only offered.
+        m_context.frmVinayaDM->vLanguageSutta = 10;
+        search(w, "tỳ xá li");
+        QVERIFY(!w.pnPaliTerms->isHidden());
+        QVERIFY(!w.paliTermChips().at(0)->isChecked());
+        m_context.frmVinayaDM->vLanguageSutta = 0;
         // A text that may be Pali itself is searched as typed; its terms are only offered.
         m_record.paliTerms.insert(QStringLiteral("rājagahe"), {QStringLiteral("vesāliyaṃ")});
         search(w, "rājagahe");
