@@ -4,6 +4,7 @@ void SearchResultTable::open()
 {
     beginResetModel();
     m_rows.clear();
+    m_askedBlocks.clear();
     m_active = true;
     endResetModel();
 }
@@ -12,6 +13,7 @@ void SearchResultTable::close()
 {
     beginResetModel();
     m_rows.clear();
+    m_askedBlocks.clear();
     m_active = false;
     endResetModel();
     emit afterClose();
@@ -21,6 +23,7 @@ void SearchResultTable::setRows(QVector<SutasHit> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_askedBlocks.clear();
     m_active = true;
     endResetModel();
 }
@@ -52,11 +55,22 @@ int SearchResultTable::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+void SearchResultTable::wantExcerptOf(int row) const
+{
+    const qsizetype block = row / ExcerptBlock;
+    if (m_askedBlocks.contains(block))
+        return;
+    m_askedBlocks.insert(block);
+    emit excerptsWanted(block * ExcerptBlock, std::min<qsizetype>((block + 1) * ExcerptBlock, m_rows.size()));
+}
+
 QVariant SearchResultTable::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return QVariant();
     const SutasHit &hit = m_rows.at(index.row());
+    if (index.column() == SAMPLE_TEXT && !hit.hasExcerpt)
+        wantExcerptOf(index.row());
     if (index.column() == SAMPLE_TEXT && role == SampleHitStartRole)
         return hit.sampleHitStart;
     if (index.column() == SAMPLE_TEXT && role == SampleHitLengthRole)

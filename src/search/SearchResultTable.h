@@ -4,8 +4,10 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 
 // The results of the last scan, in scan order, unsorted. Closing it empties it.
+// A row shown without its excerpt asks for those of its block of rows.
 class SearchResultTable : public QAbstractTableModel
 {
     Q_OBJECT
@@ -14,6 +16,8 @@ public:
     enum Column { ID_VIT, ID_VIC, NAME_VIC_VIE, NAME_VIC_PAL, SAMPLE_TEXT, HIT_COUNT, NAME_VIC_ENG, ColumnCount };
     // Of SAMPLE_TEXT: where the occurrence lies in the excerpt, in UTF-16 units.
     enum Role { SampleHitStartRole = Qt::UserRole, SampleHitLengthRole };
+    // Rows whose excerpts are asked for together.
+    static constexpr int ExcerptBlock = 32;
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -36,10 +40,15 @@ public:
 
 signals:
     void afterClose();
+    // The excerpts of rows [from, to) are wanted; asked once.
+    void excerptsWanted(qsizetype from, qsizetype to) const;
 
 private:
+    void wantExcerptOf(int row) const;
+
     QVector<SutasHit> m_rows;
     bool m_active = false;
+    mutable QSet<qsizetype> m_askedBlocks;
     QHash<int, QString> m_captions = {{ID_VIC, QStringLiteral("STT")},
                                       {NAME_VIC_VIE, QStringLiteral("Tên tụng phẩm")},
                                       {NAME_VIC_PAL, QStringLiteral("Tên tụng phẩm")},

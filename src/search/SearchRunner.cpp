@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <atomic>
 
 SearchRunner::SearchRunner(std::shared_ptr<FoldedCanon> canon, QObject *parent)
@@ -25,12 +26,13 @@ int SearchRunner::start(SearchRequest request, int firstExcerpts)
     const int search = ++m_search;
     m_running = true;
     auto ended = std::make_shared<std::atomic<bool>>(false);
-    m_runs.push_back(Run{std::jthread([this, search, request = std::move(request), firstExcerpts,
-                                       ended](std::stop_token stop) {
-                             run(stop, search, request, firstExcerpts);
+    auto wanted = std::make_shared<Wanted>();
+    m_runs.push_back(Run{std::jthread([this, search, request = std::move(request), firstExcerpts, ended,
+                                       wanted](std::stop_token stop) {
+                             run(stop, search, request, firstExcerpts, *wanted);
                              ended->store(true);
                          }),
-                         ended});
+                         ended, wanted, search});
     return search;
 }
 
@@ -41,6 +43,16 @@ void SearchRunner::stop()
     // Anything still on its way is for an earlier search.
     ++m_search;
     m_running = false;
+}
+
+void SearchRunner::makeExcerpts(int search, qsizetype from, qsizetype to)
+{
+    if (m_runs.empty() || m_runs.back().search != search || search != m_search)
+        return;
+    Wanted &wanted = *m_runs.back().wanted;
+    std::lock_guard lock(wanted.mutex);
+    wanted.rows.emplace_back(from, to);
+    wanted.asked.notify_one();
 }
 
 void SearchRunner::pruneEnded()
@@ -60,7 +72,7 @@ void SearchRunner::tell(int search, std::function<void()> told)
         Qt::QueuedConnection);
 }
 
-void SearchRunner::run(std::stop_token stop, int search, SearchRequest request, int firstExcerpts)
+void SearchRunner::run(std::stop_token stop, int search, SearchRequest request, int firstExcerpts, Wanted &wanted)
 {
     try {
         SutasScanner scanner(m_canon, std::move(request));
@@ -83,8 +95,18 @@ void SearchRunner::run(std::stop_token stop, int search, SearchRequest request, 
             m_running = false;
             emit finished(results);
         });
-        for (qsizetype from = firstExcerpts; from < rows.size() && !stop.stop_requested(); from += ExcerptBatch) {
-            const qsizetype to = std::min<qsizetype>(from + ExcerptBatch, rows.size());
+        // Until the next search, the rows the reader comes to.
+        for (;;) {
+            std::pair<qsizetype, qsizetype> asked;
+            {
+                std::unique_lock lock(wanted.mutex);
+                if (!wanted.asked.wait(lock, stop, [&wanted] { return !wanted.rows.empty(); }))
+                    return;
+                asked = wanted.rows.front();
+                wanted.rows.pop_front();
+            }
+            const qsizetype from = std::clamp<qsizetype>(asked.first, 0, rows.size());
+            const qsizetype to = std::clamp<qsizetype>(asked.second, from, rows.size());
             scanner.makeExcerpts(rows, from, to, stop);
             Excerpts batch{search, from, rows.mid(from, to - from)};
             tell(search, [this, batch = std::move(batch)] { emit excerptsMade(batch); });

@@ -6,21 +6,26 @@
 #include <QObject>
 #include <QString>
 
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <list>
+#include <mutex>
 #include <memory>
 #include <thread>
 
 // The scans of the search window, each on a thread of its own beside the
 // interface thread: the window keeps painting and taking keys, and a new
-// search stops the one under way, whose results are then never told.
+// search stops the one under way, whose results are then never told. The
+// thread of the last search stays to make the excerpts of the rows the
+// reader comes to, reading only the units shown.
 class SearchRunner : public QObject
 {
     Q_OBJECT
 
 public:
-    // The results come with the excerpts of their first rows; the others follow in batches.
-    static constexpr int ExcerptBatch = 64;
+    // The results come with the excerpts of their first rows; others are made when asked for.
+    static constexpr int ExcerptBatch = 32;
 
     struct Results
     {
@@ -45,6 +50,8 @@ public:
     // Starts a search, stopping the one under way; its number, told back with its results.
     int start(SearchRequest request, int firstExcerpts);
     void stop();
+    // The excerpts of rows [from, to) of the last results, told by excerptsMade.
+    void makeExcerpts(int search, qsizetype from, qsizetype to);
     bool isRunning() const { return m_running; }
     const std::shared_ptr<FoldedCanon> &canon() const { return m_canon; }
 
@@ -56,12 +63,21 @@ signals:
     void failed(int search, std::exception_ptr error);
 
 private:
+    // The rows whose excerpts the window asks for, in the order asked.
+    struct Wanted
+    {
+        std::mutex mutex;
+        std::condition_variable_any asked;
+        std::deque<std::pair<qsizetype, qsizetype>> rows;
+    };
     struct Run
     {
         std::jthread thread;
         std::shared_ptr<std::atomic<bool>> ended;
+        std::shared_ptr<Wanted> wanted;
+        int search = 0;
     };
-    void run(std::stop_token stop, int search, SearchRequest request, int firstExcerpts);
+    void run(std::stop_token stop, int search, SearchRequest request, int firstExcerpts, Wanted &wanted);
     // Told on the interface thread, unless a newer search has started since.
     void tell(int search, std::function<void()> told);
     void pruneEnded();

@@ -305,6 +305,8 @@ void TfrmSearchSutas::createResultViews()
     connect(mdSearchResult, &SearchResultTable::afterClose, lbResult, &QWidget::hide);
     connect(mdSearchResult, &SearchResultTable::afterClose, lbHit, &QWidget::hide);
     mdGroups = new SearchResultGroups(*mdSearchResult, this);
+    connect(mdSearchResult, &SearchResultTable::excerptsWanted, this,
+            [this](qsizetype from, qsizetype to) { m_runner->makeExcerpts(m_search, from, to); });
 
     gtvSutas = new SearchResultView(this);
     gtvSutas->setObjectName(QStringLiteral("gtvSutas"));

@@ -514,6 +514,30 @@ private slots:
         QVERIFY(outcome.hits.isEmpty());
     }
 
+    // The results come with the excerpts of the rows first shown; the others when asked for.
+    void makesTheExcerptsOfTheRowsAskedFor()
+    {
+        SearchRunner runner(m_patterns->freshCanon());
+        QSignalSpy finished(&runner, &SearchRunner::finished);
+        QSignalSpy made(&runner, &SearchRunner::excerptsMade);
+        const int search = runner.start(
+            SearchRequest{SearchQuery::Parse("bhikkh*"), ContentLanguage::Pali, Diacritics::Keep, {}}, 1);
+        QVERIFY(finished.wait());
+        const auto results = finished.first().first().value<SearchRunner::Results>();
+        QCOMPARE(results.outcome.hits.size(), 4);
+        QVERIFY(results.outcome.hits.at(0).hasExcerpt);
+        QVERIFY(!results.outcome.hits.at(1).hasExcerpt);
+        runner.makeExcerpts(search, 2, 4);
+        QVERIFY(made.wait());
+        const auto excerpts = made.first().first().value<SearchRunner::Excerpts>();
+        QCOMPARE(excerpts.from, 2);
+        QCOMPARE(excerpts.rows.size(), 2);
+        QCOMPARE(excerpts.rows.at(0).sampleText, QStringLiteral("Abhikkhu gacchati; bhikkh saṅgho."));
+        QCOMPARE(excerpts.rows.at(0).sampleText.mid(excerpts.rows.at(0).sampleHitStart,
+                                                     excerpts.rows.at(0).sampleHitLength),
+                 QStringLiteral("bhikkh"));
+    }
+
     void stepsThroughHitsRoundTheEnds_data()
     {
         QTest::addColumn<int>("count");
