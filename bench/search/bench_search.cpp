@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -197,9 +198,13 @@ bool groupsAddUp(const SearchWindow &search, ContentLanguage language, Interface
            && search.status.text() == SearchTexts::ResultLine(interface, units, hits, language);
 }
 
-// Types the query and presses Enter, as the reader does; to the last change of the list and of the pane.
+// What a search is timed to: its list with the status line, or the reading pane.
+enum class Watched { List, Pane };
+
+// Types the query and presses Enter, as the reader does; to the last change of the watched area.
 Search searchOnce(SearchWindow &search, ScreenWatch &screen, XTestInput &input, const QRect &pane, const Query &query,
-                  Heartbeat *heartbeat, const QRect &square, ContentLanguage language, StillFor still = AfterSearch)
+                  Watched what, Heartbeat *heartbeat, const QRect &square, ContentLanguage language,
+                  const std::function<void()> &beforeEnter = {})
 {
     // From an empty list, so that every search paints its list anew.
     search.window.acClearExecute();
@@ -220,17 +225,18 @@ Search searchOnce(SearchWindow &search, ScreenWatch &screen, XTestInput &input, 
             });
         });
     }
-    const QRect list = search.listArea();
-    const QRect watched = list.united(pane).united(heartbeat ? square : QRect());
-    const ScreenChange change = screen.untilStill(watched, [&] {
+    // The changes of one frame come as one box, so the square stands apart from both areas.
+    const QRect area = what == Watched::List ? search.listArea() : pane;
+    const ScreenChange change = screen.untilStill(area.united(heartbeat ? square : QRect()), [&] {
         if (heartbeat)
             heartbeat->beat(true);
+        if (beforeEnter)
+            beforeEnter();
         input.key(XK_Return);
-    }, still, "search");
+    }, AfterSearch, "search");
     QObject::disconnect(shown);
     Search figures;
-    figures.listMs = change.lastMsIn(list);
-    figures.paneMs = change.lastMsIn(pane);
+    (what == Watched::List ? figures.listMs : figures.paneMs) = change.lastMsIn(area);
     if (heartbeat)
         figures.frozenMs = longestStill(change, square, *stoppedNs ? *stoppedNs : change.inputNs);
     figures.countsAddUp = groupsAddUp(search, language, search.context.gInterfaceLang);
@@ -314,10 +320,11 @@ struct Bench
     int runs;
     bool countsAddUp = true;
 
-    Search run(const Query &query, ContentLanguage language, Heartbeat *heartbeat = nullptr, const QRect &square = {},
-               StillFor still = AfterSearch)
+    Search run(const Query &query, ContentLanguage language, Watched what = Watched::List,
+               Heartbeat *heartbeat = nullptr, const QRect &square = {}, const std::function<void()> &beforeEnter = {})
     {
-        const Search figures = searchOnce(search, screen, input, pane, query, heartbeat, square, language, still);
+        const Search figures =
+            searchOnce(search, screen, input, pane, query, what, heartbeat, square, language, beforeEnter);
         countsAddUp = countsAddUp && figures.countsAddUp;
         if (!figures.countsAddUp)
             std::printf("the groups of \"%s\" do not add up to the status line\n", qPrintable(query.text));
@@ -385,10 +392,9 @@ int canonRun(Bench &bench)
         QVector<double> list;
         QVector<double> pane;
         for (int run = 0; run < bench.runs; ++run) {
+            list.append(bench.run({language.phrase}, language.language).listMs);
             bench.standElsewhere(bench.firstFound());
-            const Search again = bench.run({language.phrase}, language.language);
-            list.append(again.listMs);
-            pane.append(again.paneMs);
+            pane.append(bench.run({language.phrase}, language.language, Watched::Pane).paneMs);
         }
         if (language.language == ContentLanguage::Vietnamese) {
             firstHitMs = Median(pane);
@@ -442,16 +448,25 @@ int canonRun(Bench &bench)
 int tenfoldRun(Bench &bench, const QRect &square)
 {
     Heartbeat heartbeat(square);
-    // The first search right after the start: the window opened, the query typed.
-    const Search first = bench.run({QStringLiteral("Thế Tôn")}, ContentLanguage::Vietnamese, &heartbeat, square);
-    std::printf("first search: list %.0f ms, pane %.0f ms, longest without a paint %.0f ms\n", first.listMs,
-                first.paneMs, first.frozenMs);
-    double frozen = first.frozenMs;
+    // The first search after the start, the window having folded the units of
+    // its layout while the query was typed.
+    const Search ahead =
+        bench.run({QStringLiteral("Thế Tôn")}, ContentLanguage::Vietnamese, Watched::List, &heartbeat, square);
+    // The first search of a layout whose units nothing has folded, the largest:
+    // chosen at once before Enter.
+    const Search first = bench.run({QStringLiteral("Thế Tôn")}, ContentLanguage::PaliVietnamese, Watched::List,
+                                   &heartbeat, square,
+                                   [&] { bench.main.SetContentLanguage(ContentLanguage::PaliVietnamese); });
+    std::printf("first search, its units folded ahead: list %.0f ms, longest without a paint %.0f ms\n", ahead.listMs,
+                ahead.frozenMs);
+    std::printf("first search of the bilingual text, folding it: list %.0f ms, longest without a paint %.0f ms\n",
+                first.listMs, first.frozenMs);
+    double frozen = std::max(ahead.frozenMs, first.frozenMs);
     QVector<double> later;
     for (const Language &language : Languages) {
         bench.main.SetContentLanguage(language.language);
         for (const Query &query : {Query{language.phrase}, PatternQueries.first(), PatternQueries.at(10)}) {
-            const Search figures = bench.run(query, language.language, &heartbeat, square);
+            const Search figures = bench.run(query, language.language, Watched::List, &heartbeat, square);
             frozen = std::max(frozen, figures.frozenMs);
             later.append(figures.listMs);
             std::printf("  %s \"%s\": %d units, list %.0f ms, longest without a paint %.0f ms\n", language.name,
@@ -472,6 +487,7 @@ int tenfoldRun(Bench &bench, const QRect &square)
     PrintPollPeriod(bench.screen);
     std::printf("search10_later_ms=%.0f\n", Median(later));
     std::printf("search10_vs_grep=%.2f\n", worstRatio);
+    std::printf("search10_first_folded_ahead_ms=%.0f\n", ahead.listMs);
     std::printf("search10_first_ms=%.0f\n", first.listMs);
     std::printf("search10_frozen_ms=%.0f\n", frozen);
     std::printf("search_grouped_counts_ok=%d\n", bench.countsAddUp ? 1 : 0);
@@ -523,8 +539,10 @@ int main(int argc, char *argv[])
     control<QAction>(main, "acSearchSutas").trigger();
     auto &window = control<TfrmSearchSutas>(main, "frmSearchSutas");
     screen.waitStill(screenRect(window), Settled, "the search window");
-    Bench bench{home,  screen, input, main, SearchWindow{session.context(), window},
-                screenRect(control<HtmlView>(main, "ebContent")), runs};
+    // The pane as far as the search window leaves it in sight.
+    QRect pane = screenRect(control<HtmlView>(main, "ebContent"));
+    pane.setRight(std::min(pane.right(), screenRect(window).left() - 1));
+    Bench bench{home, screen, input, main, SearchWindow{session.context(), window}, pane, runs};
     const QRect square(screenRect(window).bottomLeft() + QPoint(0, 40), QSize(48, 48));
     const int result = tenfold ? tenfoldRun(bench, square) : canonRun(bench);
     std::fflush(stdout);
