@@ -13,6 +13,11 @@ if [ ! -f build-tests/build.ninja ]; then
 fi
 cmake --build build-tests
 ctest --test-dir build-tests --output-on-failure -j "$jobs"
+# The user guide's pictures are taken from the program's windows while the
+# sanitizer build runs; beside the tests a second build of build-tests could
+# race the package test's own.
+cmake --build build-tests --target user_guide >build-tests/user_guide.log 2>&1 &
+guide=$!
 
 if [ ! -f build-sanitize/build.ninja ]; then
     cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELMORA_BUILD_TESTS=ON \
@@ -31,3 +36,7 @@ export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:new_delete_type_mismatch=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/hardening/sanitizer-leaks.supp:use_tls=0:print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+if ! wait "$guide"; then
+    cat build-tests/user_guide.log
+    exit 1
+fi

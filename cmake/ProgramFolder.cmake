@@ -79,4 +79,11 @@ add_custom_command(OUTPUT ${program_dir}/KelmoraUserGuide.pdf
             ${guide_pictures_dir}
     DEPENDS ${user_guide_source} kelmora-userguide ${guide_pictures}
     COMMENT "Rendering the user guide")
-add_custom_target(user_guide ALL DEPENDS ${program_dir}/KelmoraUserGuide.pdf)
+# The reader's build makes the guide with everything else. A test build makes
+# it on request, so that its pictures never hold up the tests: test.sh makes
+# it while they run.
+if(KELMORA_BUILD_TESTS)
+    add_custom_target(user_guide DEPENDS ${program_dir}/KelmoraUserGuide.pdf)
+else()
+    add_custom_target(user_guide ALL DEPENDS ${program_dir}/KelmoraUserGuide.pdf)
+endif()

@@ -33,6 +33,7 @@
 #include <QTextStream>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUuid>
 #include <QWebEngineScript>
 
 #include <algorithm>
@@ -42,6 +43,7 @@ namespace {
 QTextStream out(stdout);
 
 constexpr int Pali = 0;
+constexpr int Vietnamese = 1;
 constexpr int Bilingual = 10;
 
 // A passage selected in the reading pane the way a reader drags over it.
@@ -203,7 +205,8 @@ QVector<Unit> unitsBySize(TfrmVinayaDM &canon)
 }
 
 // The mark as the mark editor stores it: the selection's HTML in the passage document.
-void storeMark(TfrmClientsDM &clients, int id, const FixtureMark &mark, int unit, const QString &selectionHtml)
+void storeMark(TfrmClientsDM &clients, int id, const FixtureMark &mark, int unit, const QString &selectionHtml,
+               int paragraph)
 {
     fb::FbQuery insert(*clients.trClientNikaya, FocusStatements::Insert);
     insert.setParam(QStringLiteral("ID_FOC"), id);
@@ -215,6 +218,10 @@ void storeMark(TfrmClientsDM &clients, int id, const FixtureMark &mark, int unit
     insert.setParam(QStringLiteral("NIC_SUT"), unit);
     insert.setParam(QStringLiteral("DATETIME_FOC"), QDateTime::currentDateTime());
     insert.setParam(QStringLiteral("KEYWORD_FOC"), QString());
+    insert.setParam(QStringLiteral("LANG_FOC"), mark.language);
+    insert.setParam(QStringLiteral("PARA_FOC"), paragraph > 0 ? QVariant(paragraph) : QVariant());
+    insert.setParam(QStringLiteral("UID_FOC"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    insert.setParam(QStringLiteral("CREATED_FOC"), QDateTime::currentDateTime());
     insert.execute();
 }
 
@@ -293,7 +300,7 @@ int RunMarksReturn(const QString &programDir)
             out << "  no passage for \"" << mark.name << "\"\n";
             continue;
         }
-        storeMark(clients, ++stored, mark, longest, html);
+        storeMark(clients, ++stored, mark, longest, html, readingPane(main).highlighter().selectionParagraph());
     }
     clients.trClientNikaya->commitRetaining();
     out << QStringLiteral("marks on unit %1 (%2 bytes of Pali text)\n").arg(longest).arg(units.first().bytes);
@@ -336,6 +343,35 @@ int RunMarksReturn(const QString &programDir)
                             : QStringLiteral(" (") + status.currentMessage() + QLatin1Char(')'));
         out.flush();
     }
+    // The same marks gone back to while another layout is shown: the browser
+    // switches to the mark's own layout and lands on it.
+    int crossVisible = 0;
+    QVector<qint64> crossTimes;
+    for (int id = 1; id <= stored; ++id) {
+        const FixtureMark &mark = Fixture[id - 1];
+        const int shown = mark.language == Vietnamese ? Pali : Vietnamese;
+        int row = 0;
+        while (row < marks.rowCount() && marks.value(row, idColumn).toInt() != id)
+            ++row;
+        if (goToUnit.isChecked())
+            goToUnit.trigger();
+        marks.setCurrentRow(row);
+        openUnit(main, canon, elsewhere, shown);
+        QElapsedTimer timer;
+        timer.start();
+        goToUnit.trigger();
+        crossTimes.append(untilPainted(main, timer));
+        const std::optional<QRectF> box = readingPane(main).highlighter().hitBox(HighlightLayer::Mark, 0);
+        const QRectF pane = readingPane(main).highlighter().visibleArea().value_or(QRectF());
+        const bool landed = box && pane.contains(*box) && canon.vLanguageSutta == mark.language;
+        crossVisible += landed ? 1 : 0;
+        out << QStringLiteral("  from layout %1: %2: %3 ms, %4\n")
+                   .arg(shown)
+                   .arg(QLatin1String(mark.name), -38)
+                   .arg(crossTimes.last())
+                   .arg(landed ? QStringLiteral("in view in its layout") : QStringLiteral("NOT landed"));
+        out.flush();
+    }
     // For comparison: the same unit opened and painted without a mark.
     QVector<qint64> loads;
     for (int language : {Pali, Bilingual}) {
@@ -361,6 +397,10 @@ int RunMarksReturn(const QString &programDir)
     out << "marks_return_visible=" << visible << '\n';
     out << "search_highlight_across_tags=" << (acrossTags ? 1 : 0) << '\n';
     out << "mark_return_ms=" << (times.isEmpty() ? 0 : times.at(times.size() / 2)) << '\n';
+    std::sort(crossTimes.begin(), crossTimes.end());
+    out << "marks_return_cross_layout_visible=" << crossVisible << '\n';
+    out << "mark_return_cross_layout_ms=" << (crossTimes.isEmpty() ? 0 : crossTimes.at(crossTimes.size() / 2))
+        << '\n';
     out.flush();
     return 0;
 }

@@ -1,13 +1,16 @@
 // Marks figures over a user database of 20,000 marks, 2,000 of them of this
 // collection: saving a mark (post to committed), listing the marks of this
 // collection, and the browser's reload after a key in its search box. Then
-// going back to a fixture of marks on the real canon of the built program
-// folder (or PROGRAM_DIR).
+// going back to a fixture of marks on the real canon of a copy of the built
+// program folder (or PROGRAM_DIR), from the marks' own layout and from
+// another, and marks carried out and in through the browser on a private
+// display.
 //   bench_marks [--runs N] [PROGRAM_DIR]
 #include "BenchTiming.h"
 #include "Controls.h"
-#include "Headless.h"
 #include "MarksReturn.h"
+#include "MarksTravel.h"
+#include "ScreenBench.h"
 #include "app/KelmoraApplication.h"
 #include "canon/ConnectionSettings.h"
 #include "db/DataSet.h"
@@ -33,6 +36,7 @@
 
 namespace {
 
+constexpr int BenchLimitSeconds = 1800;
 constexpr int AllMarks = 20000;
 constexpr int VinayaMarks = 2000;
 
@@ -162,7 +166,9 @@ int StoreFigures(int runs)
 
 int main(int argc, char **argv)
 {
-    UseOffscreenUnlessDisplayed();
+    BenchLimit limit(BenchLimitSeconds);
+    ReaderHome home;
+    PrivateDisplay display;
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);
     QCommandLineParser parser;
@@ -173,7 +179,14 @@ int main(int argc, char **argv)
     parser.process(app);
     const int runs = qMax(1, parser.value(runsOption).toInt());
     const QStringList folders = parser.positionalArguments();
+    const ProgramCopy program = folders.isEmpty() ? ProgramCopy() : ProgramCopy(folders.first());
+    ScreenWatch screen;
+    XTestInput input;
     if (const int failed = StoreFigures(runs))
         return failed;
-    return RunMarksReturn(folders.isEmpty() ? QStringLiteral(KELMORA_PROGRAM_DIR) : folders.first());
+    if (const int failed = RunMarksReturn(program.folder()))
+        return failed;
+    const int failed = RunMarksTravel(program.folder(), screen, input);
+    PrintPollPeriod(screen);
+    return failed;
 }

@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "shared/UserFiles.h"
+
 #include "canon/VinayaDM.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/PaliEquivalents.h"
@@ -8,14 +10,21 @@
 #include "main/MainWindow.h"
 #include "marks/ClientsDM.h"
 #include "marks/MarkCommands.h"
+#include "marks/MarksBackups.h"
 #include "search/SearchSutas.h"
 #include "settings/DamagedSettingsNotice.h"
 #include "settings/InterfaceDM.h"
+#include "shared/Messages.h"
+
+#include <QMessageBox>
+#include <QTimer>
 
 Session::Session() = default;
 
 Session::~Session()
 {
+    // A backup under way ends before the engine's users go.
+    m_dailyBackup.reset();
     m_main.reset();
     m_context.frmDictionaryDM = nullptr;
     m_dictionary.reset();
@@ -64,8 +73,27 @@ bool Session::start(const QString &programFilePath)
     };
     RegisterFocusHighlight(m_main->windows(), m_main->marksHost(), m_context);
     TfrmSearchSutas::RegisterWith(m_main->windows(), m_context, m_main->searchHost());
-    TfrmDictionary::RegisterWith(m_main->windows(), m_context, dictionary);
+    // The words looked up outlive each dictionary window and the run.
+    TfrmDictionary::RegisterWith(
+        m_main->windows(), m_context, dictionary,
+        std::make_shared<LookupHistory>(UserFiles::dataFile(m_context.gAppPath, QStringLiteral("dictionary-history.json"))));
     m_main->show();
     ShowDamagedSettingsNotice(m_main.get(), m_context.gInterfaceLang);
+    startDailyBackup();
     return true;
+}
+
+void Session::startDailyBackup()
+{
+    if (!m_clients->backups())
+        return;
+    m_dailyBackup = std::make_unique<DailyBackup>(*m_clients->backups());
+    QObject::connect(m_dailyBackup.get(), &DailyBackup::failed, m_main.get(), [this](std::exception_ptr error) {
+        auto *box = new QMessageBox(QMessageBox::Warning, ApplicationTitle(),
+                                    m_clients->DailyBackupFailureMessage(error), QMessageBox::Ok, m_main.get());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
+    // Started when the reader is reading already, never in the way of the first page.
+    QTimer::singleShot(DailyBackupDelayMs, m_dailyBackup.get(), &DailyBackup::start);
 }

@@ -10,6 +10,7 @@ class TfrmVinayaDM;
 class TfrmClientsDM;
 class TfrmDictionaryDM;
 class TfrmMain;
+class DailyBackup;
 
 // The long-lived objects of one run, created in their fixed order and
 // destroyed in reverse, and the context they share, which outlives them all.
@@ -29,10 +30,15 @@ public:
     Context &context() { return m_context; }
 
 private:
+    // The day's backup of the marks, a while after the start.
+    static constexpr int DailyBackupDelayMs = 15000;
+    void startDailyBackup();
+
     Context m_context;
     std::unique_ptr<TInterfaceDM> m_interface;
     std::unique_ptr<TfrmVinayaDM> m_vinaya;
     std::unique_ptr<TfrmClientsDM> m_clients;
     std::unique_ptr<TfrmDictionaryDM> m_dictionary;
     std::unique_ptr<TfrmMain> m_main;
+    std::unique_ptr<DailyBackup> m_dailyBackup;
 };

@@ -34,11 +34,13 @@ QStringList openingEquivalents(QString gloss)
     return equivalents;
 }
 
-// "bhikkhu --nī" is the compound bhikkhunī; a headword with other signs is no search term.
+// Without its markup; "bhikkhu --nī" is the compound bhikkhunī; a headword
+// with other signs is no search term.
 QString searchableHeadword(QString headword)
 {
+    static const QRegularExpression tags(QStringLiteral("<[^<>]*>"));
     static const QRegularExpression compound(QStringLiteral("\\s*--\\s*"));
-    headword = headword.replace(compound, QString()).simplified();
+    headword = headword.replace(tags, QString()).replace(compound, QString()).simplified();
     for (const QChar c : std::as_const(headword)) {
         if (!c.isLetter() && !c.isMark() && c != u' ' && c != u'-')
             return QString();

@@ -14,6 +14,7 @@
 #include "db/DataSet.h"
 #include "data/DataSetModels.h"
 #include "fb/FbError.h"
+#include "fb/FbQuery.h"
 #include "about/AboutBox.h"
 #include "settings/IconTheme.h"
 #include "settings/InterfaceDM.h"
@@ -829,6 +830,54 @@ void TfrmMain::onContentButton(ContentLanguage aLang)
     setMarginControlsEnabled(aLang != ContentLanguage::PaliVietnamese);
 }
 
+void TfrmMain::showContentButton(ContentLanguage aLang)
+{
+    if (QAbstractButton *button = m_contentButtons->button(CodeOf(aLang))) {
+        button->setChecked(true);
+    } else {
+        m_contentButtons->setExclusive(false);
+        for (QAbstractButton *other : m_contentButtons->buttons())
+            other->setChecked(false);
+        m_contentButtons->setExclusive(true);
+    }
+    setMarginControlsEnabled(aLang != ContentLanguage::PaliVietnamese);
+}
+
+void TfrmMain::ShowUnitInLayout(int idVic, ContentLanguage aLang)
+{
+    if (vIsInit || CodeOf(aLang) == m_canon.vLanguageSutta) {
+        LocateVinaya(idVic);
+        return;
+    }
+    const int before = CurrentTreeIdVic();
+    // A move of the tree renders the unit in the layout set here.
+    m_canon.vLanguageSutta = CodeOf(aLang);
+    WriteLanguageSutta(CodeOf(aLang));
+    showContentButton(aLang);
+    LocateVinaya(idVic);
+    if (CurrentTreeIdVic() == before) {
+        WaitCursor wait;
+        ViewSutta(aLang);
+    }
+}
+
+QByteArray TfrmMain::UnitText(int idVic, ContentLanguage aLang) const
+{
+    const QString column = ContentColumn(aLang);
+    if (column.isEmpty())
+        return {};
+    try {
+        // The column name is one of the four fixed ones, never outside text.
+        fb::FbQuery query(*m_canon.trVinaya,
+                          QStringLiteral("select N.%1 from VINAYA_CONTENT N where N.ID_VIC = :ID_VIC").arg(column));
+        query.setParam(QStringLiteral("ID_VIC"), idVic);
+        const auto rows = query.fetchAll();
+        return rows.isEmpty() ? QByteArray() : rows.first().value(0).toByteArray();
+    } catch (const fb::FbError &) {
+        return {};
+    }
+}
+
 void TfrmMain::setMarginControlsEnabled(bool enabled)
 {
     btnMargin->setEnabled(enabled);
@@ -874,17 +923,23 @@ void TfrmMain::onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bo
         m_unavailable->tell(acGetWord);
         return;
     }
-    // The neighbours let the dictionary take a Vietnamese word of several syllables whole.
+    // The neighbours let the dictionary take a Vietnamese word of several
+    // syllables whole; the sentence and place go into its history, and the
+    // word's rectangle keeps the window off it.
     const HtmlView::WordInContext clicked = ebContent->wordInContextAt(clientPos, DictionaryHandOff::Neighbours);
     const auto lowered = [](QStringList words) {
         for (QString &word : words)
             word = word.toLower();
         return words;
     };
-    LookupWord(clicked.word.trimmed().toLower(), lowered(clicked.before), lowered(clicked.after));
+    WordPlace place{lowered(clicked.before), lowered(clicked.after), clicked.sentence, CurrentUnitTitle(),
+                    clicked.paragraph, {}};
+    if (!clicked.rect.isEmpty())
+        place.screenRect = QRect(ebContent->mapToGlobal(clicked.rect.topLeft()), clicked.rect.size());
+    LookupWord(clicked.word.trimmed().toLower(), place);
 }
 
-void TfrmMain::LookupWord(const QString &word, const QStringList &before, const QStringList &after)
+void TfrmMain::LookupWord(const QString &word, const std::optional<WordPlace> &place)
 {
     if (!isDictionaryReady()) {
         m_unavailable->tell(acGetWord);
@@ -895,7 +950,7 @@ void TfrmMain::LookupWord(const QString &word, const QStringList &before, const 
     direction = DictionaryDirectionFor(ContentLanguageOf(m_canon.vLanguageSutta), direction);
     bool created = false;
     if (WordLookup *dictionary = dictionaryLookup(m_windows.showOrRestore(ModelessWindows::Dictionary, created)))
-        DictionaryHandOff::SearchIn(*dictionary, !created, direction, word, before, after);
+        DictionaryHandOff::SearchIn(*dictionary, !created, direction, word, place);
 }
 
 void TfrmMain::openWindow(const QString &name)

@@ -8,11 +8,12 @@
 #include <functional>
 #include <optional>
 
-#include "CanonTree.h"
+#include "canon/CanonTree.h"
 #include "canon/ContentLanguage.h"
 #include "search/SearchSutasHost.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/DatabaseFault.h"
+#include "shared/WordLookup.h"
 #include "webview/TextHighlighter.h"
 
 class HtmlView;
@@ -102,11 +103,16 @@ public:
     // Reading pane.
     void ViewSutta(ContentLanguage aLang);
     void SetContentLanguage(ContentLanguage aLang);
+    // Leads the pane to a unit in a layout, rendering it once; the layout is
+    // kept as the reader's choice.
+    void ShowUnitInLayout(int idVic, ContentLanguage aLang);
+    // A unit's stored text in a layout; empty when it has none or cannot be read.
+    QByteArray UnitText(int idVic, ContentLanguage aLang) const;
     void SetMarginWidth(int level);
     void ApplyOptions();
 
     // The look-up shared by the selection command and Ctrl + right click.
-    void LookupWord(const QString &word, const QStringList &before = {}, const QStringList &after = {});
+    void LookupWord(const QString &word, const std::optional<WordPlace> &place = std::nullopt);
 
     // The commands' enabling rules; also run whenever the application is idle.
     void UpdateActions();
@@ -142,6 +148,8 @@ private:
     void readCanon(const std::function<void()> &read);
     void showUnreadableCanon(const std::exception &error);
     void setMarginControlsEnabled(bool enabled);
+    // The content buttons show the layout; none is down for one without a button.
+    void showContentButton(ContentLanguage aLang);
     void onContentButton(ContentLanguage aLang);
     void onUnitChanged();
     void onDocumentComplete();

@@ -69,5 +69,8 @@ MarksHost TfrmMain::marksHost()
     host.windows = &m_windows;
     host.shownUnit = [this] { return CurrentTreeIdVic(); };
     host.locateUnit = [this](int idVic) { LocateVinaya(idVic); };
+    host.shownLayout = [this] { return ContentLanguageOf(m_canon.vLanguageSutta); };
+    host.showUnitInLayout = [this](int idVic, ContentLanguage layout) { ShowUnitInLayout(idVic, layout); };
+    host.unitText = [this](int idVic, ContentLanguage layout) { return QString::fromUtf8(UnitText(idVic, layout)); };
     return host;
 }

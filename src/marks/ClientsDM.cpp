@@ -2,7 +2,10 @@
 
 #include "FocusStatements.h"
 #include "MarkFields.h"
+#include "MarksBackups.h"
+#include "MarksSchema.h"
 #include "MarksTexts.h"
+#include "canon/VinayaDM.h"
 #include "UnitListScript.h"
 #include "UserDatabaseCheck.h"
 #include "shared/Context.h"
@@ -14,9 +17,18 @@
 #include "fb/FbTransaction.h"
 #include "db/SilentAbort.h"
 #include "shared/UserFiles.h"
+#include "shared/WholeFile.h"
+
+#include <ibase.h>
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -39,6 +51,7 @@ TfrmClientsDM::TfrmClientsDM(const Context &context, const ConnectionSettings &c
 
 TfrmClientsDM::~TfrmClientsDM()
 {
+    m_backups.reset();
     dsFocus->setDataSet(nullptr);
     qryFocus.reset();
     qryTemp.reset();
@@ -57,9 +70,8 @@ void TfrmClientsDM::DataModuleCreate(const QString &programFolder, const Connect
         client = fb::FbClient::load(programFolder);
         UserDatabaseCheck::ReadCopy(client, credentials, m_path);
         dbClientNikaya = std::make_unique<fb::FbConnection>(client, credentials.paramsFor(m_path));
-        dbClientNikaya->connect();
         trClientNikaya = std::make_unique<fb::FbTransaction>(*dbClientNikaya, TransactionWords);
-        trClientNikaya->start();
+        connectAndStart();
     } catch (const std::exception &error) {
         // Without the user database the program runs on without marks.
         trClientNikaya.reset();
@@ -68,9 +80,18 @@ void TfrmClientsDM::DataModuleCreate(const QString &programFolder, const Connect
         vFault = DatabaseFault::of(error, DatabaseRole::Marks, m_path);
         return;
     }
+    m_credentials = credentials;
+    m_backups = std::make_unique<MarksBackups>(client, credentials, m_path);
     qryTemp = std::make_unique<fb::FbQuery>(*trClientNikaya);
     createFocusDataSet();
     vDefFocusSQL = qryFocus->selectSql();
+}
+
+void TfrmClientsDM::connectAndStart()
+{
+    dbClientNikaya->connect();
+    MarksSchema::Upgrade(*dbClientNikaya);
+    trClientNikaya->start();
 }
 
 void TfrmClientsDM::createFocusDataSet()
@@ -106,7 +127,12 @@ void TfrmClientsDM::qryFocusBeforePost(data::DataSet &marks)
         requireEditedMarkStored();
     const QVariant highest = TempValue(FocusStatements::HighestId, QStringLiteral("ID_FOC"));
     marks.setValue(QStringLiteral("ID_FOC"), highest.isNull() ? 1 : highest.toInt() + 1);
-    marks.setValue(QStringLiteral("DATETIME_FOC"), QDateTime::currentDateTime());
+    const QDateTime now = QDateTime::currentDateTime();
+    marks.setValue(QStringLiteral("DATETIME_FOC"), now);
+    if (marks.value(QStringLiteral("UID_FOC")).toString().isEmpty())
+        marks.setValue(QStringLiteral("UID_FOC"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (marks.value(QStringLiteral("CREATED_FOC")).isNull())
+        marks.setValue(QStringLiteral("CREATED_FOC"), now);
     for (const QString &field : NullWhenEmpty) {
         if (marks.value(field).toString().isEmpty())
             marks.setValue(field, QVariant());
@@ -181,6 +207,8 @@ void TfrmClientsDM::discardUnfinishedWrite()
 
 QString TfrmClientsDM::FailureMessage(const std::exception &error)
 {
+    if (const auto *file = dynamic_cast<const FileWriteError *>(&error))
+        return file->message(m_context.gInterfaceLang);
     const auto *database = dynamic_cast<const fb::FbError *>(&error);
     if (!database || database->codes().isEmpty())
         return QString::fromUtf8(error.what());
@@ -193,6 +221,18 @@ QString TfrmClientsDM::FailureMessage(const std::exception &error)
         consequence = MarksTexts::WithoutMarks.in(m_context.gInterfaceLang);
     }
     return fault.message(m_context.gInterfaceLang, consequence);
+}
+
+QString TfrmClientsDM::DailyBackupFailureMessage(std::exception_ptr error)
+{
+    const QString head = MarksTexts::DailyBackupFailed.in(m_context.gInterfaceLang);
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &failure) {
+        return head + QStringLiteral("\n\n") + FailureMessage(failure);
+    } catch (...) {
+        return head;
+    }
 }
 
 QVariant TfrmClientsDM::TempValue(const QString &sql, const QString &column)
@@ -226,4 +266,78 @@ QString TfrmClientsDM::qryFocusNAME_SUT_VIEGetText() const
                                  qryFocus->value(QStringLiteral("NAME_SUT_VIE")).toString(),
                                  qryFocus->value(QStringLiteral("NAME_SUT_PAL")).toString(),
                                  qryFocus->value(QStringLiteral("NAME_SUT_ENG")).toString());
+}
+
+QVector<MarkRecord> TfrmClientsDM::MarksForFile(const std::optional<QSet<int>> &ids)
+{
+    fb::FbTransaction tr(*dbClientNikaya, TransactionWords);
+    tr.start();
+    QVector<MarkRecord> marks = MarksTransfer::Read(tr, ids);
+    tr.commit();
+    return marks;
+}
+
+MarksTransfer::Merged TfrmClientsDM::ImportMarks(const QVector<MarkRecord> &marks)
+{
+    // Marks of units the list lacks would keep the whole list from being filled later.
+    if (m_context.frmVinayaDM && m_context.frmVinayaDM->trVinaya)
+        FillUnitListIfEmpty(*m_context.frmVinayaDM->trVinaya);
+    fb::FbTransaction tr(*dbClientNikaya, TransactionWords);
+    tr.start();
+    const MarksTransfer::Merged merged = MarksTransfer::Merge(tr, marks);
+    tr.commit();
+    return merged;
+}
+
+QString TfrmClientsDM::RestoreBackup(const QString &backup)
+{
+    // The engine would go on serving another attachment's file under the old
+    // name, and the restore would not take. The monitoring tables are read in
+    // a transaction of their own: they hold still for a transaction's life.
+    {
+        fb::FbTransaction look(*dbClientNikaya, TransactionWords);
+        look.start();
+        fb::FbQuery others(look, QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 "
+                                                "and MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+        if (others.fetchAll().value(0).value(0).toInt() > 0)
+            throw fb::FbError(QStringLiteral("%1 is open in another program or task.").arg(m_path),
+                              {isc_already_opened});
+    }
+    const QString restored = m_backups->restoreToNewFile(backup);
+    const QFileInfo database(m_path);
+    const QString aside = database.absolutePath() + QLatin1Char('/') + database.completeBaseName()
+                          + QStringLiteral(".before-restore-")
+                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('.')
+                          + database.suffix();
+    const auto rename = [](const QString &from, const QString &to) {
+        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    qryFocus->close();
+    trClientNikaya->rollback();
+    dbClientNikaya->disconnect();
+    if (!rename(m_path, aside)) {
+        const int reason = errno;
+        QFile::remove(restored);
+        connectAndStart();
+        throw FileWriteError(m_path, reason);
+    }
+    if (!rename(restored, m_path)) {
+        const int reason = errno;
+        rename(aside, m_path);
+        QFile::remove(restored);
+        connectAndStart();
+        throw FileWriteError(m_path, reason);
+    }
+    try {
+        connectAndStart();
+    } catch (...) {
+        // The restored file would not open after all: the old one goes back.
+        trClientNikaya->rollback();
+        dbClientNikaya->disconnect();
+        QFile::remove(m_path);
+        rename(aside, m_path);
+        connectAndStart();
+        throw;
+    }
+    return aside;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MarksTransfer.h"
+#include "canon/ConnectionSettings.h"
 #include "shared/DatabaseFault.h"
 
 #include <QObject>
@@ -10,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-struct ConnectionSettings;
+class MarksBackups;
 struct Context;
 
 namespace fb {
@@ -72,6 +74,8 @@ public:
     // show. A damaged file also ends the use of marks for this run. Texts of
     // this program's own (no engine error) come back as they are.
     QString FailureMessage(const std::exception &error);
+    // The same for the day's backup, which is tried again at the next start.
+    QString DailyBackupFailureMessage(std::exception_ptr error);
 
     // The named column of the single row of a scratch select.
     QVariant TempValue(const QString &sql, const QString &column);
@@ -87,6 +91,25 @@ public:
     // What the marks windows share with the rest of the run.
     const Context &context() const { return m_context; }
 
+    // The database file the marks are in.
+    const QString &databasePath() const { return m_path; }
+
+    // The engine's backups of the marks database; null while vIsOKClients is false.
+    const MarksBackups *backups() const { return m_backups.get(); }
+
+    // The marks of this collection as a marks file carries them; only those
+    // whose ID_FOC is in `ids` when given.
+    QVector<MarkRecord> MarksForFile(const std::optional<QSet<int>> &ids = std::nullopt);
+    // Merges marks read from a file in one transaction of its own: all of
+    // them or, on any failure, none. The unit list is filled first if empty,
+    // from the canon database when the context has one.
+    MarksTransfer::Merged ImportMarks(const QVector<MarkRecord> &marks);
+    // Replaces the marks database by a backup restored into a new file and
+    // read back whole; the file replaced stays beside it under a name of its
+    // own, which is returned. The marks dataset is closed. On any failure the
+    // database is the one it was and the error passes on.
+    QString RestoreBackup(const QString &backup);
+
 private:
     void DataModuleCreate(const QString &programFolder, const ConnectionSettings &credentials);
     void createFocusDataSet();
@@ -96,8 +119,12 @@ private:
     void requireEditedMarkStored() const;
     void discardUnfinishedWrite();
 
+    void connectAndStart();
+
     const Context &m_context;
     QString m_path;
+    ConnectionSettings m_credentials;
+    std::unique_ptr<MarksBackups> m_backups;
     // The confirmation of the delete under way.
     DeleteConfirmation m_confirmDelete;
     // ID_FOC of the mark as it was read, for the row being edited.

@@ -1,9 +1,9 @@
 #include "FocusDocument.h"
 
 #include "shared/Functions.h"
+#include "shared/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <stdexcept>
@@ -56,9 +56,7 @@ QByteArray FileBytes(const QString &document)
 
 void WriteFile(const QString &path, const QString &document)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(FileBytes(document)) < 0 || !file.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()).toStdString());
+    WriteWholeFile(path, FileBytes(document));
 }
 
 QByteArray ReadFile(const QString &path)

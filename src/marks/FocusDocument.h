@@ -29,7 +29,7 @@ QString AsWritten(const QString &document);
 // The file's bytes: byte-order mark, then the UTF-8 of AsWritten.
 QByteArray FileBytes(const QString &document);
 
-// Replaces the file; throws std::runtime_error with the reason.
+// Replaces the file whole or leaves it as it was; throws FileWriteError.
 void WriteFile(const QString &path, const QString &document);
 // Throws std::runtime_error with the reason.
 QByteArray ReadFile(const QString &path);

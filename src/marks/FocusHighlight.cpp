@@ -5,7 +5,9 @@
 #include "FocusStatements.h"
 #include "InertPassage.h"
 #include "MarkFields.h"
+#include "MarkLayout.h"
 #include "MarkReturn.h"
+#include "MarksFileCommands.h"
 #include "MarksTexts.h"
 #include "shared/Context.h"
 #include "db/DataSet.h"
@@ -35,15 +37,21 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 const QColor PassagePanelColor(242, 243, 244);
 
-enum ListColumn { PriorityColumn, TitleColumn, UnitColumn };
+enum ListColumn { PriorityColumn, TitleColumn, LayoutColumn, UnitColumn };
 
-// The list's face of the marks: the priority as its icon, the unit as its label.
+// The list pane holds the priority, the title and the layout without a scroll bar.
+constexpr int LayoutColumnWidth = 80;
+constexpr int ListPaneWidth = 281 + LayoutColumnWidth;
+
+// The list's face of the marks: the priority as its icon, the layout as its
+// caption, the unit as its label.
 class FocusListModel : public QIdentityProxyModel
 {
 public:
@@ -51,7 +59,9 @@ public:
         : QIdentityProxyModel(parent)
         , m_language(language)
         , m_rows(new data::DataSetTableModel(
-              marks, {QStringLiteral("PRIORITY_FOC"), QStringLiteral("NAME_FOC"), QStringLiteral("NAME_SUT_VIE")},
+              marks,
+              {QStringLiteral("PRIORITY_FOC"), QStringLiteral("NAME_FOC"), QStringLiteral("LANG_FOC"),
+               QStringLiteral("NAME_SUT_VIE")},
               this))
     {
         setSourceModel(m_rows);
@@ -67,6 +77,12 @@ public:
             if (role == Qt::DisplayRole)
                 return {};
         }
+        if (index.column() == LayoutColumn && role == Qt::DisplayRole) {
+            const QVariant layout = QIdentityProxyModel::data(index, Qt::DisplayRole);
+            const std::optional<ContentLanguage> made =
+                layout.isNull() ? std::nullopt : MarkLayout::OfCode(layout.toInt());
+            return made ? MarkLayout::Caption(*made, m_language) : QString();
+        }
         if (index.column() == UnitColumn && role == Qt::DisplayRole)
             return unitLabel(m_rows->rowOf(mapToSource(index)));
         return QIdentityProxyModel::data(index, role);
@@ -74,15 +90,24 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return section == TitleColumn ? m_titleCaption : QString();
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            if (section == TitleColumn)
+                return m_titleCaption;
+            if (section == LayoutColumn)
+                return m_layoutCaption;
+            return QString();
+        }
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
 
-    void setTitleCaption(const QString &caption)
+    void setCaptions(const QString &title, const QString &layout)
     {
-        m_titleCaption = caption;
-        emit headerDataChanged(Qt::Horizontal, TitleColumn, TitleColumn);
+        m_titleCaption = title;
+        m_layoutCaption = layout;
+        emit headerDataChanged(Qt::Horizontal, TitleColumn, LayoutColumn);
+        // The layouts' captions follow the interface language too.
+        if (rowCount() > 0)
+            emit dataChanged(index(0, LayoutColumn), index(rowCount() - 1, LayoutColumn));
     }
 
 private:
@@ -99,6 +124,7 @@ private:
     const InterfaceLanguage &m_language;
     data::DataSetTableModel *m_rows;
     QString m_titleCaption = QStringLiteral("Tiêu đề");
+    QString m_layoutCaption = QStringLiteral("Ngôn ngữ");
 };
 
 // A layout caption: set from the interface number, never by a language file.
@@ -145,6 +171,7 @@ TfrmFocusHighlight::TfrmFocusHighlight(MarksHost host, TfrmClientsDM &clients, Q
         move(shown->availableGeometry().center() - rect().center());
 
     createActions();
+    createFileCommands();
     auto *toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("bbFocus"));
     toolbar->setMovable(false);
@@ -159,12 +186,22 @@ TfrmFocusHighlight::TfrmFocusHighlight(MarksHost host, TfrmClientsDM &clients, Q
     toolbar->addAction(acCancel);
     toolbar->addSeparator();
     toolbar->addAction(acDelete);
+    toolbar->addSeparator();
+    auto *marksFile = new QToolButton(toolbar);
+    marksFile->setObjectName(QStringLiteral("btnMarksFile"));
+    marksFile->setText(QStringLiteral("Xuất, nhập"));
+    marksFile->setToolTip(QStringLiteral("Xuất, nhập, khôi phục ghi chép"));
+    marksFile->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as")));
+    marksFile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    marksFile->setPopupMode(QToolButton::InstantPopup);
+    marksFile->setMenu(m_fileCommands->menu());
+    toolbar->addWidget(marksFile);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(createListPane());
     splitter->addWidget(createMarkPane());
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({281, 944 - 281});
+    splitter->setSizes({ListPaneWidth, 944 - ListPaneWidth});
 
     sbFocus = new QStatusBar(this);
     sbFocus->setObjectName(QStringLiteral("sbFocus"));
@@ -222,11 +259,37 @@ void TfrmFocusHighlight::createActions()
     acCopy->setEnabled(false);
 }
 
+void TfrmFocusHighlight::createFileCommands()
+{
+    MarksFileCommands::Browser browser;
+    browser.window = this;
+    browser.listedIds = [this] {
+        const data::DataSet &marks = *m_clients.qryFocus;
+        QSet<int> ids;
+        const int column = marks.fieldIndex(QStringLiteral("ID_FOC"));
+        for (int row = 0; marks.isActive() && row < marks.rowCount(); ++row)
+            ids.insert(marks.value(row, column).toInt());
+        return ids;
+    };
+    browser.storePending = [this] {
+        try {
+            m_clients.PostFocus();
+            return true;
+        } catch (const std::exception &error) {
+            ShowErrorReport(m_clients.FailureMessage(error), this);
+            return false;
+        }
+    };
+    browser.reload = [this] { LoadFocusHighLight(); };
+    browser.status = [this](const QString &text) { sbFocus->showMessage(text); };
+    m_fileCommands = new MarksFileCommands(std::move(browser), m_clients, this);
+}
+
 QWidget *TfrmFocusHighlight::createListPane()
 {
     auto *pane = new QWidget(this);
     pane->setMinimumWidth(120);
-    pane->resize(281, pane->height());
+    pane->resize(ListPaneWidth, pane->height());
 
     edSearch = new QLineEdit(pane);
     edSearch->setObjectName(QStringLiteral("edSearch"));
@@ -253,6 +316,7 @@ QWidget *TfrmFocusHighlight::createListPane()
     gtvFocus->horizontalHeader()->setSectionResizeMode(PriorityColumn, QHeaderView::Fixed);
     gtvFocus->setColumnWidth(PriorityColumn, 24);
     gtvFocus->setColumnWidth(TitleColumn, 200);
+    gtvFocus->setColumnWidth(LayoutColumn, LayoutColumnWidth);
     gtvFocus->horizontalHeader()->setStretchLastSection(false);
     gtvFocus->setColumnHidden(UnitColumn, true);
     connect(gtvFocus->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -389,7 +453,7 @@ void TfrmFocusHighlight::applyCaptions()
     lbPriority->setText(MarksTexts::Priority.in(language));
     lbKeyWord->setText(MarksTexts::Keywords.in(language));
     lbDesc->setText(MarksTexts::Description.in(language));
-    model->setTitleCaption(MarksTexts::Title.in(language));
+    model->setCaptions(MarksTexts::Title.in(language), MarksTexts::Layout.in(language));
 }
 
 void TfrmFocusHighlight::LoadFocusHighLight()
@@ -434,8 +498,18 @@ void TfrmFocusHighlight::ViewHighLight()
     if (vIsInitFocus || !vIsViewSutta || !m_host.readingPane || marks.currentRow() < 0)
         return;
     try {
-        m_host.locateUnit(marks.value(QStringLiteral("NIC_SUT")).toInt());
-        const LongestRun found = MarkReturn::Show(*m_host.readingPane, FocusDocument::Html(stored));
+        const int unit = marks.value(QStringLiteral("NIC_SUT")).toInt();
+        const QString passage = FocusDocument::Html(stored);
+        const QVariant made = marks.value(QStringLiteral("LANG_FOC"));
+        const std::optional<ContentLanguage> recorded =
+            made.isNull() ? std::nullopt : MarkLayout::OfCode(made.toInt());
+        const ContentLanguage layout =
+            recorded ? *recorded
+                     : MarkLayout::ForOlderMark(passage, m_host.shownLayout(),
+                                                [&](ContentLanguage other) { return m_host.unitText(unit, other); });
+        m_host.showUnitInLayout(unit, layout);
+        const LongestRun found =
+            MarkReturn::Show(*m_host.readingPane, passage, marks.value(QStringLiteral("PARA_FOC")).toInt());
         sbFocus->showMessage(MarkReturn::StatusText(found, m_clients.context().gInterfaceLang));
     } catch (const std::exception &) {
         // Leading back is a convenience; the mark itself is on display.

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class HtmlView;
+class MarksFileCommands;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -80,6 +81,7 @@ private:
     // A read of the marks failed; damage also ends the window.
     void reportReadFailure(const std::exception &error);
     void createActions();
+    void createFileCommands();
     QWidget *createListPane();
     QWidget *createMarkPane();
     void FormShow();
@@ -100,6 +102,7 @@ private:
 
     MarksHost m_host;
     TfrmClientsDM &m_clients;
+    MarksFileCommands *m_fileCommands = nullptr;
     bool m_shown = false;
     bool m_syncingList = false;
     // The mark on display: its row, or -1; rows replaced show again.

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The statements of the marks store, line for line as the store has always
-// sent them: every line ends with CR LF.
+// sent them, with the columns added since at the end of each list: every
+// line ends with CR LF.
 namespace FocusStatements {
 
 inline QString Lines(const QStringList &lines)
@@ -17,7 +18,8 @@ inline QString Lines(const QStringList &lines)
 
 inline const QStringList SelectLines{
     QStringLiteral("select F.ID_FOC, F.NAME_FOC, F.TEXT_FOC, F.PRIORITY_FOC, F.DESC_FOC, F.NIK_SUT, F.NIC_SUT, S.NAME_SUT_VIE,"),
-    QStringLiteral("       S.NAME_SUT_PAL, S.NAME_SUT_ENG, S.FAVOURITE_SUT, F.DATETIME_FOC, F.KEYWORD_FOC"),
+    QStringLiteral("       S.NAME_SUT_PAL, S.NAME_SUT_ENG, S.FAVOURITE_SUT, F.DATETIME_FOC, F.KEYWORD_FOC,"),
+    QStringLiteral("       F.LANG_FOC, F.PARA_FOC, F.UID_FOC, F.CREATED_FOC"),
     QStringLiteral("from SUTTA_TEXT_FOCUS F"),
     QStringLiteral("inner join SUTTA_LIST S on (S.NIK_SUT = F.NIK_SUT and S.NIC_SUT = F.NIC_SUT)  ")};
 
@@ -36,7 +38,11 @@ inline const QString Insert = Lines({QStringLiteral("INSERT INTO SUTTA_TEXT_FOCU
                                      QStringLiteral("    NIK_SUT,"),
                                      QStringLiteral("    NIC_SUT,"),
                                      QStringLiteral("    DATETIME_FOC,"),
-                                     QStringLiteral("    KEYWORD_FOC"),
+                                     QStringLiteral("    KEYWORD_FOC,"),
+                                     QStringLiteral("    LANG_FOC,"),
+                                     QStringLiteral("    PARA_FOC,"),
+                                     QStringLiteral("    UID_FOC,"),
+                                     QStringLiteral("    CREATED_FOC"),
                                      QStringLiteral(")"),
                                      QStringLiteral("VALUES("),
                                      QStringLiteral("    :ID_FOC,"),
@@ -47,7 +53,11 @@ inline const QString Insert = Lines({QStringLiteral("INSERT INTO SUTTA_TEXT_FOCU
                                      QStringLiteral("    :NIK_SUT,"),
                                      QStringLiteral("    :NIC_SUT,"),
                                      QStringLiteral("    :DATETIME_FOC,"),
-                                     QStringLiteral("    :KEYWORD_FOC"),
+                                     QStringLiteral("    :KEYWORD_FOC,"),
+                                     QStringLiteral("    :LANG_FOC,"),
+                                     QStringLiteral("    :PARA_FOC,"),
+                                     QStringLiteral("    :UID_FOC,"),
+                                     QStringLiteral("    :CREATED_FOC"),
                                      QStringLiteral(")")});
 
 inline const QString Update = Lines({QStringLiteral("UPDATE SUTTA_TEXT_FOCUS"),
@@ -60,7 +70,9 @@ inline const QString Update = Lines({QStringLiteral("UPDATE SUTTA_TEXT_FOCUS"),
                                      QStringLiteral("    NIK_SUT = :NIK_SUT,"),
                                      QStringLiteral("    NIC_SUT = :NIC_SUT,"),
                                      QStringLiteral("    DATETIME_FOC = :DATETIME_FOC,"),
-                                     QStringLiteral("    KEYWORD_FOC = :KEYWORD_FOC"),
+                                     QStringLiteral("    KEYWORD_FOC = :KEYWORD_FOC,"),
+                                     QStringLiteral("    LANG_FOC = :LANG_FOC,"),
+                                     QStringLiteral("    PARA_FOC = :PARA_FOC"),
                                      QStringLiteral("WHERE"),
                                      QStringLiteral("    ID_FOC = :OLD_ID_FOC")});
 

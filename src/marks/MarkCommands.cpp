@@ -22,6 +22,7 @@ void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::
     TfrmFocusEdit editor(clients, focusFile, host.window);
     try {
         const QString document = FocusDocument::Wrap(host.readingPane->selection(true));
+        const int paragraph = host.readingPane->highlighter().selectionParagraph();
         FocusDocument::WriteFile(focusFile, document);
         editor.vFocusS = FocusDocument::AsWritten(document);
         clients.FillUnitListIfEmpty(canon);
@@ -33,6 +34,8 @@ void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::
         marks.append();
         marks.setValue(QStringLiteral("NIK_SUT"), TfrmClientsDM::VinayaCollection);
         marks.setValue(QStringLiteral("NIC_SUT"), host.shownUnit());
+        marks.setValue(QStringLiteral("LANG_FOC"), CodeOf(host.shownLayout()));
+        marks.setValue(QStringLiteral("PARA_FOC"), paragraph > 0 ? QVariant(paragraph) : QVariant());
     } catch (const std::exception &error) {
         if (clients.qryFocus->state() == data::DataSetState::Insert)
             clients.qryFocus->cancel();

@@ -6,12 +6,13 @@
 
 namespace MarkReturn {
 
-LongestRun Show(HtmlView &pane, const QString &passageDocument)
+LongestRun Show(HtmlView &pane, const QString &passageDocument, int paragraph)
 {
     TextHighlighter &highlighter = pane.highlighter();
     MatchOptions options;
     options.limit = 1;
     options.textIsHtml = true;
+    options.paragraph = paragraph;
     const LongestRun found = highlighter.highlightLongestRun(HighlightLayer::Mark, passageDocument,
                                                              HighlightStyle::Background(HighlightColor), options);
     if (found.hits > 0)

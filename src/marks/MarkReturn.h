@@ -12,11 +12,11 @@ namespace MarkReturn {
 
 inline const QString HighlightColor = QStringLiteral("Yellow");
 
-// Highlights the first occurrence of the passage (the text its stored
-// document shows), or of the longest run of its words when the text has
-// changed since, and scrolls it into the middle of the pane; waits for the
-// pane's page first.
-LongestRun Show(HtmlView &pane, const QString &passageDocument);
+// Highlights the occurrence of the passage (the text its stored document
+// shows) nearest to its paragraph (0 when unknown: the first), or of the
+// longest run of its words when the text has changed since, and scrolls it
+// into the middle of the pane; waits for the pane's page first.
+LongestRun Show(HtmlView &pane, const QString &passageDocument, int paragraph = 0);
 
 // What the status line says about it; empty when the passage was found whole.
 QString StatusText(const LongestRun &found, InterfaceLanguage language);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "canon/ContentLanguage.h"
+
+#include <QString>
+
 #include <functional>
 
 class HtmlView;
@@ -22,4 +26,11 @@ struct MarksHost
     std::function<int()> shownUnit = [] { return 0; };
     // Moves the canon tree, and so the reading pane, to a unit.
     std::function<void(int idVic)> locateUnit = [](int) {};
+    // The layout (content language) the reading pane shows.
+    std::function<ContentLanguage()> shownLayout = [] { return ContentLanguage::Vietnamese; };
+    // Moves the reading pane to a unit shown in a layout, which becomes the
+    // reader's layout as its button would make it.
+    std::function<void(int idVic, ContentLanguage layout)> showUnitInLayout = [](int, ContentLanguage) {};
+    // A unit's stored HTML in a layout; empty when it has none.
+    std::function<QString(int idVic, ContentLanguage layout)> unitText = [](int, ContentLanguage) { return QString(); };
 };

@@ -22,6 +22,13 @@ inline const Wording Priority{QStringLiteral("Mức"), QStringLiteral("Priority"
 inline const Wording PriorityOfInterest{QStringLiteral("Mức quan tâm"), QStringLiteral("Priority")};
 inline const Wording Keywords{QStringLiteral("Từ khóa"), QStringLiteral("Keywords")};
 inline const Wording Description{QStringLiteral("Ghi chú"), QStringLiteral("Description")};
+// The marks list's column of the layout a mark was made in, and its values
+// as the reading pane's buttons name them.
+inline const Wording Layout{QStringLiteral("Ngôn ngữ"), QStringLiteral("Language")};
+inline const Wording PaliLayout{QStringLiteral("Pāli"), QStringLiteral("Pāli")};
+inline const Wording VietnameseLayout{QStringLiteral("Việt"), QStringLiteral("Vietnamese")};
+inline const Wording EnglishLayout{QStringLiteral("Anh"), QStringLiteral("English")};
+inline const Wording BilingualLayout{QStringLiteral("Pāli-Việt"), QStringLiteral("Pāli-Việt")};
 
 // The unit label's prefix by collection code (NIK_SUT 1 to 6).
 inline const Wording CollectionPrefixes[] = {
@@ -44,5 +51,68 @@ inline const Wording PassageChanged{
     QStringLiteral("Bài kinh đã thay đổi từ khi đánh dấu: đã tô sáng phần dài nhất còn tìm thấy (%1 trên %2 từ)."),
     QStringLiteral("The text has changed since the mark was made: the longest part still found "
                    "is highlighted (%1 of %2 words).")};
+
+// The day's backup could not be made; the engine's reason follows.
+inline const Wording DailyBackupFailed{
+    QStringLiteral("Kelmora chưa sao lưu được ghi chép hôm nay; lần mở sau sẽ thử lại."),
+    QStringLiteral("Kelmora could not back up the marks today; it tries again at the next start.")};
+
+// Marks files: the export, the import and the restore of a backup.
+inline const Wording MarksFileFilter{QStringLiteral("Tệp ghi chép Kelmora (*.json)"),
+                                     QStringLiteral("Kelmora marks file (*.json)")};
+inline const Wording SpreadsheetFilter{QStringLiteral("Bảng tính CSV (*.csv)"), QStringLiteral("CSV spreadsheet (*.csv)")};
+inline const Wording AnyFileFilter{QStringLiteral("Mọi tệp (*)"), QStringLiteral("All files (*)")};
+inline const Wording ExportTitle{QStringLiteral("Xuất ghi chép"), QStringLiteral("Export marks")};
+inline const Wording ImportTitle{QStringLiteral("Nhập ghi chép"), QStringLiteral("Import marks")};
+// %1 marks, the file %2.
+inline const Wording Exported{QStringLiteral("Đã xuất %1 ghi chép vào %2."), QStringLiteral("%1 marks exported to %2.")};
+// The file %1, the system's reason %2.
+inline const Wording CannotRead{QStringLiteral("Không đọc được tệp %1: %2"), QStringLiteral("%1 cannot be read: %2")};
+// %1: why the backup failed.
+inline const Wording NoBackupNoImport{
+    QStringLiteral("Chưa nhập gì: Kelmora không sao lưu được ghi chép trước khi nhập.\n\n%1"),
+    QStringLiteral("Nothing was imported: Kelmora could not back up the marks first.\n\n%1")};
+inline const Wording NothingImported{QStringLiteral("Chưa nhập gì; ghi chép vẫn như trước.\n\n%1"),
+                                     QStringLiteral("Nothing was imported; the marks are as they were.\n\n%1")};
+// From the file %1: %2 added, %3 updated, %4 kept.
+inline const Wording Imported{
+    QStringLiteral("Đã nhập từ %1:\n%2 ghi chép mới, %3 ghi chép được cập nhật, %4 ghi chép giữ nguyên vì bản trong "
+                   "máy mới hơn hoặc bằng."),
+    QStringLiteral("Imported from %1:\n%2 new marks, %3 marks updated, %4 marks kept because the copy here is as new "
+                   "or newer.")};
+// %1: the backups' folder.
+inline const Wording NoBackupYet{QStringLiteral("Chưa có bản sao lưu nào trong %1."),
+                                 QStringLiteral("There is no backup in %1 yet.")};
+inline const Wording RestoreTitle{QStringLiteral("Khôi phục từ bản sao lưu"), QStringLiteral("Restore from a backup")};
+inline const Wording RestoreIntro{
+    QStringLiteral("Chọn bản sao lưu để khôi phục. Ghi chép hiện nay được giữ lại trong một tệp riêng."),
+    QStringLiteral("Choose the backup to restore. The marks as they are now are kept in a file of their own.")};
+inline const Wording RestoreButton{QStringLiteral("Khôi phục"), QStringLiteral("Restore")};
+inline const Wording CancelButton{QStringLiteral("Bỏ qua"), QStringLiteral("Cancel")};
+inline const Wording NothingRestored{QStringLiteral("Chưa khôi phục; ghi chép vẫn như trước.\n\n%1"),
+                                     QStringLiteral("Nothing was restored; the marks are as they were.\n\n%1")};
+// As at %1; the file kept aside %2.
+inline const Wording Restored{
+    QStringLiteral("Đã khôi phục ghi chép như lúc %1.\nTệp ghi chép trước đó được giữ lại ở:\n%2"),
+    QStringLiteral("The marks are restored as they were at %1.\nThe marks file as it was before is kept at:\n%2")};
+
+// A marks file refused, and why.
+inline const Wording NotAMarksFile{QStringLiteral("Tệp này không phải tệp ghi chép của Kelmora."),
+                                   QStringLiteral("This is not a Kelmora marks file.")};
+// %1: where the damage was found.
+inline const Wording DamagedMarksFile{QStringLiteral("Tệp ghi chép bị hỏng (%1)."),
+                                      QStringLiteral("The marks file is damaged (%1).")};
+// %1: the file's version.
+inline const Wording NewerMarksFile{
+    QStringLiteral("Tệp ghi chép này do một phiên bản Kelmora mới hơn tạo ra (dạng %1); hãy cập nhật Kelmora."),
+    QStringLiteral("This marks file was made by a newer Kelmora (version %1); update Kelmora.")};
+inline const Wording NothingTaken{QStringLiteral("Không có ghi chép nào được nhập hay thay đổi."),
+                                  QStringLiteral("No mark was imported or changed.")};
+// The header row of a spreadsheet of marks.
+inline const Wording SpreadsheetHeader{
+    QStringLiteral("Tiêu đề,Mức,Từ khóa,Ghi chú,Mã bài,Tên bài (Việt),Tên bài (Pāli),Ngôn ngữ,Đoạn số,Đoạn kinh,"
+                   "Tạo lúc,Sửa lúc,Mã ghi chép"),
+    QStringLiteral("Title,Priority,Keywords,Description,Unit,Unit title (Vietnamese),Unit title (Pali),Layout,"
+                   "Paragraph,Passage,Created,Changed,Mark id")};
 
 } // namespace MarksTexts

@@ -25,13 +25,19 @@ void ReadCopy(const std::shared_ptr<fb::FbClient> &client, const ConnectionSetti
     if (!folder.isValid() || !original.copy(copy))
         throw fb::FbError(QStringLiteral("%1 cannot be read: %2").arg(path, original.errorString()));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    fb::FbConnection connection(client, credentials.paramsFor(copy));
+    ReadAll(client, credentials, copy);
+}
+
+int ReadAll(const std::shared_ptr<fb::FbClient> &client, const ConnectionSettings &credentials, const QString &path)
+{
+    fb::FbConnection connection(client, credentials.paramsFor(path));
     connection.connect();
     fb::FbTransaction tr(connection, {QStringLiteral("read"), QStringLiteral("read_committed"),
                                       QStringLiteral("rec_version"), QStringLiteral("nowait")});
     tr.start();
     fb::FbQuery(tr, QStringLiteral("select * from SUTTA_LIST")).fetchAll();
-    fb::FbQuery(tr, QStringLiteral("select * from SUTTA_TEXT_FOCUS")).fetchAll(fb::FbQuery::Blobs::Read);
+    return static_cast<int>(
+        fb::FbQuery(tr, QStringLiteral("select * from SUTTA_TEXT_FOCUS")).fetchAll(fb::FbQuery::Blobs::Read).size());
 }
 
 } // namespace UserDatabaseCheck

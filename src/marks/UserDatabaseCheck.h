@@ -18,4 +18,7 @@ namespace UserDatabaseCheck {
 void ReadCopy(const std::shared_ptr<fb::FbClient> &client, const ConnectionSettings &credentials,
               const QString &path);
 
+// Reads every unit row and every mark of the file itself; the number of marks.
+int ReadAll(const std::shared_ptr<fb::FbClient> &client, const ConnectionSettings &credentials, const QString &path);
+
 } // namespace UserDatabaseCheck

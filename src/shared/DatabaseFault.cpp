@@ -8,6 +8,9 @@
 
 #include <ibase.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 DatabaseFaultKind kindOf(const fb::FbError &error, const QString &path)
@@ -23,6 +26,13 @@ DatabaseFaultKind kindOf(const fb::FbError &error, const QString &path)
         return DatabaseFaultKind::InUse;
     if (error.hasCode(isc_login))
         return DatabaseFaultKind::Account;
+    // A refused write says nothing about what the file holds.
+    for (const int code : error.systemCodes()) {
+        if (code == ENOSPC || code == EDQUOT)
+            return DatabaseFaultKind::DiskFull;
+    }
+    if (error.hasCode(isc_io_write_err))
+        return DatabaseFaultKind::WriteFailed;
     for (const qint64 code : {isc_io_error, isc_db_corrupt, isc_bad_db_format, isc_bug_check, isc_badodsver,
                               isc_bad_checksum, isc_page_type_err, isc_decrypt_error, isc_io_read_err}) {
         if (error.hasCode(code))
@@ -53,6 +63,12 @@ Wording capitalised(const Wording &wording)
     return {capitalised(wording.vietnamese), capitalised(wording.english)};
 }
 
+// The operating system's words for the error number the engine passed on.
+QString systemReason(const DatabaseFault &fault)
+{
+    return fault.systemError ? QString::fromLocal8Bit(std::strerror(fault.systemError)) : QString();
+}
+
 Wording whatHappened(const DatabaseFault &fault)
 {
     const Wording &name = roleName(fault.role);
@@ -63,6 +79,8 @@ Wording whatHappened(const DatabaseFault &fault)
     case DatabaseFaultKind::NoAccess: return SharedTexts::NoAccess.arg(name);
     case DatabaseFaultKind::Account: return SharedTexts::AccountRefused.arg(name);
     case DatabaseFaultKind::ClientLibrary: return SharedTexts::NoClientLibrary.arg(name);
+    case DatabaseFaultKind::DiskFull: return SharedTexts::DiskFull.arg(name);
+    case DatabaseFaultKind::WriteFailed: return SharedTexts::WriteRefused.arg(name).arg(systemReason(fault));
     case DatabaseFaultKind::Other: break;
     }
     return SharedTexts::NotUsable.arg(name);
@@ -78,6 +96,8 @@ const Wording &whatToDo(const DatabaseFault &fault)
     case DatabaseFaultKind::NoAccess: return marks ? SharedTexts::AllowReadWrite : SharedTexts::AllowRead;
     case DatabaseFaultKind::Account: return SharedTexts::CorrectAccount;
     case DatabaseFaultKind::ClientLibrary: return SharedTexts::Reinstall;
+    case DatabaseFaultKind::DiskFull: return SharedTexts::FreeSpaceAndSaveAgain;
+    case DatabaseFaultKind::WriteFailed: return SharedTexts::MendAndSaveAgain;
     case DatabaseFaultKind::Other: break;
     }
     return SharedTexts::StartAgain;
@@ -93,6 +113,8 @@ Wording shortCause(const DatabaseFault &fault)
     case DatabaseFaultKind::NoAccess: return SharedTexts::FileNoAccess.arg(file);
     case DatabaseFaultKind::Account: return SharedTexts::FileAccountRefused.arg(file);
     case DatabaseFaultKind::ClientLibrary: return SharedTexts::ClientLibraryMissing;
+    case DatabaseFaultKind::DiskFull: return SharedTexts::DiskIsFull;
+    case DatabaseFaultKind::WriteFailed: return SharedTexts::FileNotWritten.arg(file);
     case DatabaseFaultKind::Other: break;
     }
     return SharedTexts::FileNotUsable.arg(file);
@@ -118,6 +140,7 @@ DatabaseFault DatabaseFault::of(const std::exception &error, DatabaseRole role, 
     if (const auto *database = dynamic_cast<const fb::FbError *>(&error)) {
         fault.kind = kindOf(*database, path);
         fault.detail = database->text();
+        fault.systemError = database->systemCodes().value(0);
     } else {
         fault.kind = QFileInfo::exists(path) ? DatabaseFaultKind::Other : DatabaseFaultKind::Missing;
         fault.detail = QString::fromUtf8(error.what());

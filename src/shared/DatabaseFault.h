@@ -16,6 +16,8 @@ enum class DatabaseFaultKind {
     NoAccess,       // the file may not be read, or not written where it must be
     Account,        // the configured database account is refused
     ClientLibrary,  // the database client library cannot be loaded
+    DiskFull,       // a write met a full disk; the file itself is fine
+    WriteFailed,    // the system refused a write for another reason, given in detail
     Other,
 };
 
@@ -27,6 +29,7 @@ struct DatabaseFault
     DatabaseFaultKind kind = DatabaseFaultKind::Other;
     QString path;     // the database file, as the system writes paths
     QString detail;   // the engine's own text, for a report
+    int systemError = 0; // the operating system's error number, when the engine passed one on
 
     static DatabaseFault of(const std::exception &error, DatabaseRole role, const QString &path);
 

@@ -25,6 +25,11 @@ inline const Wording NoClientLibrary{
     QStringLiteral("Không tải được thư viện cơ sở dữ liệu libfbclient.so.2, nên không mở được %1:"),
     QStringLiteral("The database client library libfbclient.so.2 cannot be loaded, so Kelmora cannot open %1:")};
 inline const Wording NotUsable{QStringLiteral("Kelmora không dùng được %1:"), QStringLiteral("Kelmora could not use %1:")};
+inline const Wording DiskFull{QStringLiteral("Đĩa đầy: Kelmora không ghi được vào %1:"),
+                              QStringLiteral("The disk is full: Kelmora cannot write to %1:")};
+// %2: the system's reason.
+inline const Wording WriteRefused{QStringLiteral("Hệ thống không cho Kelmora ghi vào %1 (%2):"),
+                                  QStringLiteral("The system refused to let Kelmora write to %1 (%2):")};
 
 // What to do about it.
 inline const Wording RestoreMarks{
@@ -53,6 +58,16 @@ inline const Wording CorrectAccount{
     QStringLiteral("Correct the user name and password in connection.conf, or reinstall Kelmora.")};
 inline const Wording StartAgain{QStringLiteral("Hãy mở lại Kelmora; nếu lỗi vẫn còn, hãy cài đặt lại chương trình."),
                                 QStringLiteral("Start Kelmora again; if the problem stays, reinstall it.")};
+inline const Wording FreeSpaceAndSaveAgain{
+    QStringLiteral("Tệp vẫn nguyên vẹn; điều chưa ghi được vẫn còn trong cửa sổ. Hãy giải phóng chỗ trống trên đĩa rồi "
+                   "lưu lại."),
+    QStringLiteral("The file is intact; what could not be written is still in the window. Free some space on the "
+                   "disk, then save again.")};
+inline const Wording MendAndSaveAgain{
+    QStringLiteral("Tệp vẫn nguyên vẹn; điều chưa ghi được vẫn còn trong cửa sổ. Hãy khắc phục lỗi hệ thống báo rồi "
+                   "lưu lại."),
+    QStringLiteral("The file is intact; what could not be written is still in the window. Put right what the "
+                   "system reports, then save again.")};
 inline const Wording Details{QStringLiteral("Chi tiết: %1"), QStringLiteral("Details: %1")};
 
 // One line for a disabled command: the feature, then the cause with the file %1.
@@ -69,6 +84,17 @@ inline const Wording FileAccountRefused{QStringLiteral("tài khoản trong conne
                                         QStringLiteral("the account in connection.conf cannot open %1")};
 inline const Wording ClientLibraryMissing{QStringLiteral("không tải được thư viện cơ sở dữ liệu"),
                                           QStringLiteral("the database client library cannot be loaded")};
+inline const Wording DiskIsFull{QStringLiteral("đĩa đầy"), QStringLiteral("the disk is full")};
+inline const Wording FileNotWritten{QStringLiteral("không ghi được vào tệp %1"), QStringLiteral("%1 cannot be written")};
 inline const Wording FileNotUsable{QStringLiteral("không dùng được tệp %1"), QStringLiteral("%1 cannot be used")};
+
+// A file written whole or not at all (%1) that could not be written.
+inline const Wording FileDiskFull{QStringLiteral("Đĩa đầy: không ghi được tệp %1.\nHãy giải phóng chỗ trống trên đĩa rồi "
+                                                 "thử lại."),
+                                  QStringLiteral("The disk is full: %1 could not be written.\nFree some space on the disk "
+                                                 "and try again.")};
+// %2: the system's reason.
+inline const Wording FileWriteFailed{QStringLiteral("Không ghi được tệp %1: %2."),
+                                     QStringLiteral("%1 could not be written: %2.")};
 
 } // namespace SharedTexts

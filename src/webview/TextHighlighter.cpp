@@ -52,7 +52,8 @@ QJsonObject OptionsObject(const MatchOptions &options)
     return {{QStringLiteral("matchCase"), options.matchCase},
             {QStringLiteral("ignoreDiacritics"), options.ignoreDiacritics},
             {QStringLiteral("limit"), options.limit},
-            {QStringLiteral("textIsHtml"), options.textIsHtml}};
+            {QStringLiteral("textIsHtml"), options.textIsHtml},
+            {QStringLiteral("paragraph"), options.paragraph}};
 }
 
 } // namespace
@@ -137,6 +138,11 @@ bool TextHighlighter::scrollToHit(const QString &layer, int hit)
 bool TextHighlighter::scrollToText(const QString &text, const MatchOptions &options)
 {
     return call("scrollToText", {text, OptionsObject(options)}).toBool();
+}
+
+int TextHighlighter::selectionParagraph()
+{
+    return call("selectionParagraph", {}).toInt();
 }
 
 QString TextHighlighter::keyAt(const QString &layer, const QPoint &clientPoint)

@@ -49,6 +49,9 @@ struct MatchOptions
     // The texts are HTML documents: what their bodies show is matched. They are
     // parsed apart from the page, where nothing in them runs or loads.
     bool textIsHtml = false;
+    // The paragraph (from 1, P elements in document order) the text was taken
+    // from: of several occurrences, the one nearest to it is taken. 0 for none.
+    int paragraph = 0;
 };
 
 // What highlightLongestRun() found: `found` of the text's `words` words in a row.
@@ -74,7 +77,9 @@ public:
                   const MatchOptions &options = {});
     int highlight(const QString &layer, const QList<HighlightItem> &items, const MatchOptions &options = {});
     // Highlights the first occurrence of the text or, failing that, of the
-    // longest run of its words that occurs.
+    // longest run of its words that occurs (the one nearest to
+    // options.paragraph when given; when nothing of it occurs, that
+    // paragraph is scrolled into view).
     LongestRun highlightLongestRun(const QString &layer, const QString &text, const HighlightStyle &style,
                                    const MatchOptions &options = {});
     void clear(const QString &layer);
@@ -89,6 +94,8 @@ public:
     std::optional<QRectF> visibleArea();
     // Scrolls the first occurrence to the top of the view, highlighted or not.
     bool scrollToText(const QString &text, const MatchOptions &options = {});
+    // The paragraph the selection starts in, counted as MatchOptions::paragraph; 0 for none.
+    int selectionParagraph();
     // The key of the layer's highlight under a point in view coordinates; empty for none.
     QString keyAt(const QString &layer, const QPoint &clientPoint);
 

@@ -75,6 +75,7 @@ window.kelmoraHighlighter = (function () {
             last = unit;
         };
         out.space = function () { pendingSpace = true; };
+        out.size = function () { return length; };
         // One character of a text node's data from start to end: its code
         // point, and for one beyond ASCII the character itself.
         out.put = function (code, ch, node, start, end) {
@@ -145,16 +146,22 @@ window.kelmoraHighlighter = (function () {
         return writer.text();
     }
 
-    // The body's visible text folded, with the text node and offsets of every unit.
+    // The body's visible text folded, with the text node and offsets of every
+    // unit, and the paragraphs (P elements, in document order) with where
+    // their text begins.
     function indexBody(options, root) {
         var writer = makeWriter(options);
-        var nodes = [];
+        var nodes = [], paragraphs = [], paragraphStarts = [];
         (function walk(parent) {
             for (var node = parent.firstChild; node; node = node.nextSibling) {
                 if (node.nodeType === Node.TEXT_NODE) {
                     nodes.push(node);
                     putText(writer, node.data, nodes.length - 1);
                 } else if (node.nodeType === Node.ELEMENT_NODE && !SKIPPED[node.nodeName]) {
+                    if (node.nodeName === 'P') {
+                        paragraphs.push(node);
+                        paragraphStarts.push(writer.size());
+                    }
                     var block = BLOCKS[node.nodeName] === 1;
                     if (block)
                         writer.space();
@@ -164,7 +171,8 @@ window.kelmoraHighlighter = (function () {
                 }
             }
         })(root || document.body);
-        return { text: writer.text(), nodes: nodes, node: writer.node, start: writer.start, end: writer.end };
+        return { text: writer.text(), nodes: nodes, node: writer.node, start: writer.start, end: writer.end,
+                 paragraphs: paragraphs, paragraphStarts: paragraphStarts };
     }
 
     // Start positions of the matches, in order, without overlaps.
@@ -349,8 +357,27 @@ window.kelmoraHighlighter = (function () {
             matchCase: !!options.matchCase,
             ignoreDiacritics: !!options.ignoreDiacritics,
             html: !!options.textIsHtml,
-            limit: typeof options.limit === 'number' && options.limit > 0 ? options.limit : -1
+            limit: typeof options.limit === 'number' && options.limit > 0 ? options.limit : -1,
+            paragraph: typeof options.paragraph === 'number' && options.paragraph > 0 ? options.paragraph : 0
         };
+    }
+
+    // Where the text of paragraph n (from 1) begins, or -1 when there is no such paragraph.
+    function paragraphStart(index, paragraph) {
+        return paragraph > 0 && paragraph <= index.paragraphStarts.length ? index.paragraphStarts[paragraph - 1] : -1;
+    }
+
+    // The first occurrence, or with an origin the one nearest to it: a
+    // passage repeated word for word is found where it was taken from.
+    function firstOrNearest(index, folded, options, origin) {
+        if (origin < 0)
+            return findMatches(index, folded, options, 1);
+        var best = null;
+        findMatches(index, folded, options, -1).forEach(function (at) {
+            if (best === null || Math.abs(at - origin) < Math.abs(best - origin))
+                best = at;
+        });
+        return best === null ? [] : [best];
     }
 
     // Replaces the layer's highlights by every occurrence of each item's text
@@ -404,10 +431,15 @@ window.kelmoraHighlighter = (function () {
                 ++to;
             }
         }
-        if (best.to === best.from)
+        var origin = paragraphStart(index, options.paragraph);
+        if (best.to === best.from) {
+            // Nothing of it is left: the reader still lands where it was.
+            if (origin >= 0)
+                index.paragraphs[options.paragraph - 1].scrollIntoView({ block: 'center', behavior: 'instant' });
             return result;
+        }
         var run = words.slice(best.from, best.to).join(' ');
-        var starts = findMatches(index, run, options, 1);
+        var starts = firstOrNearest(index, run, options, origin);
         wrapHits(index, starts, run.length, layer, 0, item);
         result.found = best.to - best.from;
         result.hits = starts.length;
@@ -433,6 +465,23 @@ window.kelmoraHighlighter = (function () {
         return true;
     }
 
+    // The paragraph (from 1, as paragraph options count) the selection starts
+    // in, or the first one after its start; 0 for none.
+    function selectionParagraph() {
+        var selection = window.getSelection();
+        if (!document.body || !selection || selection.rangeCount === 0)
+            return 0;
+        var range = selection.getRangeAt(0);
+        var node = range.startContainer;
+        if (node.nodeType === Node.ELEMENT_NODE && node.childNodes[range.startOffset])
+            node = node.childNodes[range.startOffset];
+        var element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+        var paragraph = element && (element.closest('p') || element.querySelector('p'));
+        if (!paragraph)
+            return 0;
+        return Array.prototype.indexOf.call(document.body.getElementsByTagName('P'), paragraph) + 1;
+    }
+
     // The key of the layer's highlight under a point of the viewport, or ''.
     function keyAt(layer, x, y) {
         var element = document.elementFromPoint(x, y);
@@ -450,6 +499,7 @@ window.kelmoraHighlighter = (function () {
         visibleArea: visibleArea,
         scrollToText: scrollToText,
         keyAt: keyAt,
+        selectionParagraph: selectionParagraph,
         fold: function (text, options) { return foldNeedle(text, normalOptions(options)); }
     };
 })();

@@ -18,10 +18,14 @@ class TestProcess : public QObject
     TestProgramFolder m_folder;
     QTemporaryDir m_home;
 
+    QString settingsFile() const { return m_home.filePath("config/Brekkan/Kelmora/HKEY_CURRENT_USER.reg"); }
+    QString instanceSocket() const { return m_home.filePath("run/kelmora.socket"); }
+
     // The program takes its folder from its own file, so it runs from a copy.
     // Its runtime folder, where one instance per user is kept, is this test's own.
     void startProgram(QProcess &process)
     {
+        QFile::remove(settingsFile());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home.path());
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
@@ -30,6 +34,22 @@ class TestProcess : public QObject
         process.setProcessEnvironment(env);
         process.start(m_folder.filePath("Kelmora"), {});
         QVERIFY(process.waitForStarted());
+    }
+
+    // The main window's first show stores the interface language: from then
+    // on the program runs, its databases open and its window shown.
+    bool untilShown(QProcess &process) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 60000) {
+            QFile settings(settingsFile());
+            if (settings.open(QIODevice::ReadOnly) && settings.readAll().contains("\"InterfaceLang\""))
+                return true;
+            if (process.waitForFinished(50))
+                return false;
+        }
+        return false;
     }
 
     // A start beside the running instance: it must end by itself, at once.
@@ -61,7 +81,8 @@ private slots:
         m_folder.buildUser();
     }
 
-    // Logout and Ctrl+C end the run through the normal stop sequence.
+    // Logout and Ctrl+C end the run through the normal stop sequence, which
+    // gives up the instance's lock and socket (a killed run leaves them).
     void terminationSignalsEndTheRun_data()
     {
         QTest::addColumn<int>("signal");
@@ -73,12 +94,14 @@ private slots:
         QFETCH(int, signal);
         QProcess process;
         startProgram(process);
-        // Running, with its databases open and the main window shown.
-        QVERIFY(!process.waitForFinished(3000));
+        QVERIFY2(untilShown(process), "the program did not come up");
+        QVERIFY(QFileInfo::exists(instanceSocket()));
         ::kill(pid_t(process.processId()), signal);
         QVERIFY2(process.waitForFinished(10000), "the program ignored the signal");
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(instanceSocket()));
+        QVERIFY(!QFileInfo::exists(instanceSocket() + ".lock"));
     }
 
     // Before the message loop runs, a box of the start-up (here: no skin library) waits for an answer.
@@ -100,7 +123,7 @@ private slots:
     {
         QProcess first;
         startProgram(first);
-        QVERIFY(!first.waitForFinished(3000));
+        QVERIFY2(untilShown(first), "the program did not come up");
         int exitCode = -1;
         qint64 elapsedMs = 0;
         startBeside(exitCode, elapsedMs);
@@ -116,14 +139,14 @@ private slots:
     {
         QProcess killed;
         startProgram(killed);
-        QVERIFY(!killed.waitForFinished(3000));
+        QVERIFY2(untilShown(killed), "the program did not come up");
         killed.kill();
         QVERIFY(killed.waitForFinished(10000));
-        QVERIFY(QFileInfo::exists(m_home.filePath("run/kelmora.socket")));
+        QVERIFY(QFileInfo::exists(instanceSocket()));
 
         QProcess next;
         startProgram(next);
-        QVERIFY2(!next.waitForFinished(3000), "the start after a killed instance did not run");
+        QVERIFY2(untilShown(next), "the start after a killed instance did not run");
         int exitCode = -1;
         qint64 elapsedMs = 0;
         startBeside(exitCode, elapsedMs);

@@ -66,6 +66,15 @@ private:
     {
         return m_about->wbAbout->htmlPage()->evaluate(QStringLiteral("document.body.innerText")).toString();
     }
+    // A mark only this document carries: a page loaded again, or another one, has none.
+    void markShownDocument() const
+    {
+        m_about->wbAbout->htmlPage()->evaluate(QStringLiteral("window.kelmoraShown = true"));
+    }
+    bool shownDocumentIsMarked() const
+    {
+        return m_about->wbAbout->htmlPage()->evaluate(QStringLiteral("window.kelmoraShown === true")).toBool();
+    }
 
     InterfaceLanguage m_language = InterfaceLanguage::Vietnamese;
     std::unique_ptr<TfrmGioithieu> m_about;
@@ -125,14 +134,17 @@ void TstAboutWindow::creditsEverySourceAsTheDataPackStatesIt()
         QVERIFY2(text.contains(QString::fromUtf8(credit)), credit);
 }
 
+// The navigation is decided when the address goes to the browser: once it has
+// gone, the document that asked for it is still the one shown.
 void TstAboutWindow::webLinkOpensOutsideAndPageStays()
 {
     const QString before = pageText();
+    markShownDocument();
     m_about->wbAbout->htmlPage()->evaluate(
         QStringLiteral("document.querySelector('a[href^=\"http://tamtangpaliviet\"]').click()"));
     QTRY_COMPARE(m_opened.size(), 1);
     QCOMPARE(m_opened.first(), QUrl(QStringLiteral("http://tamtangpaliviet.net/")));
-    QTest::qWait(200);
+    QVERIFY(shownDocumentIsMarked());
     QCOMPARE(pageText(), before);
 }
 
@@ -140,8 +152,11 @@ void TstAboutWindow::f5KeepsThePage()
 {
     const QString before = pageText();
     const QUrl shown = m_about->wbAbout->url();
+    markShownDocument();
+    QSignalSpy refreshes(m_about->wbAbout, &HtmlView::refreshRequested);
     QTest::keyClick(m_about->wbAbout->focusProxy(), Qt::Key_F5);
-    QTest::qWait(200);
+    QTRY_COMPARE(refreshes.count(), 1);
+    QVERIFY(shownDocumentIsMarked());
     QCOMPARE(m_about->wbAbout->url(), shown);
     QCOMPARE(pageText(), before);
     QVERIFY(m_opened.isEmpty());

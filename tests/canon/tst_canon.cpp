@@ -1,6 +1,7 @@
 #include "TestProgramFolder.h"
 #include "TestRegistry.h"
 #include "canon/CanonQueries.h"
+#include "canon/CanonTree.h"
 #include "canon/VinayaDM.h"
 #include "shared/Context.h"
 #include "fb/FbConnection.h"
@@ -9,6 +10,8 @@
 #include "settings/SettingsStore.h"
 
 #include <QTest>
+
+#include <optional>
 
 // The merged tree rows and the unit query, run against a database built from
 // the sample corpus.
@@ -21,11 +24,13 @@ class TestCanon : public QObject
     std::unique_ptr<fb::FbTransaction> m_tr;
     QStringList m_columns;
 
-    QHash<QString, QVariantList> treeRows(const QString &filter = QString())
+    // The tree statement as the main window runs it, filtered on a title column when one is given.
+    QHash<QString, QVariantList> treeRows(std::optional<CanonTree::TitleColumn> column = {},
+                                          const QString &filterText = QString())
     {
-        fb::FbQuery tree(*m_tr, CanonQueries::Tree + filter);
-        if (!filter.isEmpty())
-            tree.setParam("SEARCH_TEXT", "%pārājika%");
+        fb::FbQuery tree(*m_tr, CanonQueries::Tree + (column ? CanonTree::FilterClause(*column) : QString()));
+        if (column)
+            tree.setParam("SEARCH_TEXT", CanonTree::SearchTextValue(filterText));
         QHash<QString, QVariantList> rows;
         for (const auto &row : tree.fetchAll())
             rows.insert(row.at(tree.columnIndex("TREE_ID")).toString(), QVariantList(row.begin(), row.end()));
@@ -69,20 +74,35 @@ private slots:
         QCOMPARE(rows["32"].at(5).toString(), QStringLiteral("The second rule"));
     }
 
+    void filterRestrictsUnitsOnly_data()
+    {
+        QTest::addColumn<CanonTree::TitleColumn>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("units");
+        QTest::newRow("Pali titles") << CanonTree::TitleColumn::Pali << "PĀRĀJIKA" << QStringList{"22", "32"};
+        QTest::newRow("Vietnamese titles") << CanonTree::TitleColumn::Vietnamese << "thứ"
+                                           << QStringList{"22", "32", "44"};
+        // Units without an English title of their own are not found by it.
+        QTest::newRow("English titles") << CanonTree::TitleColumn::English << "rule" << QStringList{"32"};
+        QTest::newRow("a wildcard typed") << CanonTree::TitleColumn::Pali << "d_tiya" << QStringList{"32"};
+    }
     void filterRestrictsUnitsOnly()
     {
-        const auto rows = treeRows(" where (lower(n.name_vic_pal) like :SEARCH_TEXT)");
-        QStringList units;
+        QFETCH(CanonTree::TitleColumn, column);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, units);
+        const auto rows = treeRows(column, typed);
+        QStringList found;
         int headings = 0;
         for (const auto &row : rows) {
             if (row.at(0).toInt() >= 1000)
                 ++headings;
             else
-                units << row.at(1).toString();
+                found << row.at(1).toString();
         }
-        units.sort();
+        found.sort();
         QCOMPARE(headings, 5);
-        QCOMPARE(units, (QStringList{"22", "32"}));
+        QCOMPARE(found, units);
     }
 
     void unitQueryReturnsTheUnitAndNothingForAHeading_data()

@@ -2,8 +2,11 @@
 #include "fb/FbConnection.h"
 #include "fb/FbError.h"
 #include "fb/FbQuery.h"
+#include "fb/FbServices.h"
 #include "fb/FbTransaction.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestFb : public QObject
@@ -115,6 +118,41 @@ private slots:
     {
         QTemporaryDir empty;
         QVERIFY_THROWS_EXCEPTION(fb::FbError, fb::FbClient::load(empty.path()));
+    }
+
+    void engineBacksUpAndRestoresIntoNewFilesOnly()
+    {
+        {
+            fb::FbConnection db(m_folder.client(), userDb());
+            db.connect();
+            db.executeImmediate("insert into SUTTA_LIST (NIK_SUT, NIC_SUT, NAME_SUT_VIE) values (6, 1101, 'Chương ā')");
+        }
+        QTemporaryDir dir;
+        fb::FbServices services(m_folder.client(), "SYSDBA", "masterkey");
+        const QString backup = dir.filePath("user.fbk");
+        services.backup(userDb().database, backup);
+        QVERIFY(QFileInfo(backup).size() > 0);
+
+        const QString restored = dir.filePath("restored.fdb");
+        services.restore(backup, restored);
+        fb::ConnectionParams params = userDb();
+        params.database = restored;
+        {
+            fb::FbConnection db(m_folder.client(), params);
+            db.connect();
+            fb::FbTransaction tr(db, {"read", "read_committed", "rec_version"});
+            tr.start();
+            QCOMPARE(fb::FbQuery(tr, "select NAME_SUT_VIE from SUTTA_LIST").fetchAll().value(0).value(0).toString(),
+                     QStringLiteral("Chương ā"));
+        }
+        // An existing file is never overwritten, and a missing database says so.
+        QVERIFY_THROWS_EXCEPTION(fb::FbError, services.restore(backup, restored));
+        try {
+            services.backup(m_folder.filePath("NOPE.FDB"), dir.filePath("nope.fbk"));
+            QFAIL("a missing database was backed up");
+        } catch (const fb::FbError &error) {
+            QVERIFY2(error.text().contains("NOPE.FDB"), qPrintable(error.text()));
+        }
     }
 };
 

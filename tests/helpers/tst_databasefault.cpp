@@ -8,6 +8,8 @@
 
 #include <ibase.h>
 
+#include <cerrno>
+
 Q_DECLARE_METATYPE(DatabaseFaultKind)
 
 // What the reader is told for an engine error: the kind read from the error
@@ -31,28 +33,42 @@ private slots:
     void kind_data()
     {
         QTest::addColumn<QVector<qint64>>("codes");
+        QTest::addColumn<QVector<int>>("system"); // errno values the engine passed on
         QTest::addColumn<bool>("exists");
         QTest::addColumn<DatabaseFaultKind>("kind");
-        QTest::newRow("cut off") << QVector<qint64>{isc_io_error, isc_random} << true << DatabaseFaultKind::Damaged;
-        QTest::newRow("wrong page type") << QVector<qint64>{isc_db_corrupt, isc_random} << true
+        QTest::newRow("cut off") << QVector<qint64>{isc_io_error, isc_random} << QVector<int>{} << true
+                                 << DatabaseFaultKind::Damaged;
+        QTest::newRow("wrong page type") << QVector<qint64>{isc_db_corrupt, isc_random} << QVector<int>{} << true
                                          << DatabaseFaultKind::Damaged;
-        QTest::newRow("not a database") << QVector<qint64>{isc_bad_db_format} << true << DatabaseFaultKind::Damaged;
-        QTest::newRow("open in another engine") << QVector<qint64>{isc_io_error, isc_already_opened} << true
+        QTest::newRow("not a database") << QVector<qint64>{isc_bad_db_format} << QVector<int>{} << true
+                                        << DatabaseFaultKind::Damaged;
+        QTest::newRow("open in another engine") << QVector<qint64>{isc_io_error, isc_already_opened}
+                                                << QVector<int>{} << true
                                                 << DatabaseFaultKind::InUse;
-        QTest::newRow("read-only file") << QVector<qint64>{isc_no_priv} << true << DatabaseFaultKind::NoAccess;
-        QTest::newRow("account refused") << QVector<qint64>{isc_login} << true << DatabaseFaultKind::Account;
-        QTest::newRow("no file") << QVector<qint64>{isc_io_error, isc_io_open_err} << false
+        QTest::newRow("read-only file") << QVector<qint64>{isc_no_priv} << QVector<int>{} << true
+                                        << DatabaseFaultKind::NoAccess;
+        QTest::newRow("account refused") << QVector<qint64>{isc_login} << QVector<int>{} << true
+                                         << DatabaseFaultKind::Account;
+        QTest::newRow("no file") << QVector<qint64>{isc_io_error, isc_io_open_err} << QVector<int>{} << false
                                  << DatabaseFaultKind::Missing;
-        QTest::newRow("anything else") << QVector<qint64>{isc_lock_conflict} << true << DatabaseFaultKind::Other;
+        QTest::newRow("full disk") << QVector<qint64>{isc_io_error, isc_io_write_err} << QVector<int>{ENOSPC} << true
+                                   << DatabaseFaultKind::DiskFull;
+        QTest::newRow("over the quota") << QVector<qint64>{isc_io_error, isc_io_write_err} << QVector<int>{EDQUOT}
+                                        << true << DatabaseFaultKind::DiskFull;
+        QTest::newRow("file size limit") << QVector<qint64>{isc_io_error, isc_io_write_err} << QVector<int>{EFBIG}
+                                         << true << DatabaseFaultKind::WriteFailed;
+        QTest::newRow("anything else") << QVector<qint64>{isc_lock_conflict} << QVector<int>{} << true
+                                       << DatabaseFaultKind::Other;
     }
     void kind()
     {
         QFETCH(QVector<qint64>, codes);
+        QFETCH(QVector<int>, system);
         QFETCH(bool, exists);
         QFETCH(DatabaseFaultKind, kind);
         const QString path = exists ? existingFile() : m_dir.filePath("none.FDB");
         const DatabaseFault fault =
-            DatabaseFault::of(fb::FbError("engine text", codes), DatabaseRole::Dictionary, path);
+            DatabaseFault::of(fb::FbError("engine text", codes, system), DatabaseRole::Dictionary, path);
         QCOMPARE(fault.kind, kind);
         QVERIFY(fault.message(InterfaceLanguage::Vietnamese).contains(QDir::toNativeSeparators(path)));
         QVERIFY(fault.message(InterfaceLanguage::English).contains(QDir::toNativeSeparators(path)));

@@ -38,16 +38,18 @@ public:
         searchBox = word;
     }
     void SearchingText(const QString &word) override { searched << word; }
-    void SearchingTextInContext(const QString &word, const QStringList &before, const QStringList &after) override
+    void SearchingTextInContext(const QString &word, const WordPlace &place) override
     {
         searched << word;
-        context << before.join(' ') + '|' + after.join(' ');
+        context << place.before.join(' ') + '|' + place.after.join(' ');
+        places << place;
     }
 
     int direction;
     QString searchBox;
     QStringList searched;
     QStringList context;
+    QVector<WordPlace> places;
 };
 
 // The main window over the sample corpus: tree, reading pane, commands, close.
@@ -447,16 +449,23 @@ private slots:
         QCOMPARE(wasOpened, opened);
     }
 
+    // F5, the reload command and the page's own reload each come back as a
+    // refresh request, and the document shown is the same one.
     void refreshKeepsThePage()
     {
         TfrmMain &main = openMain();
         main.LocateVinaya(3);
         const QString before = bodyText();
+        evaluate("window.kelmoraShown = 'unit 3'");
+        QSignalSpy refreshes(main.ebContent, &HtmlView::refreshRequested);
         main.ebContent->setFocus();
         QTest::keyClick(main.ebContent->focusProxy() ? main.ebContent->focusProxy() : main.ebContent, Qt::Key_F5);
         main.ebContent->triggerPageAction(QWebEnginePage::Reload);
-        QTest::qWait(100);
-        QVERIFY(main.ebContent->isDocumentComplete());
+        evaluate("location.reload()");
+        QTRY_COMPARE(refreshes.count(), 3);
+        // The page's own reload is refused after the engine has reported its start.
+        QTRY_VERIFY(main.ebContent->isDocumentComplete());
+        QCOMPARE(evaluate("window.kelmoraShown").toString(), QStringLiteral("unit 3"));
         QCOMPARE(bodyText(), before);
     }
 
@@ -512,6 +521,10 @@ private slots:
         QCOMPARE(made->searched, QStringList{"điều"});
         // The words beside it go along, lower-cased, for a word of several syllables.
         QCOMPARE(made->context, QStringList{"|pārājika thứ nhì"});
+        // ... with the sentence and paragraph it stands in, and where it is on the screen.
+        QVERIFY(made->places.first().sentence.startsWith(QStringLiteral("Điều Pārājika thứ nhì")));
+        QVERIFY(made->places.first().paragraph >= 1);
+        QVERIFY(made->places.first().screenRect.contains(main.ebContent->mapToGlobal(point)));
         // Bilingual content keeps the direction; the open window is reused.
         m_dm->vLanguageSutta = 10;
         made->direction = 0;

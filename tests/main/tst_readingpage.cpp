@@ -1,4 +1,4 @@
-#include "main/CanonTree.h"
+#include "canon/CanonTree.h"
 #include "main/DictionaryHandOff.h"
 #include "main/ReadingPage.h"
 

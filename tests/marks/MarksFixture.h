@@ -23,6 +23,29 @@ inline QByteArray LongUnitText()
            "bhagavantaṃ abhivādetvā ekamantaṃ nisīdi.</p>" + filler;
 }
 
+// The passages of the unit in four layouts: each layout's own words, one
+// passage repeated word for word early and deep in the text.
+namespace FourLayouts {
+inline const QString Pali = QStringLiteral("atha kho bhagavā verañjāyaṃ yathābhirantaṃ viharitvā");
+inline const QString Vietnamese = QStringLiteral("Khi ấy đức Thế Tôn đã ngự tại Verañjā theo như ý thích");
+inline const QString English = QStringLiteral("Then the Buddha, having stayed at Verañjā for as long as he liked");
+inline const QString Repeated = QStringLiteral("evaṃ me sutaṃ ekaṃ samayaṃ bhagavā sāvatthiyaṃ viharati");
+// The paragraphs (from 1) of the Pali text the repeated passage is in.
+inline constexpr int RepeatedEarly = 2;
+inline constexpr int RepeatedDeep = 61;
+
+inline QByteArray Text(const QString &own)
+{
+    QString text = QStringLiteral("<p>%1.</p>").arg(own);
+    for (int i = 2; i <= 80; ++i) {
+        const bool repeated = i == RepeatedEarly || i == RepeatedDeep;
+        text += repeated ? QStringLiteral("<p>%1.</p>").arg(Repeated)
+                         : QStringLiteral("<p>Đoạn đệm số %1, văn bản lấp chỗ.</p>").arg(i);
+    }
+    return text.toUtf8();
+}
+} // namespace FourLayouts
+
 // A small canon whose units carry ids of the unit list, one title with a quote.
 inline CanonCorpus MarksCanon()
 {
@@ -49,7 +72,13 @@ inline CanonCorpus MarksCanon()
         unit(1501, 3, QStringLiteral("Phẩm 'y'"), QStringLiteral("Cīvaravaggo"),
              QByteArrayLiteral("<p>Phẩm nói về y.</p>")),
         unit(1601, 4, QStringLiteral("Chương dài"), QStringLiteral("Dīghakaṇḍaṃ"), LongUnitText()),
+        unit(1701, 5, QStringLiteral("Chương bốn ngôn ngữ"), QStringLiteral("Catubhāsākaṇḍaṃ"), QByteArray()),
     };
+    CanonUnit &four = corpus.units.last();
+    four.contentPal = FourLayouts::Text(FourLayouts::Pali);
+    four.contentVie = FourLayouts::Text(FourLayouts::Vietnamese);
+    four.contentEng = FourLayouts::Text(FourLayouts::English);
+    // The builder sets the Pali and Vietnamese paragraphs side by side for the bilingual text.
     return corpus;
 }
 

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "MarksFixture.h"
 #include "ModalCatcher.h"
 #include "TestContext.h"
@@ -15,12 +16,26 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <QUuid>
 
 #include <csignal>
 
 using data::DataSetState;
+
+// The statements an earlier Kelmora wrote marks with: the nine first columns.
+namespace FocusStatementsOfEarlierProgram {
+const QString Insert = QStringLiteral(
+    "INSERT INTO SUTTA_TEXT_FOCUS(ID_FOC, NAME_FOC, TEXT_FOC, PRIORITY_FOC, DESC_FOC, NIK_SUT, NIC_SUT, DATETIME_FOC, "
+    "KEYWORD_FOC) VALUES(:ID_FOC, :NAME_FOC, :TEXT_FOC, :PRIORITY_FOC, :DESC_FOC, :NIK_SUT, :NIC_SUT, :DATETIME_FOC, "
+    ":KEYWORD_FOC)");
+const QString Update = QStringLiteral(
+    "UPDATE SUTTA_TEXT_FOCUS SET ID_FOC = :ID_FOC, NAME_FOC = :NAME_FOC, TEXT_FOC = :TEXT_FOC, "
+    "PRIORITY_FOC = :PRIORITY_FOC, DESC_FOC = :DESC_FOC, NIK_SUT = :NIK_SUT, NIC_SUT = :NIC_SUT, "
+    "DATETIME_FOC = :DATETIME_FOC, KEYWORD_FOC = :KEYWORD_FOC WHERE ID_FOC = :OLD_ID_FOC");
+} // namespace FocusStatementsOfEarlierProgram
 
 // The user database module: connecting, the marks' ids, times and NULLs, the
 // delete question, unit labels, the unit-list script, crashes and a second writer.
@@ -92,6 +107,52 @@ private slots:
         }
     }
 
+    // A file written by an earlier Kelmora: the marks table of nine columns.
+    void olderFileWithoutNewColumnsOpensAndLists()
+    {
+        {
+            UserDb db(*m_folder);
+            db.transaction->commit();
+            for (const char *ddl : {"drop index UX_SUTTA_TEXT_FOCUS_UID",
+                                    "alter table SUTTA_TEXT_FOCUS drop LANG_FOC, drop PARA_FOC, drop UID_FOC, "
+                                    "drop CREATED_FOC"})
+                db.connection.executeImmediate(ddl);
+            db.transaction->start();
+            QCOMPARE(db.scalar("select count(*) from RDB$RELATION_FIELDS "
+                               "where RDB$RELATION_NAME = 'SUTTA_TEXT_FOCUS'").toInt(), 9);
+            db.insertMark(4, 6, 1101, "viết bởi bản cũ");
+            db.insertMark(9, 6, 1101, "thứ hai");
+            db.commit();
+        }
+        const auto store = openStore();
+        QVERIFY(store->vIsOKClients);
+        store->qryFocus->open();
+        QCOMPARE(store->qryFocus->rowCount(), 2);
+        QVERIFY(store->qryFocus->locate("ID_FOC", 4));
+        QCOMPARE(store->qryFocus->value("NAME_FOC").toString(), QStringLiteral("viết bởi bản cũ"));
+        QVERIFY(store->qryFocus->value("LANG_FOC").isNull());
+        // Each older mark has its identity now, and its last write stands for its creation.
+        UserDb db(*m_folder);
+        const auto rows = db.rows("select UID_FOC, CREATED_FOC, DATETIME_FOC from SUTTA_TEXT_FOCUS order by ID_FOC");
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(!QUuid::fromString(rows.at(0).at(0).toString()).isNull());
+        QVERIFY(rows.at(0).at(0) != rows.at(1).at(0));
+        QCOMPARE(rows.at(0).at(1).toDateTime(), rows.at(0).at(2).toDateTime());
+
+        // The earlier program's own statements still run on the file as it is now.
+        db.exec(FocusStatementsOfEarlierProgram::Insert,
+                {{"ID_FOC", 10}, {"NAME_FOC", "từ bản cũ"}, {"TEXT_FOC", QByteArray("x")}, {"PRIORITY_FOC", 2},
+                 {"DESC_FOC", QVariant()}, {"NIK_SUT", 6}, {"NIC_SUT", 1101},
+                 {"DATETIME_FOC", QDateTime::currentDateTime()}, {"KEYWORD_FOC", QVariant()}});
+        db.exec(FocusStatementsOfEarlierProgram::Update,
+                {{"ID_FOC", 11}, {"NAME_FOC", "sửa"}, {"TEXT_FOC", QByteArray("y")}, {"PRIORITY_FOC", 3},
+                 {"DESC_FOC", QVariant()}, {"NIK_SUT", 6}, {"NIC_SUT", 1101},
+                 {"DATETIME_FOC", QDateTime::currentDateTime()}, {"KEYWORD_FOC", QVariant()}, {"OLD_ID_FOC", 4}});
+        db.commit();
+        QCOMPARE(db.ids(), (QList<int>{9, 10, 11}));
+        QCOMPARE(db.scalar("select UID_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 11"), rows.at(0).at(0));
+    }
+
     void idsAreHighestPlusOneAndEditsRenumber()
     {
         const auto store = openStore();
@@ -132,6 +193,34 @@ private slots:
         QCOMPARE(edited.first().at(0).toString(), QStringLiteral("b sửa"));
         QVERIFY(edited.first().at(1).toDateTime() >= before);
         QCOMPARE(store->qryFocus->value("ID_FOC").toInt(), 6);
+    }
+
+    // A disk that fills while a mark is stored costs nothing: the mark waits
+    // to be stored again, and the file is not called damaged.
+    void fullDiskWhilePostingKeepsTheMark()
+    {
+        const auto store = openStore();
+        newMark(*store, 1101, QStringLiteral("đoạn dài"));
+        store->qryFocus->setValue("TEXT_FOC", QByteArray(4 * 1024 * 1024, 'x'));
+        store->qryFocus->setValue("DESC_FOC", QStringLiteral("ghi chú đang gõ"));
+        QString message;
+        {
+            const FileSizeLimit full(QFileInfo(m_folder->filePath("VAZADOROREVA.FDB")).size());
+            try {
+                store->PostFocus();
+                QFAIL("the mark was stored beyond the disk's room");
+            } catch (const fb::FbError &error) {
+                message = store->FailureMessage(error);
+                QVERIFY2(!error.systemCodes().isEmpty(), qPrintable(error.text()));
+            }
+        }
+        QVERIFY2(!message.contains("hỏng") && !message.contains("sao lưu"), qPrintable(message));
+        QVERIFY(store->vIsOKClients);
+        QCOMPARE(store->qryFocus->state(), DataSetState::Insert);
+        QCOMPARE(store->qryFocus->value("DESC_FOC").toString(), QStringLiteral("ghi chú đang gõ"));
+        store->PostFocus();
+        UserDb db(*m_folder);
+        QCOMPARE(db.scalar("select octet_length(TEXT_FOC) from SUTTA_TEXT_FOCUS").toInt(), 4 * 1024 * 1024);
     }
 
     void newMarkDefaultsAndNullTexts()

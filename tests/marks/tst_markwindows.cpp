@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "MarksFixture.h"
 #include "ModalCatcher.h"
 #include "TestContext.h"
@@ -12,13 +13,23 @@
 #include "marks/FocusEdit.h"
 #include "marks/MarkCommands.h"
 #include "marks/FocusHighlight.h"
+#include "marks/MarkLayout.h"
+#include "marks/MarksBackups.h"
+#include "marks/MarksFile.h"
 #include "settings/SettingsStore.h"
 #include "webview/HtmlPage.h"
 #include "webview/HtmlView.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +38,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUuid>
 #include <QWebEngineUrlRequestInterceptor>
 
 #include <functional>
@@ -110,6 +122,13 @@ class TestMarkWindows : public QObject
                       " return s.style.backgroundColor === 'yellow'; }).length").toInt();
     }
 
+    // The reading pane's button of a layout; none for English.
+    QAbstractButton *layoutButton(int layout)
+    {
+        const char *name = layout == 0 ? "btnContentPali" : layout == 1 ? "btnContentViet" : "btnContentPaliViet";
+        return layout == 2 ? nullptr : m_main->findChild<QAbstractButton *>(name);
+    }
+
     std::unique_ptr<TfrmFocusHighlight> openBrowser()
     {
         auto browser = std::make_unique<TfrmFocusHighlight>(m_main->marksHost(), *m_clients);
@@ -130,6 +149,7 @@ private slots:
     void init()
     {
         m_context.gInterfaceLang = InterfaceLanguage::Vietnamese;
+        m_canon->vLanguageSutta = CodeOf(ContentLanguage::Vietnamese);
         {
             UserDb clean(m_folder);
             clean.exec("delete from SUTTA_TEXT_FOCUS");
@@ -184,6 +204,13 @@ private slots:
         QVERIFY(mark.at(7).isNull());
         QCOMPARE(m_db->scalar("select count(*) from SUTTA_LIST where NIK_SUT = 6").toInt(), 205);
         QCOMPARE(m_clients->qryFocus->state(), DataSetState::Browse);
+        // Where it was made: the layout shown and the paragraph selected, its identity and time.
+        const auto made = m_db->rows("select LANG_FOC, PARA_FOC, UID_FOC, CREATED_FOC, DATETIME_FOC "
+                                     "from SUTTA_TEXT_FOCUS").first();
+        QCOMPARE(made.at(0).toInt(), m_canon->vLanguageSutta);
+        QCOMPARE(made.at(1).toInt(), 1);
+        QVERIFY(!QUuid::fromString(made.at(2).toString()).isNull());
+        QCOMPARE(made.at(3).toDateTime(), made.at(4).toDateTime());
     }
 
     void closingWithoutOkWritesNothing_data()
@@ -252,22 +279,40 @@ private slots:
         QCOMPARE(m_db->scalar("select char_length(DESC_FOC) from SUTTA_TEXT_FOCUS").toInt(), 2047);
     }
 
+    void unwritablePassageFileStopsBeforeInserting_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a folder in the way") << false << "Không ghi được tệp ";
+        // The passage is larger than the disk lets the file grow.
+        QTest::newRow("no room on the disk") << true << "Không ghi được tệp ";
+    }
     void unwritablePassageFileStopsBeforeInserting()
     {
+        QFETCH(bool, diskFull);
+        QFETCH(QString, said);
         showUnitWithSelection(1101);
         ModalCatcher errors;
         bool editorShown = false;
-        // A folder where the passage file should be: nobody, not even root, can write it.
         QTemporaryDir folder;
-        QVERIFY(QDir(folder.path()).mkdir(FocusDocument::FileName));
+        // A folder where the passage file should be: nobody, not even root, can write it.
+        if (!diskFull)
+            QVERIFY(QDir(folder.path()).mkdir(FocusDocument::FileName));
+        std::optional<FileSizeLimit> full;
+        if (diskFull)
+            full.emplace(64);
         runMarkCommand([&](TfrmFocusEdit &editor) {
             editorShown = true;
             editor.acCancel->trigger();
         }, folder.path() + QLatin1Char('/'));
+        full.reset();
         QTRY_COMPARE(errors.texts().size(), 1);
+        QVERIFY2(errors.texts().first().startsWith(said), qPrintable(errors.texts().first()));
         QVERIFY(!editorShown);
         QVERIFY(!m_clients->qryFocus->isActive() || m_clients->qryFocus->state() == DataSetState::Browse);
         QCOMPARE(m_db->scalar("select count(*) from SUTTA_TEXT_FOCUS").toInt(), 0);
+        // Nothing half written is left where the passage goes.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
     }
 
     void browserListsAndSearchesTitlesAndKeywords_data()
@@ -439,6 +484,147 @@ private slots:
         const QRectF visible(QPointF(0, 0), QSizeF(m_main->ebContent->size()));
         QVERIFY2(visible.contains(*box), qPrintable(QStringLiteral("%1 %2").arg(box->top()).arg(box->bottom())));
         QVERIFY(qAbs(box->center().y() - visible.center().y()) < 40);
+    }
+
+    void returnSwitchesToTheMarksLayout_data()
+    {
+        QTest::addColumn<int>("made"); // the mark's layout; -1 for a mark made before layouts were kept
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("passage");
+        QTest::addColumn<int>("paragraph");
+        QTest::addColumn<int>("landsIn");
+        QTest::addColumn<int>("highlightedParagraph");
+        using namespace FourLayouts;
+        QTest::newRow("Pali mark, Vietnamese shown") << 0 << 1 << Pali << 1 << 0 << 1;
+        QTest::newRow("Vietnamese mark, Pali shown") << 1 << 0 << Vietnamese << 1 << 1 << 1;
+        // The bilingual text sets each Pali paragraph beside its Vietnamese one.
+        QTest::newRow("bilingual mark, English shown") << 10 << 2 << Vietnamese << 2 << 10 << 2;
+        QTest::newRow("English mark, bilingual shown") << 2 << 10 << English << 1 << 2 << 1;
+        QTest::newRow("older Pali mark, Vietnamese shown") << -1 << 1 << Pali << 0 << 0 << 1;
+        QTest::newRow("older English mark, Pali shown") << -1 << 0 << English << 0 << 2 << 1;
+        QTest::newRow("older mark found in the layout shown") << -1 << 10 << Pali << 0 << 10 << 1;
+        QTest::newRow("repeated passage, deep one") << 0 << 1 << Repeated << RepeatedDeep << 0 << RepeatedDeep;
+        QTest::newRow("repeated passage, early one") << 0 << 2 << Repeated << RepeatedEarly << 0 << RepeatedEarly;
+    }
+    void returnSwitchesToTheMarksLayout()
+    {
+        QFETCH(int, made);
+        QFETCH(int, shown);
+        QFETCH(QString, passage);
+        QFETCH(int, paragraph);
+        QFETCH(int, landsIn);
+        QFETCH(int, highlightedParagraph);
+        m_db->insertUnit(6, 1701, "Chương bốn ngôn ngữ");
+        m_db->exec("insert into SUTTA_TEXT_FOCUS (ID_FOC, NAME_FOC, TEXT_FOC, PRIORITY_FOC, NIK_SUT, NIC_SUT, "
+                   "LANG_FOC, PARA_FOC) values (1, 'a', :TEXT, 1, 6, 1701, :LANG, :PARA)",
+                   {{"TEXT", FocusDocument::FileBytes(FocusDocument::Wrap(passage))},
+                    {"LANG", made < 0 ? QVariant() : QVariant(made)},
+                    {"PARA", paragraph > 0 ? QVariant(paragraph) : QVariant()}});
+        m_db->commit();
+        QVERIFY(m_main->LocateVinaya(1101));
+        if (QAbstractButton *button = layoutButton(shown))
+            button->click();
+        else
+            m_main->SetContentLanguage(ContentLanguageOf(shown));
+        auto browser = openBrowser();
+        QCOMPARE(browser->gtvFocus->model()->index(0, 2).data().toString(),
+                 made < 0 ? QString() : MarkLayout::Caption(ContentLanguageOf(made), InterfaceLanguage::Vietnamese));
+        browser->bIsViewSutta->trigger();
+
+        QCOMPARE(m_main->CurrentTreeIdVic(), 1701);
+        QCOMPARE(m_canon->vLanguageSutta, landsIn);
+        QCOMPARE(browser->sbFocus->currentMessage(), QString());
+        TextHighlighter &pane = m_main->ebContent->highlighter();
+        QCOMPARE(pane.hitCount(HighlightLayer::Mark), 1);
+        const std::optional<QRectF> box = pane.hitBox(HighlightLayer::Mark, 0);
+        QVERIFY(box && QRectF(QPointF(0, 0), QSizeF(m_main->ebContent->size())).contains(*box));
+        QCOMPARE(inPane("Array.prototype.indexOf.call(document.body.getElementsByTagName('P'),"
+                        " document.querySelector('[data-kelmora-highlight=mark]').closest('p')) + 1")
+                     .toInt(),
+                 highlightedParagraph);
+        // The layout is the reader's now, as if its button had been pressed.
+        QCOMPARE(GetRegistryData(RegistryRoot::CurrentUser, OptionsKeyPath, "LanguageSutta").toInt(), landsIn);
+        for (const ContentLanguage layout : MarkLayout::All()) {
+            if (QAbstractButton *button = layoutButton(CodeOf(layout)))
+                QCOMPARE(button->isChecked(), CodeOf(layout) == landsIn);
+        }
+    }
+
+    void exportImportAndRestoreThroughTheBrowser()
+    {
+        m_db->insertUnit(6, 1101, "Chương Verañja");
+        m_db->insertMark(1, 6, 1101, "một");
+        m_db->insertMark(2, 6, 1101, "hai", "tìm");
+        m_db->commit();
+        auto browser = openBrowser();
+        const auto answer = [&](const char *name, const QString &path) {
+            QFileDialog *dialog = nullptr;
+            QTest::qWaitFor([&] { return (dialog = browser->findChild<QFileDialog *>(name)) != nullptr; });
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        };
+        // The text of the message the command ended with, which is closed then.
+        const auto message = [&]() -> QString {
+            QMessageBox *box = nullptr;
+            QTest::qWaitFor([&] { return (box = browser->findChild<QMessageBox *>("msgMarksFile")) != nullptr; });
+            if (!box)
+                return QStringLiteral("no message");
+            const QString text = box->text();
+            box->accept();
+            QTest::qWaitFor([&] { return !browser->findChild<QMessageBox *>("msgMarksFile"); });
+            return text;
+        };
+        QTemporaryDir dir;
+        auto *exportListed = browser->findChild<QAction *>("acExportListed");
+        QVERIFY(exportListed);
+        QVERIFY(browser->findChild<QToolButton *>("btnMarksFile")->menu()->actions().contains(exportListed));
+        browser->edSearch->setText("tìm");
+        QTest::keyClick(browser->edSearch, Qt::Key_End);
+        exportListed->trigger();
+        answer("dlgExportMarks", dir.filePath("listed.json"));
+        QTRY_VERIFY(browser->sbFocus->currentMessage().startsWith("Đã xuất 1 ghi chép"));
+        const QVector<MarkRecord> listed = MarksFile::FromJson(FocusDocument::ReadFile(dir.filePath("listed.json")));
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first().title, QStringLiteral("hai"));
+
+        // The exported mark changed elsewhere comes back newer; one comes new.
+        QVector<MarkRecord> file = listed;
+        file.first().title = QStringLiteral("hai, sửa ở máy khác");
+        file.first().changed = QDateTime::currentDateTime();
+        file << file.first();
+        file.last().uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        file.last().title = QStringLiteral("ba");
+        QFile written(dir.filePath("incoming.json"));
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(MarksFile::ToJson(file));
+        written.close();
+        browser->findChild<QAction *>("acImport")->trigger();
+        answer("dlgImportMarks", written.fileName());
+        const QString imported = message();
+        QVERIFY2(imported.contains("1 ghi chép mới, 1 ghi chép được cập nhật, 0 ghi chép giữ nguyên"),
+                 qPrintable(imported));
+        QCOMPARE(m_db->ids(), (QList<int>{1, 2, 3}));
+        QCOMPARE(m_db->scalar("select NAME_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 2").toString(),
+                 QStringLiteral("hai, sửa ở máy khác"));
+        // The list shows the marks as they are now, still filtered.
+        QCOMPARE(m_clients->qryFocus->rowCount(), 2);
+
+        // The backup taken before the import brings the marks back as they were.
+        QCOMPARE(m_clients->backups()->list().size(), 1);
+        m_db.reset(); // no other program has the file open
+        browser->findChild<QAction *>("acRestore")->trigger();
+        QDialog *restore = nullptr;
+        QTRY_VERIFY((restore = browser->findChild<QDialog *>("dlgRestoreMarks")));
+        QCOMPARE(restore->findChild<QListWidget *>("lbBackups")->count(), 1);
+        restore->accept();
+        const QString restored = message();
+        QVERIFY2(restored.startsWith("Đã khôi phục ghi chép như lúc "), qPrintable(restored));
+        UserDb now(m_folder);
+        QCOMPARE(now.ids(), (QList<int>{1, 2}));
+        QCOMPARE(now.scalar("select NAME_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 2").toString(), QStringLiteral("hai"));
+        QCOMPARE(m_clients->qryFocus->rowCount(), 1);
+        browser->close();
     }
 
     void storedPassagesAreInert()

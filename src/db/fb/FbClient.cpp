@@ -79,15 +79,18 @@ void FbStatus::check()
     char buffer[2048];
     const unsigned length = m_client.util()->formatStatus(buffer, sizeof buffer, m_wrapper.get());
     QVector<qint64> codes;
+    QVector<int> systemCodes;
     // The vector is a list of (kind, value) pairs; a counted string takes one slot more.
     for (const intptr_t *item = m_wrapper->getErrors(); item && *item != isc_arg_end;
          item += *item == isc_arg_cstring ? 3 : 2) {
         if (*item == isc_arg_gds)
             codes.append(item[1]);
+        else if (*item == isc_arg_unix)
+            systemCodes.append(static_cast<int>(item[1]));
     }
     m_wrapper->init();
     throw FbError(QString::fromUtf8(buffer, static_cast<int>(qMin<unsigned>(length, sizeof buffer))).trimmed(),
-                  std::move(codes));
+                  std::move(codes), std::move(systemCodes));
 }
 
 } // namespace fb

@@ -11,17 +11,22 @@ namespace fb {
 class FbError : public std::runtime_error
 {
 public:
-    explicit FbError(const QString &text, QVector<qint64> codes = {})
-        : std::runtime_error(text.toStdString()), m_text(text), m_codes(std::move(codes))
+    explicit FbError(const QString &text, QVector<qint64> codes = {}, QVector<int> systemCodes = {})
+        : std::runtime_error(text.toStdString()), m_text(text), m_codes(std::move(codes)),
+          m_systemCodes(std::move(systemCodes))
     {
     }
     QString text() const { return m_text; }
     const QVector<qint64> &codes() const { return m_codes; }
     bool hasCode(qint64 code) const { return m_codes.contains(code); }
+    // The operating system's error numbers (errno) the engine passed on, as
+    // for a write that met a full disk.
+    const QVector<int> &systemCodes() const { return m_systemCodes; }
 
 private:
     QString m_text;
     QVector<qint64> m_codes;
+    QVector<int> m_systemCodes;
 };
 
 // The client library could not be loaded, so no database can be opened.
