@@ -75,20 +75,29 @@ void SearchRunner::tell(int search, std::function<void()> told)
 void SearchRunner::run(std::stop_token stop, int search, SearchRequest request, int firstExcerpts, Wanted &wanted)
 {
     try {
-        SutasScanner scanner(m_canon, std::move(request));
-        SearchOutcome outcome = scanner.scan(stop, [&](int done, int total) {
+        const auto progress = [&](int done, int total) {
             tell(search, [this, search, done, total] { emit progressed(search, done, total); });
-        });
+        };
+        std::optional<SearchQuery> otherwise = std::move(request.otherwise);
+        auto scanner = std::make_unique<SutasScanner>(m_canon, request);
+        SearchOutcome outcome = scanner->scan(stop, progress);
+        const bool searchedOtherwise = outcome.hits.isEmpty() && otherwise && !stop.stop_requested();
+        if (searchedOtherwise) {
+            request.query = std::move(*otherwise);
+            scanner = std::make_unique<SutasScanner>(m_canon, request);
+            outcome = scanner->scan(stop, progress);
+        }
         if (stop.stop_requested())
             return;
-        scanner.makeExcerpts(outcome.hits, 0, firstExcerpts, stop);
+        scanner->makeExcerpts(outcome.hits, 0, firstExcerpts, stop);
         if (stop.stop_requested())
             return;
         Results results;
         results.search = search;
+        results.searchedOtherwise = searchedOtherwise;
         results.groups = GroupResults(outcome.hits, *m_canon->outline());
-        results.folded = scanner.folded();
-        results.matcher = std::make_shared<const SutasMatcher>(scanner.request().query, scanner.request().diacritics);
+        results.folded = scanner->folded();
+        results.matcher = std::make_shared<const SutasMatcher>(scanner->request().query, scanner->request().diacritics);
         QVector<SutasHit> rows = outcome.hits;
         results.outcome = std::move(outcome);
         tell(search, [this, results = std::move(results)] {
@@ -107,7 +116,7 @@ void SearchRunner::run(std::stop_token stop, int search, SearchRequest request, 
             }
             const qsizetype from = std::clamp<qsizetype>(asked.first, 0, rows.size());
             const qsizetype to = std::clamp<qsizetype>(asked.second, from, rows.size());
-            scanner.makeExcerpts(rows, from, to, stop);
+            scanner->makeExcerpts(rows, from, to, stop);
             Excerpts batch{search, from, rows.mid(from, to - from)};
             tell(search, [this, batch = std::move(batch)] { emit excerptsMade(batch); });
         }

@@ -35,6 +35,8 @@ public:
         // The unit's folded text, for the hits the reading pane highlights.
         std::shared_ptr<const FoldedLanguage> folded;
         std::shared_ptr<const SutasMatcher> matcher;
+        // The request's query found nothing, and these are the hits of its `otherwise`.
+        bool searchedOtherwise = false;
     };
     struct Excerpts
     {

@@ -382,9 +382,9 @@ TfrmSearchSutas *TfrmSearchSutas::ShowSearchWindow(ModelessWindows &windows, con
     return qobject_cast<TfrmSearchSutas *>(windows.showOrRestore(WindowName));
 }
 
-QList<QToolButton *> TfrmSearchSutas::paliTermChips() const
+QList<QCheckBox *> TfrmSearchSutas::paliTermChips() const
 {
-    return pnPaliTerms->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+    return pnPaliTerms->findChildren<QCheckBox *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void TfrmSearchSutas::showEvent(QShowEvent *event)
@@ -492,7 +492,7 @@ void TfrmSearchSutas::closeResults()
 
 SearchQuery TfrmSearchSutas::currentQuery() const
 {
-    const QStringList pali = tickedPaliTerms();
+    const QStringList pali = paliTerms(true);
     if (!pali.isEmpty())
         return SearchQuery::AnyOf(pali);
     return SearchQuery::Parse(TrimBlanksAndControls(edSearchText->text()),
@@ -545,7 +545,11 @@ void TfrmSearchSutas::LoadSutas()
         = ignoresDiacritics() ? TextFolding::Diacritics::Ignore : TextFolding::Diacritics::Keep;
     // Enough excerpts for the rows a screen shows; the others follow.
     const int firstExcerpts = std::max(pgResults->height() / SearchResultView::RowHeight + 4, 16);
-    m_search = m_runner->start(SearchRequest{query, m_searchLang, diacritics, currentScope()}, firstExcerpts);
+    SearchRequest request{query, m_searchLang, diacritics, currentScope(), std::nullopt};
+    // Pali terms only offered are searched when the text as typed finds nothing.
+    if (const QStringList offered = paliTerms(false); query.form != SearchQuery::Form::AnyOf && !offered.isEmpty())
+        request.otherwise = SearchQuery::AnyOf(offered);
+    m_search = m_runner->start(std::move(request), firstExcerpts);
 }
 
 void TfrmSearchSutas::showResults(const SearchRunner::Results &results)
@@ -553,6 +557,11 @@ void TfrmSearchSutas::showResults(const SearchRunner::Results &results)
     m_progressDelay.stop();
     pbSearch->hide();
     const SearchOutcome &outcome = results.outcome;
+    // The line under the box shows what was searched.
+    if (results.searchedOtherwise) {
+        for (QCheckBox *chip : paliTermChips())
+            chip->setChecked(true);
+    }
     m_highlight = highlightOf(results);
     m_host.setFindText(m_highlight);
     mdSearchResult->setRows(outcome.hits);
@@ -731,28 +740,25 @@ void TfrmSearchSutas::showPaliTerms(const QStringList &terms)
     auto *layout = static_cast<QHBoxLayout *>(pnPaliTerms->layout());
     lbPaliTerms->setText(SearchTexts::PaliTerms.in(m_context.gInterfaceLang));
     // Ticked for a text in Vietnamese letters over the Pali text; only offered
-    // for one that may be Pali itself, and beside the Vietnamese text, which
-    // holds the term as typed.
+    // for one that may be Pali itself (searched when the text finds nothing),
+    // and beside the Vietnamese text, which holds the term as typed.
     const bool ticked = shownLanguage() == ContentLanguage::Pali && looksVietnamese(edSearchText->text());
     for (const QString &term : terms) {
-        auto *chip = new QToolButton(pnPaliTerms);
-        chip->setText(term);
-        chip->setCheckable(true);
+        auto *chip = new QCheckBox(term, pnPaliTerms);
         chip->setChecked(ticked);
-        chip->setToolButtonStyle(Qt::ToolButtonTextOnly);
         layout->insertWidget(layout->count() - 1, chip);
     }
     pnPaliTerms->setVisible(!terms.isEmpty());
 }
 
-QStringList TfrmSearchSutas::tickedPaliTerms() const
+QStringList TfrmSearchSutas::paliTerms(bool tickedOnly) const
 {
-    QStringList ticked;
+    QStringList terms;
     if (pnPaliTerms->isHidden())
-        return ticked;
-    for (const QToolButton *chip : paliTermChips()) {
-        if (chip->isChecked())
-            ticked.append(chip->text());
+        return terms;
+    for (const QCheckBox *chip : paliTermChips()) {
+        if (chip->isChecked() || !tickedOnly)
+            terms.append(chip->text());
     }
-    return ticked;
+    return terms;
 }

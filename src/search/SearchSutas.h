@@ -19,7 +19,6 @@ class QProgressBar;
 class QSpinBox;
 class QStackedWidget;
 class QStringListModel;
-class QToolButton;
 class QTreeView;
 class ModelessWindows;
 class SearchResultGroups;
@@ -65,7 +64,7 @@ public:
     bool isSearching() const { return m_runner->isRunning(); }
     const std::shared_ptr<FoldedCanon> &foldedCanon() const { return m_runner->canon(); }
     // The Pali terms shown under the box, ticked or not.
-    QList<QToolButton *> paliTermChips() const;
+    QList<QCheckBox *> paliTermChips() const;
 
     QLineEdit *edSearchText = nullptr;
     QCheckBox *cbIgnoreDiacritics = nullptr;
@@ -131,7 +130,7 @@ private:
     // The text and content language last looked up.
     QString paliLookupKey() const;
     void showPaliTerms(const QStringList &terms);
-    QStringList tickedPaliTerms() const;
+    QStringList paliTerms(bool tickedOnly) const;
     void remember(const QString &searched);
     void keepHistory();
     SearchHighlight highlightOf(const SearchRunner::Results &results) const;

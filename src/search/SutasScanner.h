@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 // One unit whose text holds what was searched.
@@ -52,6 +53,9 @@ struct SearchRequest
     ContentLanguage language = ContentLanguage::Vietnamese;
     TextFolding::Diacritics diacritics = TextFolding::Diacritics::Keep;
     SearchScope scope;
+    // Searched instead when the query finds nothing: the Pali terms offered
+    // for a text that may be Pali itself.
+    std::optional<SearchQuery> otherwise;
 };
 
 struct SearchOutcome

@@ -76,7 +76,7 @@ void search(TfrmSearchSutas &window, const QString &text)
 QStringList chipTexts(const TfrmSearchSutas &window)
 {
     QStringList texts;
-    for (const QToolButton *chip : window.paliTermChips())
+    for (const QCheckBox *chip : window.paliTermChips())
         texts << chip->text();
     return texts;
 }
@@ -458,9 +458,11 @@ private slots:
         QCOMPARE(shownIds(w), (QList<int>{1, 2, 3}));
         // Beside the Vietnamese text, which holds the term as typed, its Pali terms are only offered.
         m_context.frmVinayaDM->vLanguageSutta = 10;
-        search(w, "tỳ xá li");
+        m_record.paliTerms.insert(QStringLiteral("thế tôn"), {QStringLiteral("vesāliyaṃ")});
+        search(w, "thế tôn");
         QVERIFY(!w.pnPaliTerms->isHidden());
         QVERIFY(!w.paliTermChips().at(0)->isChecked());
+        QCOMPARE(shownIds(w), (QList<int>{1, 2, 3}));
         m_context.frmVinayaDM->vLanguageSutta = 0;
         // A text that may be Pali itself is searched as typed; its terms are only offered.
         m_record.paliTerms.insert(QStringLiteral("rājagahe"), {QStringLiteral("vesāliyaṃ")});
@@ -468,6 +470,11 @@ private slots:
         QVERIFY(!w.pnPaliTerms->isHidden());
         QVERIFY(!w.paliTermChips().at(0)->isChecked());
         QCOMPARE(shownIds(w), QList<int>{3});
+        // ... and searched when the text as typed finds nothing, the line showing what was.
+        m_record.paliTerms.insert(QStringLiteral("vesali"), {QStringLiteral("vesāliyaṃ")});
+        search(w, "vesali");
+        QCOMPARE(shownIds(w), QList<int>{2});
+        QVERIFY(w.paliTermChips().at(0)->isChecked());
     }
 
     void patternsAndNearWordsFromTheBox()
