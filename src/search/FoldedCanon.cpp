@@ -1,5 +1,6 @@
 #include "FoldedCanon.h"
 
+#include "BackgroundThread.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
 
@@ -127,6 +128,7 @@ void FoldedCanon::startFolding(ContentLanguage language, Slot &slot)
     slot.error = nullptr;
     // The thread of an earlier try has ended; it is joined here.
     slot.thread = std::jthread([this, language](std::stop_token stop) {
+        YieldToInterface();
         std::shared_ptr<FoldedLanguage> folded;
         std::exception_ptr error;
         try {
@@ -227,6 +229,7 @@ std::shared_ptr<FoldedLanguage> FoldedCanon::fold(ContentLanguage language, std:
     // The reading thread keeps one of the workers' share for itself.
     for (int i = 0; i < std::max(1, WorkerCount() - 1); ++i) {
         workers.emplace_back([&] {
+            YieldToInterface();
             std::vector<std::pair<qsizetype, FoldedLanguage::Unit>> mine;
             for (StoredUnit stored; queue.pop(stored);)
                 mine.emplace_back(stored.index, foldedUnit(stored));

@@ -1,5 +1,7 @@
 #include "SearchRunner.h"
 
+#include "BackgroundThread.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
@@ -29,6 +31,7 @@ int SearchRunner::start(SearchRequest request, int firstExcerpts)
     auto wanted = std::make_shared<Wanted>();
     m_runs.push_back(Run{std::jthread([this, search, request = std::move(request), firstExcerpts, ended,
                                        wanted](std::stop_token stop) {
+                             YieldToInterface();
                              run(stop, search, request, firstExcerpts, *wanted);
                              ended->store(true);
                          }),

@@ -1,5 +1,7 @@
 #include "SutasScanner.h"
 
+#include "BackgroundThread.h"
+
 #include <QDeadlineTimer>
 
 #include <algorithm>
@@ -129,7 +131,10 @@ SearchOutcome SutasScanner::scan(std::stop_token stop, const Progress &progress)
         const qsizetype helperCount
             = std::min<qsizetype>(FoldedCanon::WorkerCount(), units.size() / UnitsPerTake + 1) - 1;
         for (qsizetype i = 0; i < helperCount; ++i)
-            helpers.emplace_back([&examine] { examine(false); });
+            helpers.emplace_back([&examine] {
+                YieldToInterface();
+                examine(false);
+            });
         examine(bool(progress));
     }
     outcome.stopped = stop.stop_requested();
