@@ -318,11 +318,11 @@ void HtmlView::loadFromString(const QByteArray &utf8Html)
     m_page->loadHtml(utf8Html);
 }
 
-void HtmlView::showInPlace(const QByteArray &utf8Html)
+void HtmlView::showInPlace(const QByteArray &utf8Html, const QString &afterPlaced)
 {
     m_source = utf8Html;
     m_sourceFile.clear();
-    m_page->showInPlace(utf8Html, m_hostStyleSheet);
+    m_page->showInPlace(utf8Html, m_hostStyleSheet, afterPlaced);
 }
 
 void HtmlView::prepareInPlace()

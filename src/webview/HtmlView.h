@@ -46,7 +46,7 @@ public:
     void loadFromString(const QByteArray &utf8Html);
     // Like loadFromString, but the content replaces the shown one inside the
     // same document: no navigation, no blank frame (HtmlPage::showInPlace).
-    void showInPlace(const QByteArray &utf8Html);
+    void showInPlace(const QByteArray &utf8Html, const QString &afterPlaced = {});
     // Loads the document in-place contents go into, ahead of the first one.
     void prepareInPlace();
     void loadFromFile(const QString &path);

@@ -145,8 +145,9 @@ private slots:
         QTest::addColumn<int>("lastVinaya");
         QTest::addColumn<int>("expected"); // 0: the first row
         QTest::newRow("last unit") << 1 << 3 << 3;
-        QTest::newRow("last unit gone") << 1 << 999 << 0;
-        QTest::newRow("last was a heading") << 1 << 0 << 0;
+        // A first start, or a last unit that is gone, opens the first unit to read.
+        QTest::newRow("last unit gone") << 1 << 999 << 1;
+        QTest::newRow("last was a heading") << 1 << 0 << 1;
         QTest::newRow("none") << 3 << 3 << 0;
         QTest::newRow("random in a small collection") << 2 << 3 << -1;
     }
