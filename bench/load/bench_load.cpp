@@ -5,6 +5,7 @@
 //   bench_load canon                   the full canon: start-up with the tree, filter
 //                                      rebuilds, and the text search over every unit
 #include "BuildError.h"
+#include "BenchLimit.h"
 #include "Controls.h"
 #include "CanonBuilder.h"
 #include "CanonCorpus.h"
@@ -252,6 +253,7 @@ int canonLoad(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    const BenchLimit limit;
     const QString load = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     try {
         if (load == QLatin1String("dictionary"))

@@ -30,6 +30,8 @@
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
 #include "webview/HtmlView.h"
+#include "webview/RendererWatch.h"
+#include "webview/WebViewTexts.h"
 #include "shared/WaitCursor.h"
 
 #include <QAction>
@@ -46,6 +48,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -71,6 +74,8 @@ constexpr int TreeRowHeight = 23;
 constexpr int TreePanelWidth = 320;
 constexpr int FilterBoxWidth = 150;
 constexpr int IdleIntervalMs = 200;
+// Long enough to be read, then the status line is the commands' again.
+constexpr int RendererNoticeMs = 20000;
 // Places are written a little after the reader stops moving, not at every step.
 constexpr int PlaceSaveDelayMs = 1500;
 // The rules' chapters are read a while after the start, one at a time, so that
@@ -351,7 +356,9 @@ void TfrmMain::createActions()
     connect(acSearchSutas, &QAction::triggered, this, [this] { openWindow(ModelessWindows::SearchSutas); });
     connect(acOrganization, &QAction::triggered, this, [this] { acOrganizationExecute(m_windows, m_context); });
     connect(acFocusHighlight, &QAction::triggered, this, [this] { RunMarkCommand(marksHost(), m_context); });
-    connect(acGetWord, &QAction::triggered, this, [this] { LookupWord(ebContent->selection(false).trimmed()); });
+    connect(acGetWord, &QAction::triggered, this, [this] {
+        ebContent->selection(false, this, [this](const QString &text) { LookupWord(text.trimmed()); });
+    });
     connect(acExpandTree, &QAction::triggered, this, [this] { tlTreeSutas->expandAll(); });
     connect(acCollapseTree, &QAction::triggered, this, [this] { tlTreeSutas->collapseAll(); });
     connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(ContentLanguage::Pali); });
@@ -470,6 +477,7 @@ QWidget *TfrmMain::createTreePanel()
     edFilter = new QLineEdit(panel);
     edFilter->setObjectName(QStringLiteral("edFilter"));
     edFilter->setFixedWidth(FilterBoxWidth);
+    edFilter->setMaxLength(CanonTree::FilterLength);
     edFilter->setClearButtonEnabled(false);
     edFilter->installEventFilter(this);
     top->addWidget(edFilter);
@@ -651,6 +659,13 @@ QWidget *TfrmMain::createReadingPane()
             ppContent->popup(globalPos);
     });
     connect(ebContent, &HtmlView::clicked, this, &TfrmMain::onViewClicked);
+    // One renderer serves every view: its loss is told here, for all of them.
+    connect(&RendererWatch::instance(), &RendererWatch::restarted, this,
+            [this] { statusBar()->showMessage(WebViewTexts::RendererRestarted.in(m_context.gInterfaceLang), RendererNoticeMs); });
+    connect(&RendererWatch::instance(), &RendererWatch::gaveUp, this, [this] {
+        QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+        ShowErrorReport(WebViewTexts::RendererGaveUp.in(m_context.gInterfaceLang), over);
+    });
 
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -1042,7 +1057,7 @@ void TfrmMain::SetContentLanguage(ContentLanguage aLang)
         WaitCursor wait;
         ViewSutta(aLang);
     }
-    WriteLanguageSutta(CodeOf(aLang));
+    WriteLanguageSutta(CodeOf(aLang), m_context.gInterfaceLang);
 }
 
 void TfrmMain::onContentButton(ContentLanguage aLang)
@@ -1075,7 +1090,7 @@ void TfrmMain::ShowUnitInLayout(int idVic, ContentLanguage aLang)
     const int before = CurrentTreeIdVic();
     // A move of the tree renders the unit in the layout set here.
     m_canon.vLanguageSutta = CodeOf(aLang);
-    WriteLanguageSutta(CodeOf(aLang));
+    WriteLanguageSutta(CodeOf(aLang), m_context.gInterfaceLang);
     showContentButton(aLang);
     LocateVinaya(idVic);
     if (CurrentTreeIdVic() == before) {
@@ -1109,7 +1124,7 @@ void TfrmMain::setMarginControlsEnabled(bool enabled)
 
 void TfrmMain::SetMarginWidth(int level)
 {
-    WriteMarginWidth(level);
+    WriteMarginWidth(level, m_context.gInterfaceLang);
     m_canon.vMarginWidth = level;
     {
         WaitCursor wait;
@@ -1153,17 +1168,20 @@ void TfrmMain::onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bo
     // The neighbours let the dictionary take a Vietnamese word of several
     // syllables whole; the sentence and place go into its history, and the
     // word's rectangle keeps the window off it.
-    const HtmlView::WordInContext clicked = ebContent->wordInContextAt(clientPos, DictionaryHandOff::Neighbours);
-    const auto lowered = [](QStringList words) {
-        for (QString &word : words)
-            word = word.toLower();
-        return words;
-    };
-    WordPlace place{lowered(clicked.before), lowered(clicked.after), clicked.sentence, CurrentUnitTitle(),
-                    clicked.paragraph, {}};
-    if (!clicked.rect.isEmpty())
-        place.screenRect = QRect(ebContent->mapToGlobal(clicked.rect.topLeft()), clicked.rect.size());
-    LookupWord(clicked.word.trimmed().toLower(), place);
+    ebContent->wordInContextAt(clientPos, DictionaryHandOff::Neighbours, this,
+                               [this](const HtmlView::WordInContext &clicked) {
+                                   const auto lowered = [](QStringList words) {
+                                       for (QString &word : words)
+                                           word = word.toLower();
+                                       return words;
+                                   };
+                                   WordPlace place{lowered(clicked.before), lowered(clicked.after), clicked.sentence,
+                                                   CurrentUnitTitle(), clicked.paragraph, {}};
+                                   if (!clicked.rect.isEmpty())
+                                       place.screenRect = QRect(ebContent->mapToGlobal(clicked.rect.topLeft()),
+                                                                clicked.rect.size());
+                                   LookupWord(clicked.word.trimmed().toLower(), place);
+                               });
 }
 
 void TfrmMain::LookupWord(const QString &word, const std::optional<WordPlace> &place)
@@ -1238,7 +1256,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    WriteLastVinaya(qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt());
+    WriteLastVinaya(qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt(), m_context.gInterfaceLang);
     SavePlaces();
     event->accept();
     QCoreApplication::quit();

@@ -200,7 +200,8 @@ private:
     void onGoToEdited(const QString &text);
     void showGoToStatus(const QString &text);
     void onDocumentComplete();
-    void highlightSearch(const QStringList &texts, bool ignoreDiacritics, const HighlightStyle &style, bool scroll);
+    void highlightSearch(const QStringList &texts, bool ignoreDiacritics, const HighlightStyle &style, bool scroll,
+                         QObject *context = nullptr, std::function<void(int)> hits = {});
     void onBeforeNavigate(const QUrl &url, bool &cancel);
     void onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bool ctrlHeld);
     void onFilterKeyReleased(int key);

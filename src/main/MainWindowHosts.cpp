@@ -19,17 +19,15 @@ QList<HighlightItem> highlightItems(const QStringList &texts, const HighlightSty
 } // namespace
 
 void TfrmMain::highlightSearch(const QStringList &texts, bool ignoreDiacritics, const HighlightStyle &style,
-                               bool scroll)
+                               bool scroll, QObject *context, std::function<void(int)> hits)
 {
     // Highlighting is a courtesy: the page stays as loaded when it fails.
-    try {
-        MatchOptions options;
-        options.ignoreDiacritics = ignoreDiacritics;
-        ebContent->highlighter().highlight(HighlightLayer::Search, highlightItems(texts, style), options);
-        if (scroll && !texts.isEmpty())
-            ebContent->highlighter().scrollToText(texts.first(), options);
-    } catch (...) {
-    }
+    MatchOptions options;
+    options.ignoreDiacritics = ignoreDiacritics;
+    ebContent->highlighter().highlight(HighlightLayer::Search, highlightItems(texts, style), options, context,
+                                       std::move(hits));
+    if (scroll && !texts.isEmpty())
+        ebContent->highlighter().scrollToText(texts.first(), options);
 }
 
 SearchSutasHost TfrmMain::searchHost()
@@ -44,12 +42,14 @@ SearchSutasHost TfrmMain::searchHost()
             ebContent->highlighter().clear(HighlightLayer::Search);
     };
     host.locateUnit = [this](int idVic) { LocateVinayaAtTop(idVic); };
-    host.highlight = [this](const SearchHighlight &highlight) {
+    host.highlight = [this](const SearchHighlight &highlight, QObject *context, SearchSutasHost::Hits hits) {
         highlightSearch(highlight.textsIn(CurrentTreeIdVic()), highlight.ignoreDiacritics,
-                        HighlightStyle::Background(QStringLiteral("Yellow")), false);
+                        HighlightStyle::Background(QStringLiteral("Yellow")), false, context, std::move(hits));
     };
     host.shownUnit = [this] { return CurrentTreeIdVic(); };
-    host.hitCount = [this] { return ebContent->highlighter().hitCount(HighlightLayer::Search); };
+    host.hitCount = [this](QObject *context, std::function<void(int)> count) {
+        ebContent->highlighter().hitCount(HighlightLayer::Search, context, std::move(count));
+    };
     host.showHit = [this](int hit) { ebContent->highlighter().scrollToHit(HighlightLayer::Search, hit); };
     host.chosenInTree = [this] { return CurrentTreeChoice(); };
     host.paliEquivalents = [this](const QString &term) {

@@ -666,14 +666,17 @@ void TfrmSearchSutas::dsSearchResultDataChange()
     const int row = currentResultRow();
     if (row >= 0 && row < mdSearchResult->rowCount())
         m_host.locateUnit(mdSearchResult->at(row).idVic);
+    const int unit = m_host.shownUnit();
     // Plain text is highlighted as the box holds it, blanks included.
-    m_host.highlight(SearchHighlight{edSearchText->text(), ignoresDiacritics(), m_highlight.hitTextsIn});
-    // The pane has scrolled to the first hit.
-    m_hits.reset(m_host.hitCount(), 0);
-    m_hitUnit = m_host.shownUnit();
-    if (m_hits.count() > 0)
-        m_host.showHit(0);
-    ShowHitStatus();
+    m_host.highlight(SearchHighlight{edSearchText->text(), ignoresDiacritics(), m_highlight.hitTextsIn}, this,
+                     [this, unit](int hits) {
+                         // The pane has scrolled to the first hit.
+                         m_hits.reset(hits, 0);
+                         m_hitUnit = unit;
+                         if (m_hits.count() > 0)
+                             m_host.showHit(0);
+                         ShowHitStatus();
+                     });
 }
 
 void TfrmSearchSutas::StepHit(int direction)
@@ -681,10 +684,20 @@ void TfrmSearchSutas::StepHit(int direction)
     if (!mdSearchResult->isActive())
         return;
     // A unit opened since (from the tree as well) starts at its first hit, where it scrolled to.
-    if (m_host.shownUnit() != m_hitUnit) {
-        m_hits.reset(m_host.hitCount(), 0);
-        m_hitUnit = m_host.shownUnit();
+    const int unit = m_host.shownUnit();
+    if (unit == m_hitUnit) {
+        StepHitBy(direction);
+        return;
     }
+    m_host.hitCount(this, [this, unit, direction](int count) {
+        m_hits.reset(count, 0);
+        m_hitUnit = unit;
+        StepHitBy(direction);
+    });
+}
+
+void TfrmSearchSutas::StepHitBy(int direction)
+{
     m_hits.step(direction);
     if (m_hits.current() >= 0)
         m_host.showHit(m_hits.current());

@@ -112,6 +112,7 @@ private:
     SearchScope currentScope();
     void refreshScopeCaption();
     void StepHit(int direction);
+    void StepHitBy(int direction);
     void ShowHitStatus();
     void LoadSutas();
     void showResults(const SearchRunner::Results &results);

@@ -30,6 +30,8 @@ struct TreeChoice
     QString title;
 };
 
+class QObject;
+
 // What the text search asks of the main window.
 struct SearchSutasHost
 {
@@ -37,11 +39,16 @@ struct SearchSutasHost
     std::function<void(const SearchHighlight &)> setFindText = [](const SearchHighlight &) {};
     // Moves the canon tree, and so the reading pane, to a unit.
     std::function<void(int idVic)> locateUnit = [](int) {};
-    // Highlights in yellow on the page shown, once it has loaded.
-    std::function<void(const SearchHighlight &)> highlight = [](const SearchHighlight &) {};
-    // The unit in the reading pane (its ID_VIC), and the hits highlighted there.
+    // The answers below come later, and only while `context` (the asking
+    // window) still exists.
+    using Hits = std::function<void(int hits)>;
+    // Highlights in yellow on the page shown, once it has loaded; `hits` hears how many.
+    std::function<void(const SearchHighlight &, QObject *context, Hits hits)> highlight =
+        [](const SearchHighlight &, QObject *, Hits) {};
+    // The unit in the reading pane (its ID_VIC).
     std::function<int()> shownUnit = [] { return 0; };
-    std::function<int()> hitCount = [] { return 0; };
+    // The hits highlighted there.
+    std::function<void(QObject *context, Hits count)> hitCount = [](QObject *, Hits) {};
     // Brings hit n (from 0) into the middle of the reading pane as the current one.
     std::function<void(int hit)> showHit = [](int) {};
     // The book, chapter or unit chosen in the tree.

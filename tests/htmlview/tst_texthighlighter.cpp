@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "webview/HtmlPage.h"
 #include "webview/HtmlView.h"
 #include "webview/TextHighlighter.h"
@@ -44,8 +45,8 @@ private slots:
 
 private:
     void show(const QString &body);
-    QVariant js(const QString &script) { return m_view->htmlPage()->evaluate(script); }
-    TextHighlighter &engine() { return m_view->highlighter(); }
+    QVariant js(const QString &script) { return PageAnswers::evaluate(*m_view, script); }
+    PageAnswers::WaitingHighlighter engine() { return PageAnswers::highlighter(*m_view); }
     QString highlightedText(const QString &layer);
 
     InterfaceLanguage m_language = InterfaceLanguage::Vietnamese;
@@ -69,7 +70,7 @@ void TstTextHighlighter::show(const QString &body)
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     m_view->loadFromString(page(body));
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
 }
 
 QString TstTextHighlighter::highlightedText(const QString &layer)

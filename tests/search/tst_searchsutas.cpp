@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "SearchCorpus.h"
 #include "TestContext.h"
 #include "TestRegistry.h"
@@ -49,7 +50,9 @@ struct RecordingHost
         SearchSutasHost h;
         h.setFindText = [this](const SearchHighlight &highlight) { findTexts << highlight.text; };
         h.locateUnit = [this](int idVic) { located << idVic; };
-        h.highlight = [this](const SearchHighlight &highlight) { highlighted << highlight.text; };
+        h.highlight = [this](const SearchHighlight &highlight, QObject *, SearchSutasHost::Hits) {
+            highlighted << highlight.text;
+        };
         h.chosenInTree = [this] { return chosen; };
         h.paliEquivalents = [this](const QString &term) { return paliTerms.value(term); };
         return h;
@@ -93,16 +96,14 @@ int buttonX(const QLineEdit &edit, const QAction *action)
 
 int yellowMarks(HtmlView &view)
 {
-    return view.htmlPage()
-        ->evaluate(QStringLiteral("Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
+    return PageAnswers::evaluate(view, QStringLiteral("Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
                                   ".filter(function (m) { return m.style.backgroundColor === 'yellow'; }).length"))
         .toInt();
 }
 
 int allMarks(HtmlView &view)
 {
-    return view.htmlPage()
-        ->evaluate(QStringLiteral("document.querySelectorAll('[data-kelmora-highlight]').length"))
+    return PageAnswers::evaluate(view, QStringLiteral("document.querySelectorAll('[data-kelmora-highlight]').length"))
         .toInt();
 }
 
@@ -556,20 +557,19 @@ private slots:
             // A new search opening the same unit shows only its own words, across a paragraph break.
             search(*w, "Kūṭāgāra. Duyên");
             QCOMPARE(main->CurrentTreeIdVic(), 2);
-            QTRY_COMPARE(main->ebContent->highlighter().hitCount(HighlightLayer::Search), 1);
-            QCOMPARE(main->ebContent->htmlPage()
-                         ->evaluate("Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
+            QTRY_COMPARE(PageAnswers::highlighter(*main->ebContent).hitCount(HighlightLayer::Search), 1);
+            QCOMPARE(PageAnswers::evaluate(*main->ebContent, "Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
                                     ".map(function (m) { return m.textContent; }).join('|')")
                          .toString(),
                      QStringLiteral("Kūṭāgāra.|Duyên"));
             // A pattern's hits are highlighted as they stand in the text, here across a tag.
             search(*w, "kūṭāgā*. duy?n");
             QCOMPARE(main->CurrentTreeIdVic(), 2);
-            QTRY_COMPARE(main->ebContent->highlighter().hitCount(HighlightLayer::Search), 1);
+            QTRY_COMPARE(PageAnswers::highlighter(*main->ebContent).hitCount(HighlightLayer::Search), 1);
             QCOMPARE(main->vFindSuttaHits(2), QStringList{"kūṭāgāra. duyên"});
             // A blank one takes them off.
             w->edSearchText->setText("  ");
-            QCOMPARE(allMarks(*main->ebContent), 0);
+            QTRY_COMPARE(allMarks(*main->ebContent), 0);
             search(*w, "sāvatthī");
             QTRY_COMPARE(yellowMarks(*main->ebContent), 1);
 
@@ -580,7 +580,7 @@ private slots:
             QCOMPARE(main->CurrentTreeIdVic(), 1);
             // The list and the pane count the same hits.
             QCOMPARE(w->mdSearchResult->at(0).hitCount, 2);
-            QCOMPARE(w->lbHit->text(), QStringLiteral("lần 1 / 2"));
+            QTRY_COMPARE(w->lbHit->text(), QStringLiteral("lần 1 / 2"));
             QTest::keyClick(w->edSearchText, Qt::Key_F3);
             QCOMPARE(w->lbHit->text(), QStringLiteral("lần 2 / 2"));
             QTest::keyClick(main, Qt::Key_F3);
@@ -601,7 +601,7 @@ private slots:
             QVERIFY(main->windows().find(TfrmSearchSutas::WindowName) == nullptr);
             main->LocateVinaya(1);
             main->LocateVinaya(2);
-            QVERIFY(main->ebContent->waitForDocument());
+            QVERIFY(PageAnswers::waitForDocument(*main->ebContent));
             QCOMPARE(allMarks(*main->ebContent), 0);
         }
     }
