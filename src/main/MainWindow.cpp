@@ -939,6 +939,17 @@ int TfrmMain::CurrentTreeIdVic() const
     return qryTreeSutas->value(QStringLiteral("ID_VIC")).toInt();
 }
 
+TreeChoice TfrmMain::CurrentTreeChoice() const
+{
+    if (!qryTreeSutas->isActive() || qryTreeSutas->isEmpty())
+        return {};
+    // Headings carry no unit number; their tree id is their ID_VIT.
+    const bool heading = qryTreeSutas->value(QStringLiteral("NUMBER_VIC")).toInt() == 0;
+    return TreeChoice{heading ? TreeChoice::Kind::Heading : TreeChoice::Kind::Unit,
+                      heading ? qryTreeSutas->value(QStringLiteral("TREE_ID")).toInt() : CurrentTreeIdVic(),
+                      CurrentUnitTitle()};
+}
+
 QString TfrmMain::CurrentUnitTitle() const
 {
     // The title as the tree shows it, for the printed pages and the file name.
@@ -1135,12 +1146,9 @@ void TfrmMain::onDocumentComplete()
         return;
     // The reader's place comes before the first hit of a search.
     const bool placed = !(m_place->current() == TextPosition{});
-    // Highlighting is a courtesy: the page stays as loaded when it fails.
-    ebContent->highlighter().highlight(HighlightLayer::Search, vFindSuttaStr,
-                                       HighlightStyle::Background(ColorToHtml(m_canon.vHighlightColor)),
-                                       vFindSuttaOptions);
-    if (!placed)
-        ebContent->highlighter().scrollToText(vFindSuttaStr, vFindSuttaOptions);
+    const QStringList texts = vFindSuttaHits ? vFindSuttaHits(CurrentTreeIdVic()) : QStringList{vFindSuttaStr};
+    highlightSearch(texts, vFindSuttaOptions.ignoreDiacritics,
+                    HighlightStyle::Background(ColorToHtml(m_canon.vHighlightColor)), !placed);
 }
 
 void TfrmMain::onBeforeNavigate(const QUrl &url, bool &cancel)

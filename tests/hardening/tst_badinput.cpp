@@ -173,6 +173,8 @@ private slots:
         window->edSearchText->setText(typed);
         QCOMPARE(window->edSearchText->text(), typed.left(TfrmSearchSutas::MaxSearchLength));
         QTest::keyClick(window->edSearchText, Qt::Key_Return);
+        // The scan runs beside the window.
+        QTRY_VERIFY(!window->isSearching());
         QList<int> found;
         for (int row = 0; row < window->mdSearchResult->rowCount(); ++row)
             found << window->mdSearchResult->at(row).idVic;

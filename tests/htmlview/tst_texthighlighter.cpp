@@ -103,6 +103,7 @@ void TstTextHighlighter::matchesTheTextAsRead_data()
     row("niggahita dot above finds dot below", "<p>evaṃ me sutaṃ</p>", "evaṁ me sutaṁ", false, 1);
     row("niggahita dot below finds dot above", "<p>EVAṀ saṁgha</p>", "evaṃ saṃgha", false, 1);
     row("decomposed text", "<p>a\u0304nanda</p>", "ānanda", false, 1);
+    row("curly quotes as straight", "<p>bhikkhū\u2019ti \u201Cdhamma\u201D</p>", "bhikkhū'ti \"dhamma\"", false, 1);
     row("soft hyphen is invisible", "<p>pā\u00ADrājika</p>", "pārājika", false, 1);
     row("diacritics count", "<p>ananda sāmaṇera</p>", "ānanda", false, 0);
     row("a is not the a of ā", "<p>sāmaṇera</p>", "sa", false, 0);

@@ -49,6 +49,8 @@ public:
 
     const ConnectionParams &params() const { return m_params; }
     FbClient &client() const { return *m_client; }
+    // For another attachment to the same database.
+    std::shared_ptr<FbClient> sharedClient() const { return m_client; }
     Firebird::IAttachment *attachment() const;
 
 private:
