@@ -1,12 +1,12 @@
 #include "FbConnection.h"
 
 #include "FbError.h"
-#include "FbTransaction.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
 
 #include <QMutex>
+#include <QScopeGuard>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -140,16 +140,26 @@ int ProcessExitCode(int code)
 
 void FbConnection::executeImmediate(const QString &sql)
 {
-    // Its own transaction, rolled back and let go on every path but a commit
-    // that went through.
-    FbTransaction transaction(*this, {});
-    transaction.start();
     FbStatus status(*m_client);
+    Firebird::ITransaction *transaction = attachment()->startTransaction(status.get(), 0, nullptr);
+    status.check();
+    // Rolled back on every path but a commit that went through, and let go
+    // when even the rollback is refused.
+    const auto unfinished = qScopeGuard([this, &transaction] {
+        if (!transaction)
+            return;
+        FbStatus rollbackStatus(*m_client);
+        transaction->rollback(rollbackStatus.get());
+        if (rollbackStatus.get()->getState() & Firebird::IStatus::STATE_ERRORS)
+            transaction->release();
+    });
     const QByteArray text = sql.toUtf8();
-    attachment()->execute(status.get(), transaction.handle(), static_cast<unsigned>(text.size()), text.constData(),
+    attachment()->execute(status.get(), transaction, static_cast<unsigned>(text.size()), text.constData(),
                           static_cast<unsigned>(m_params.dialect), nullptr, nullptr, nullptr, nullptr);
     status.check();
-    transaction.commit();
+    transaction->commit(status.get());
+    status.check();
+    transaction = nullptr;
 }
 
 } // namespace fb
