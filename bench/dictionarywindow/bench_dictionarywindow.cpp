@@ -4,7 +4,7 @@
 // it the floor, a bare engine view in the entry's place showing the same
 // entry pages on a right click.
 #include "Controls.h"
-#include "BenchSettings.h"
+#include "ReaderSettings.h"
 #include "ScreenBench.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int BenchLimitSeconds = 600;
 constexpr int Lookups = 12;
 constexpr int StartUnit = 1101;
 constexpr StillFor Settled{300, 20000};
@@ -109,7 +108,7 @@ QByteArray shownDocument(HtmlView &view)
 
 int main(int argc, char *argv[])
 {
-    BenchLimit limit(BenchLimitSeconds);
+    const BenchLimit limit;
     ReaderHome home;
     PrivateDisplay display;
     ProgramCopy program;
@@ -117,7 +116,7 @@ int main(int argc, char *argv[])
     WebEngineProcesses::UseOneRenderer();
     KelmoraApplication app(argc, argv);
     // A Pali unit: its words are looked up Pali–Vietnamese.
-    WriteBenchSettings(StartUnit, 0);
+    WriteReaderSettings(StartUnit, ContentLanguage::Pali);
 
     ScreenWatch screen;
     XTestInput input;

@@ -12,7 +12,7 @@
 // - memory of the program's processes after a reading run (the switches,
 //   five searches, ten look-ups and a print preview).
 #include "Controls.h"
-#include "BenchSettings.h"
+#include "ReaderSettings.h"
 #include "ScreenBench.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -23,6 +23,7 @@
 #include "fb/FbTransaction.h"
 #include "main/MainWindow.h"
 #include "main/ReadingPage.h"
+#include "shared/ReaderOptions.h"
 #include "webview/HtmlView.h"
 
 #include <QAction>
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr int BenchLimitSeconds = 1200;
 constexpr int SwitchUnits = 20;
 constexpr int LargestRuns = 5;
 constexpr int StartRuns = 5;
@@ -237,7 +237,7 @@ void readingRun(Reader &reader, ScreenWatch &screen, XTestInput &input)
 
 int main(int argc, char *argv[])
 {
-    BenchLimit limit(BenchLimitSeconds);
+    const BenchLimit limit;
     ReaderHome home;
     PrivateDisplay display;
     ProgramCopy program;
@@ -260,7 +260,7 @@ int main(int argc, char *argv[])
         return 1;
     const Unit largest = units.last();
     const QVector<Unit> switches = switchUnits(units);
-    WriteBenchSettings(largest.id, 10);
+    WriteReaderSettings(largest.id, ContentLanguage::PaliVietnamese);
 
     ScreenWatch screen;
     XTestInput input;

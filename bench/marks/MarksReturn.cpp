@@ -1,11 +1,8 @@
 #include "MarksReturn.h"
 
 #include "Controls.h"
-#include "ScreenWatch.h"
-#include "XTestInput.h"
 
 #include "app/Session.h"
-#include "shared/Context.h"
 #include "canon/ConnectionSettings.h"
 #include "canon/VinayaDM.h"
 #include "db/DataSet.h"
@@ -21,17 +18,19 @@
 #include "settings/RegistryStore.h"
 #include "webview/HtmlPage.h"
 #include "webview/HtmlView.h"
+
+#include "PageAnswers.h"
 #include "UserDbBuilder.h"
 
 #include <QAction>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTest>
 #include <QTextStream>
 #include <QStatusBar>
@@ -156,20 +155,45 @@ HtmlView &readingPane(TfrmMain &main)
     return control<HtmlView>(main, "ebContent");
 }
 
-QRect paneArea(TfrmMain &main)
+bool waitForPane(TfrmMain &main)
 {
-    const HtmlView &pane = readingPane(main);
-    return QRect(pane.mapToGlobal(QPoint(0, 0)), pane.size());
+    return PageAnswers::waitForDocument(readingPane(main));
 }
 
-constexpr StillFor Settled{300, 20000};
+// The mark led back to is highlighted inside the part of the pane on screen.
+bool markInView(TfrmMain &main)
+{
+    PageAnswers::WaitingHighlighter highlighter = PageAnswers::highlighter(readingPane(main));
+    const std::optional<QRectF> box = highlighter.hitBox(HighlightLayer::Mark, 0);
+    return box && highlighter.visibleArea().value_or(QRectF()).contains(*box);
+}
 
-void openUnit(TfrmMain &main, const TfrmVinayaDM &canon, ScreenWatch &screen, int idVic, int language)
+void openUnit(TfrmMain &main, const TfrmVinayaDM &canon, int idVic, int language)
 {
     if (canon.vLanguageSutta != language)
         main.SetContentLanguage(ContentLanguageOf(language));
     main.LocateVinaya(idVic);
-    screen.waitStill(paneArea(main), Settled, "the unit");
+    waitForPane(main);
+}
+
+// Milliseconds until the pane has painted a frame after everything asked of it so far.
+qint64 untilPainted(TfrmMain &main, const QElapsedTimer &since)
+{
+    static int frame = 0;
+    const QString title = QStringLiteral("painted-%1").arg(++frame);
+    QEventLoop loop;
+    QObject::connect(readingPane(main).page(), &QWebEnginePage::titleChanged, &loop, [&](const QString &now) {
+        if (now == title)
+            loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    readingPane(main).page()->runJavaScript(
+        QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame(function () {"
+                       " document.title = '%1'; }); }); true")
+            .arg(title),
+        QWebEngineScript::ApplicationWorld);
+    loop.exec();
+    return since.elapsed();
 }
 
 struct Unit
@@ -212,7 +236,7 @@ void storeMark(TfrmClientsDM &clients, int id, const FixtureMark &mark, int unit
 }
 
 // The text search of "1. tena", split by a bold paragraph number in the data.
-bool searchHighlightsAcrossTags(TfrmMain &main, ScreenWatch &screen)
+bool searchHighlightsAcrossTags(TfrmMain &main)
 {
     main.SetContentLanguage(ContentLanguageOf(Pali));
     control<QAction>(main, "acSearchSutas").trigger();
@@ -220,14 +244,13 @@ bool searchHighlightsAcrossTags(TfrmMain &main, ScreenWatch &screen)
     auto &searchText = control<QLineEdit>(search, "edSearchText");
     searchText.setText(QStringLiteral("1. tena"));
     QTest::keyClick(&searchText, Qt::Key_Return);
-    screen.waitStill(paneArea(main), Settled, "the search");
-    TextHighlighter &pane = readingPane(main).highlighter();
+    waitForPane(main);
     const bool marked =
-        pane.hitCount(HighlightLayer::Search) > 0
-        && readingPane(main).htmlPage()
-                   ->evaluate(QStringLiteral("Array.from(document.querySelectorAll("
-                                             "'[data-kelmora-highlight=search][data-kelmora-hit=\"0\"]'))"
-                                             ".map(function (s) { return s.textContent; }).join('|')"))
+        PageAnswers::highlighter(readingPane(main)).hitCount(HighlightLayer::Search) > 0
+        && PageAnswers::evaluate(readingPane(main), QStringLiteral("Array.from(document.querySelectorAll("
+                                                                   "'[data-kelmora-highlight=search][data-kelmora-hit="
+                                                                   "\"0\"]')).map(function (s) { return "
+                                                                   "s.textContent; }).join('|')"))
                    .toString()
                == QStringLiteral("1.| tena");
     search.close();
@@ -248,7 +271,7 @@ bool MakeScratchUserDatabase(const QString &folder)
     return true;
 }
 
-int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &input)
+int RunMarksReturn(const QString &programDir)
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
@@ -267,9 +290,9 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
         return 1;
     }
     TfrmMain &main = *session.mainWindow();
-    screen.waitStill(main.frameGeometry(), AfterStart, "the main window");
     TfrmVinayaDM &canon = *session.context().frmVinayaDM;
     TfrmClientsDM &clients = *session.context().frmClientsDM;
+    waitForPane(main);
     clients.FillUnitListIfEmpty(*canon.trVinaya);
 
     const QVector<Unit> units = unitsBySize(canon);
@@ -277,16 +300,16 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
     const int elsewhere = units.at(units.size() / 2).id;
     int stored = 0;
     for (const FixtureMark &mark : Fixture) {
-        openUnit(main, canon, screen, longest, mark.language);
-        const int selected = readingPane(main).htmlPage()
-                                 ->evaluate(QString::fromLatin1(SelectScript).arg(jsObject(mark)))
-                                 .toInt();
-        const QString html = readingPane(main).selection(true);
+        openUnit(main, canon, longest, mark.language);
+        const int selected =
+            PageAnswers::evaluate(readingPane(main), QString::fromLatin1(SelectScript).arg(jsObject(mark))).toInt();
+        const QString html = PageAnswers::selection(readingPane(main), true);
         if (selected == 0 || html.isEmpty()) {
             out << "  no passage for \"" << mark.name << "\"\n";
             continue;
         }
-        storeMark(clients, ++stored, mark, longest, html, readingPane(main).highlighter().selectionParagraph());
+        storeMark(clients, ++stored, mark, longest, html,
+                  PageAnswers::highlighter(readingPane(main)).selectionParagraph());
     }
     clients.trClientNikaya->commitRetaining();
     out << QStringLiteral("marks on unit %1 (%2 bytes of Pali text)\n").arg(longest).arg(units.first().bytes);
@@ -294,25 +317,13 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
     QWidget *browser = main.windows().showOrRestore(ModelessWindows::FocusHighlight);
     if (!browser)
         return 1;
-    // Beside the main window, where a click reaches it.
-    browser->setGeometry(main.frameGeometry().right() + 4, 0, 1596 - main.frameGeometry().right(), 900);
     QAction &goToUnit = control<QAction>(*browser, "bIsViewSutta");
-    QWidget *goToButton = nullptr;
-    for (QToolButton *button : browser->findChildren<QToolButton *>()) {
-        if (button->defaultAction() == &goToUnit)
-            goToButton = button;
-    }
-    if (!goToButton) {
-        out << "the marks browser shows no button to go to the unit\n";
-        return 1;
-    }
-    screen.waitStill(browser->frameGeometry(), Settled, "the marks browser");
     const QStatusBar &status = control<QStatusBar>(*browser, "sbFocus");
 
     data::DataSet &marks = *clients.qryFocus;
     const int idColumn = marks.fieldIndex(QStringLiteral("ID_FOC"));
     int visible = 0;
-    QVector<double> times;
+    QVector<qint64> times;
     for (int id = 1; id <= stored; ++id) {
         const FixtureMark &mark = Fixture[id - 1];
         int row = 0;
@@ -323,12 +334,12 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
         if (goToUnit.isChecked())
             goToUnit.trigger();
         marks.setCurrentRow(row);
-        openUnit(main, canon, screen, elsewhere, mark.language);
-        const QPoint click = goToButton->mapToGlobal(goToButton->rect().center());
-        times.append(screen.untilStill(paneArea(main), [&] { input.click(click, 1); }, AfterSwitch, "going back").lastMs);
-        const std::optional<QRectF> box = readingPane(main).highlighter().hitBox(HighlightLayer::Mark, 0);
-        const QRectF pane = readingPane(main).highlighter().visibleArea().value_or(QRectF());
-        const bool inView = box && pane.contains(*box);
+        openUnit(main, canon, elsewhere, mark.language);
+        QElapsedTimer timer;
+        timer.start();
+        goToUnit.trigger();
+        times.append(untilPainted(main, timer));
+        const bool inView = markInView(main);
         visible += inView ? 1 : 0;
         out << QStringLiteral("  %1: %2 ms, %3%4\n")
                    .arg(QLatin1String(mark.name), -38)
@@ -342,7 +353,7 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
     // The same marks gone back to while another layout is shown: the browser
     // switches to the mark's own layout and lands on it.
     int crossVisible = 0;
-    QVector<double> crossTimes;
+    QVector<qint64> crossTimes;
     for (int id = 1; id <= stored; ++id) {
         const FixtureMark &mark = Fixture[id - 1];
         const int shown = mark.language == Vietnamese ? Pali : Vietnamese;
@@ -352,13 +363,12 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
         if (goToUnit.isChecked())
             goToUnit.trigger();
         marks.setCurrentRow(row);
-        openUnit(main, canon, screen, elsewhere, shown);
-        const QPoint click = goToButton->mapToGlobal(goToButton->rect().center());
-        crossTimes.append(
-            screen.untilStill(paneArea(main), [&] { input.click(click, 1); }, AfterSwitch, "going back").lastMs);
-        const std::optional<QRectF> box = readingPane(main).highlighter().hitBox(HighlightLayer::Mark, 0);
-        const QRectF pane = readingPane(main).highlighter().visibleArea().value_or(QRectF());
-        const bool landed = box && pane.contains(*box) && canon.vLanguageSutta == mark.language;
+        openUnit(main, canon, elsewhere, shown);
+        QElapsedTimer timer;
+        timer.start();
+        goToUnit.trigger();
+        crossTimes.append(untilPainted(main, timer));
+        const bool landed = markInView(main) && canon.vLanguageSutta == mark.language;
         crossVisible += landed ? 1 : 0;
         out << QStringLiteral("  from layout %1: %2: %3 ms, %4\n")
                    .arg(shown)
@@ -368,11 +378,15 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
         out.flush();
     }
     // For comparison: the same unit opened and painted without a mark.
-    QVector<double> loads;
+    QVector<qint64> loads;
     for (int language : {Pali, Bilingual}) {
         for (int i = 0; i < 3; ++i) {
-            openUnit(main, canon, screen, elsewhere, language);
-            loads.append(screen.untilStill(paneArea(main), [&] { main.LocateVinaya(longest); }, AfterSwitch, "the unit").lastMs);
+            openUnit(main, canon, elsewhere, language);
+            QElapsedTimer timer;
+            timer.start();
+            main.LocateVinaya(longest);
+            waitForPane(main);
+            loads.append(untilPainted(main, timer));
         }
         out << QStringLiteral("  unit %1 in layout %2 opened and painted, no mark: %3 ms (median of 3)\n")
                    .arg(longest)
@@ -381,17 +395,17 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen, XTestInput &i
         loads.clear();
     }
     browser->close();
-    const bool acrossTags = searchHighlightsAcrossTags(main, screen);
+    const bool acrossTags = searchHighlightsAcrossTags(main);
 
     std::sort(times.begin(), times.end());
     out << "marks_return_total=" << stored << '\n';
     out << "marks_return_visible=" << visible << '\n';
     out << "search_highlight_across_tags=" << (acrossTags ? 1 : 0) << '\n';
-    out << "mark_return_ms=" << QString::number(times.isEmpty() ? 0 : times.at(times.size() / 2), 'f', 0) << '\n';
+    out << "mark_return_ms=" << (times.isEmpty() ? 0 : times.at(times.size() / 2)) << '\n';
     std::sort(crossTimes.begin(), crossTimes.end());
     out << "marks_return_cross_layout_visible=" << crossVisible << '\n';
-    out << "mark_return_cross_layout_ms="
-        << QString::number(crossTimes.isEmpty() ? 0 : crossTimes.at(crossTimes.size() / 2), 'f', 0) << '\n';
+    out << "mark_return_cross_layout_ms=" << (crossTimes.isEmpty() ? 0 : crossTimes.at(crossTimes.size() / 2))
+        << '\n';
     out.flush();
     return 0;
 }

@@ -4,7 +4,7 @@
 // the first page on the screen, beside the engine's own time for the PDF of
 // the first page of the same page (the floor).
 #include "Controls.h"
-#include "BenchSettings.h"
+#include "ReaderSettings.h"
 #include "ScreenBench.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -129,14 +129,14 @@ QStringList pdfPageTexts(const QByteArray &pdf)
 
 int main(int argc, char *argv[])
 {
-    BenchLimit limit(600);
+    const BenchLimit limit;
     ReaderHome home;
     PrivateDisplay display;
     ProgramCopy program;
     HtmlView::prepareEngine();
     WebEngineProcesses::UseOneRenderer();
     KelmoraApplication app(argc, argv);
-    WriteBenchSettings(0, 10, 3);
+    WriteReaderSettings(0, ContentLanguage::PaliVietnamese, 3);
 
     ScreenWatch screen;
     XTestInput input;

@@ -8,18 +8,28 @@
 #include <functional>
 #include <optional>
 
+#include "ReadingPlaces.h"
 #include "canon/CanonTree.h"
 #include "canon/ContentLanguage.h"
+#include "search/SearchSutasHost.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/DatabaseFault.h"
 #include "shared/WordLookup.h"
 #include "webview/TextHighlighter.h"
 
+#include <memory>
+
 class HtmlView;
 class QAction;
 class QActionGroup;
 class QButtonGroup;
+class QCompleter;
+class QLabel;
 class QLineEdit;
+class QSplitter;
+class QStandardItemModel;
+class OverflowBar;
+class PanePlace;
 class QMenu;
 class QModelIndex;
 class QSystemTrayIcon;
@@ -28,7 +38,6 @@ class LanguageController;
 class LanguageSwitcher;
 class MarksInText;
 struct MarksHost;
-struct SearchSutasHost;
 class SkinSwitcher;
 class UnavailableCommands;
 class QTreeView;
@@ -58,6 +67,8 @@ public:
     QString vFindSuttaStr;
     // How vFindSuttaStr matches: the text search's choice of diacritics.
     MatchOptions vFindSuttaOptions;
+    // For a pattern: the texts its hits cover in a unit, highlighted instead of vFindSuttaStr.
+    std::function<QStringList(int idVic)> vFindSuttaHits;
     // The tree query as designed; every reload starts from it.
     QString vDefTreeVinayaSQL;
     // True from creation to the end of the first show.
@@ -69,6 +80,8 @@ public:
     // Why they are not, once they are not.
     std::function<std::optional<DatabaseFault>()> dictionaryFault = [] { return std::nullopt; };
     std::function<std::optional<DatabaseFault>()> clientsFault = [] { return std::nullopt; };
+    // The Pali terms of a Vietnamese term, from the dictionary, for the text search.
+    std::function<QStringList(const QString &)> paliEquivalents = [](const QString &) { return QStringList(); };
 
     // The dictionary, search and marks windows, each given its factory by its own code.
     ModelessWindows &windows() { return m_windows; }
@@ -88,9 +101,14 @@ public:
     // titles for the Vietnamese interface, Pali ones for English.
     void ShowTitleColumnForInterface(InterfaceLanguage language);
     // Moves the tree (and so the reading pane) to a unit; false when no row has it.
+    // The unit opens where the reader left it.
     bool LocateVinaya(int idVic);
+    // The same, the unit opening at its top (for windows that bring their own place into view).
+    bool LocateVinayaAtTop(int idVic);
     // ID_VIC of the current tree row; 0 when there is none.
     int CurrentTreeIdVic() const;
+    // The heading or unit current in the tree, with its title as shown.
+    TreeChoice CurrentTreeChoice() const;
     // The current row's title as the tree shows it.
     QString CurrentUnitTitle() const;
 
@@ -110,6 +128,25 @@ public:
 
     // The commands' enabling rules; also run whenever the application is idle.
     void UpdateActions();
+
+    // Where the reader is: the unit shown, its layout and the paragraph at the
+    // pane's top; none while no unit is shown.
+    std::optional<ReadingPlace> ShownPlace() const;
+    // Back (negative) or forward through the history.
+    void GoInHistory(int steps);
+    // Opens what the reader typed: the first suggestion; false (and said so
+    // beside the field) when nothing matches.
+    bool GoTo(const QString &reference);
+    QList<GoToTarget> GoToSuggestions(const QString &reference);
+    void OpenTarget(const GoToTarget &target);
+    // The selection with its source line on the clipboard; the answer comes
+    // once the page has given the selection (false: nothing selected).
+    void CopyWithReference(std::function<void(bool copied)> done = {});
+    // The source line of the paragraphs first..last of the pane.
+    CitationSource SourceOf(int firstParagraph, int lastParagraph);
+    // Writes the places, the history and the window's placement now.
+    void SavePlaces();
+    const TextParagraphs &ShownText() const { return m_reading->shownText(); }
 
     data::DataSet *qryTreeSutas = nullptr;
     data::DataSet *qryVinayaContent = nullptr;
@@ -133,7 +170,14 @@ private:
     QWidget *createReadingPane();
     void createContentMenu();
     void createTray();
+    void createPlaceCommands();
+    void installHistoryButtons();
+    void readRulesAhead();
+    QWidget *createGoToField();
     void initTreeAndContent();
+    void restorePlacement();
+    WindowPlacement currentPlacement() const;
+    CanonIndex readCanonIndex() const;
 
     int titleColumnIndex(CanonTree::TitleColumn column) const;
     std::optional<CanonTree::TitleColumn> firstVisibleTitleColumn() const;
@@ -146,7 +190,18 @@ private:
     void showContentButton(ContentLanguage aLang);
     void onContentButton(ContentLanguage aLang);
     void onUnitChanged();
+    // Shows a unit as asked; in the shown unit, moves the page instead.
+    void openUnit(const ReadingPlaces::Request &request);
+    bool locateShowingAll(int idVic);
+    bool showsPaliTitles() const;
+    void schedulePlaceSave();
+    void updateHistoryCommands();
+    void fillHistoryMenu(QMenu *menu, bool forward);
+    void onGoToEdited(const QString &text);
+    void showGoToStatus(const QString &text);
     void onDocumentComplete();
+    void highlightSearch(const QStringList &texts, bool ignoreDiacritics, const HighlightStyle &style, bool scroll,
+                         QObject *context = nullptr, std::function<void(int)> hits = {});
     void onBeforeNavigate(const QUrl &url, bool &cancel);
     void onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bool ctrlHeld);
     void onFilterKeyReleased(int key);
@@ -160,6 +215,8 @@ private:
     bool confirmExit() const;
 
     ModelessWindows m_windows{this};
+    // The text search's folded canon, kept while the window comes and goes.
+    std::shared_ptr<FoldedCanon> m_searchCanon;
     SkinSwitcher *m_skins = nullptr;
     LanguageController *m_languageController = nullptr;
     LanguageSwitcher *m_languages = nullptr;
@@ -177,6 +234,22 @@ private:
     };
     std::optional<ShownTreeRow> m_shownTreeRow;
     bool m_rebuildingTree = false;
+
+    std::unique_ptr<ReadingPlaces> m_reading;
+    QTimer m_saveTimer;
+    // Gone first when the window goes: the page may answer while it is destroyed.
+    std::unique_ptr<PanePlace> m_place;
+    OverflowBar *m_contentBar = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QLineEdit *edGoTo = nullptr;
+    QLabel *lbGoToStatus = nullptr;
+    QCompleter *m_goToCompleter = nullptr;
+    QStandardItemModel *m_goToModel = nullptr;
+    QList<GoToTarget> m_goToTargets;
+    QToolButton *btnBack = nullptr;
+    QToolButton *btnForward = nullptr;
+    QMenu *ppBack = nullptr;
+    QMenu *ppForward = nullptr;
 
     data::DataSetTreeModel *m_treeModel = nullptr;
     QTreeView *tlTreeSutas = nullptr;
@@ -221,5 +294,13 @@ private:
     QAction *acNamePAL = nullptr;
     QAction *acNameVIE = nullptr;
     QAction *acNameVietPali = nullptr;
+    QAction *acBack = nullptr;
+    QAction *acForward = nullptr;
+    QAction *acGoTo = nullptr;
+    QAction *acCopyWithReference = nullptr;
+    QAction *acContentPali = nullptr;
+    QAction *acContentViet = nullptr;
+    QAction *acContentPaliViet = nullptr;
+    QActionGroup *m_contentLanguages = nullptr;
 };
 

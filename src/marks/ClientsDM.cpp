@@ -1,5 +1,7 @@
 #include "ClientsDM.h"
 
+#include <QDir>
+
 #include "FocusStatements.h"
 #include "MarkFields.h"
 #include "MarksBackups.h"
@@ -64,6 +66,13 @@ void TfrmClientsDM::DataModuleCreate(const QString &programFolder, const Connect
     vIsOKClients = true;
     const UserFiles::Result database = UserFiles::marksDatabase(programFolder, QLatin1String(DatabaseFileName));
     m_path = database.path;
+    if (database.cannotCreate) {
+        // Not a file gone missing: the user's own folder cannot take it.
+        vIsOKClients = false;
+        vFault = DatabaseFault{DatabaseRole::Marks, DatabaseFaultKind::CannotCreate, QDir::toNativeSeparators(m_path),
+                               database.error};
+        return;
+    }
     try {
         if (!database.error.isEmpty())
             throw fb::FbError(QStringLiteral("The marks database %1 could not be made: %2").arg(m_path, database.error));

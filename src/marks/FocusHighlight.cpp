@@ -400,7 +400,8 @@ QWidget *TfrmFocusHighlight::createMarkPane()
     mmDesc->setObjectName(QStringLiteral("mmDesc"));
     mmDesc->setFixedHeight(131);
     mmDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MarkFields::LimitLength(*mmDesc, MarkFields::DescriptionLength);
+    QLabel *descLength =
+        MarkFields::LimitLength(*mmDesc, MarkFields::DescriptionLength, m_clients.context().gInterfaceLang);
 
     new data::FieldLink(source, QStringLiteral("NAME_FOC"), edTitleFocus);
     new data::FieldLink(source, QStringLiteral("PRIORITY_FOC"), edPriority);
@@ -416,6 +417,7 @@ QWidget *TfrmFocusHighlight::createMarkPane()
     layout->addWidget(edKeyWord);
     layout->addWidget(lbDesc);
     layout->addWidget(mmDesc);
+    layout->addWidget(descLength);
     return pane;
 }
 
@@ -497,9 +499,11 @@ void TfrmFocusHighlight::ViewHighLight()
     sbFocus->clearMessage();
     if (vIsInitFocus || !vIsViewSutta || !m_host.readingPane || marks.currentRow() < 0)
         return;
+    QString passage;
+    int paragraph = 0;
     try {
         const int unit = marks.value(QStringLiteral("NIC_SUT")).toInt();
-        const QString passage = FocusDocument::Html(stored);
+        passage = FocusDocument::Html(stored);
         const QVariant made = marks.value(QStringLiteral("LANG_FOC"));
         const std::optional<ContentLanguage> recorded =
             made.isNull() ? std::nullopt : MarkLayout::OfCode(made.toInt());
@@ -508,12 +512,14 @@ void TfrmFocusHighlight::ViewHighLight()
                      : MarkLayout::ForOlderMark(passage, m_host.shownLayout(),
                                                 [&](ContentLanguage other) { return m_host.unitText(unit, other); });
         m_host.showUnitInLayout(unit, layout);
-        const LongestRun found =
-            MarkReturn::Show(*m_host.readingPane, passage, marks.value(QStringLiteral("PARA_FOC")).toInt());
-        sbFocus->showMessage(MarkReturn::StatusText(found, m_clients.context().gInterfaceLang));
+        paragraph = marks.value(QStringLiteral("PARA_FOC")).toInt();
     } catch (const std::exception &) {
         // Leading back is a convenience; the mark itself is on display.
+        return;
     }
+    MarkReturn::Show(*m_host.readingPane, passage, paragraph, this, [this](const LongestRun &found) {
+        sbFocus->showMessage(MarkReturn::StatusText(found, m_clients.context().gInterfaceLang));
+    });
 }
 
 bool TfrmFocusHighlight::ShowMark(int idFoc)
@@ -674,9 +680,22 @@ void TfrmFocusHighlight::cancelMark()
 
 void TfrmFocusHighlight::deleteMark()
 {
+    const data::DataSet &marks = *m_clients.qryFocus;
+    if (!marks.isActive() || marks.currentRow() < 0)
+        return;
+    // The mark asked about is the one deleted, or none when the list moved meanwhile.
+    const QVariant asked = marks.value(QStringLiteral("ID_FOC"));
+    AskDeleteSelected(this, [this, asked] { deleteAskedMark(asked); });
+}
+
+void TfrmFocusHighlight::deleteAskedMark(const QVariant &idFoc)
+{
+    const data::DataSet &marks = *m_clients.qryFocus;
+    if (!marks.isActive() || marks.currentRow() < 0 || marks.value(QStringLiteral("ID_FOC")) != idFoc)
+        return;
     try {
-        m_clients.DeleteFocus(ConfirmDeleteSelected);
-    } catch (const SilentAbort &) {
+        // Asked already.
+        m_clients.DeleteFocus([] {});
     } catch (const std::exception &error) {
         ShowErrorReport(m_clients.FailureMessage(error), this);
     }

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStatusBar;
+class QVariant;
 class TfrmClientsDM;
 
 // The list of marks: says so when there is none.
@@ -98,6 +99,7 @@ private:
     void postMark();
     void cancelMark();
     void deleteMark();
+    void deleteAskedMark(const QVariant &idFoc);
     void syncListToMark();
 
     MarksHost m_host;

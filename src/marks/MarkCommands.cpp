@@ -15,16 +15,18 @@
 #include "shared/ModelessWindows.h"
 #include "shared/UserFiles.h"
 
-void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
-                             const QString &programFolder)
+#include <memory>
+
+namespace {
+
+void OpenMarkEditor(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
+                    const QString &focusFile, const QString &selection, int paragraph)
 {
-    const QString focusFile = UserFiles::passageFile(programFolder, FocusDocument::FileName);
-    TfrmFocusEdit editor(clients, focusFile, host.window);
+    auto editor = std::make_unique<TfrmFocusEdit>(clients, focusFile, host.window);
     try {
-        const QString document = FocusDocument::Wrap(host.readingPane->selection(true));
-        const int paragraph = host.readingPane->highlighter().selectionParagraph();
+        const QString document = FocusDocument::Wrap(selection);
         FocusDocument::WriteFile(focusFile, document);
-        editor.vFocusS = FocusDocument::AsWritten(document);
+        editor->vFocusS = FocusDocument::AsWritten(document);
         clients.FillUnitListIfEmpty(canon);
         data::DataSet &marks = *clients.qryFocus;
         if (!marks.isActive())
@@ -42,7 +44,29 @@ void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::
         ShowErrorReport(clients.FailureMessage(error), host.window);
         return;
     }
-    editor.exec();
+    // Nothing waits for it: the editor stores or drops the mark itself. It
+    // keeps every other window of the program still meanwhile, the marks
+    // browser on the same marks among them.
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setWindowModality(Qt::ApplicationModal);
+    editor.release()->show();
+}
+
+} // namespace
+
+void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
+                             const QString &programFolder)
+{
+    const QString focusFile = UserFiles::passageFile(programFolder, FocusDocument::FileName);
+    // The editor opens once the pane has handed over its selection and where
+    // it starts, and not at all when the main window went meanwhile. Both are
+    // asked at once, and answers come in order.
+    auto selection = std::make_shared<QString>();
+    host.readingPane->selection(true, host.window, [selection](const QString &text) { *selection = text; });
+    host.readingPane->highlighter().selectionParagraph(
+        host.window, [host, &clients, &canon, focusFile, selection](int paragraph) {
+            OpenMarkEditor(host, clients, canon, focusFile, *selection, paragraph);
+        });
 }
 
 void RunMarkCommand(const MarksHost &host, const Context &context)

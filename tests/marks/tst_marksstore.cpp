@@ -173,8 +173,7 @@ private slots:
         QCOMPARE(db.ids(), (QList<int>{1, 2, 5, 6}));
 
         QVERIFY(store->qryFocus->locate("ID_FOC", 6));
-        ModalCatcher yes(QMessageBox::Yes);
-        store->DeleteFocus(ConfirmDeleteSelected);
+        store->DeleteFocus([] {});
         QCOMPARE(db.ids(), (QList<int>{1, 2, 5}));
         newMark(*store, 1101);
         store->PostFocus();
@@ -267,16 +266,18 @@ private slots:
         db.commit();
         const auto store = openStore();
         store->qryFocus->open();
-        ModalCatcher answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        // The window's No unwinds the delete.
+        const auto answer = [yes] {
+            if (!yes)
+                throw SilentAbort();
+        };
         bool aborted = false;
         try {
-            store->DeleteFocus(ConfirmDeleteSelected);
+            store->DeleteFocus(answer);
         } catch (const SilentAbort &) {
             aborted = true;
         }
         QCOMPARE(aborted, !yes);
-        QCOMPARE(answer.titles(), QStringList{"Thông báo"});
-        QCOMPARE(answer.texts(), QStringList{"Đồng ý xóa dữ liệu đang chọn?"});
         QCOMPARE(store->qryFocus->rowCount(), yes ? 0 : 1);
         QCOMPARE(db.ids(), yes ? QList<int>{} : QList<int>{3});
     }

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "PageAnswers.h"
 #include "MarksFixture.h"
 #include "ModalCatcher.h"
 #include "TestContext.h"
@@ -11,6 +12,7 @@
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
 #include "marks/FocusEdit.h"
+#include "marks/MarkFields.h"
 #include "marks/MarkCommands.h"
 #include "marks/FocusHighlight.h"
 #include "marks/MarkLayout.h"
@@ -74,35 +76,31 @@ class TestMarkWindows : public QObject
 
     QVariant inPane(const QString &script)
     {
-        m_main->ebContent->waitForDocument();
-        return m_main->ebContent->htmlPage()->evaluate(script);
+        PageAnswers::waitForDocument(*m_main->ebContent);
+        return PageAnswers::evaluate(*m_main->ebContent, script);
     }
 
     void showUnitWithSelection(int unit)
     {
         QVERIFY(m_main->LocateVinaya(unit));
-        QTRY_VERIFY(m_main->ebContent->waitForDocument()
+        QTRY_VERIFY(PageAnswers::waitForDocument(*m_main->ebContent)
                     && !inPane("document.querySelector('p') ? 'y' : ''").toString().isEmpty());
         inPane("(function () { var r = document.createRange(); r.selectNodeContents(document.querySelector('p'));"
                " var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); return true; })()");
-        QTRY_VERIFY(!m_main->ebContent->selection(false).isEmpty());
+        QTRY_VERIFY(!PageAnswers::selection(*m_main->ebContent, false).isEmpty());
     }
 
     // Runs the mark command; `inEditor` closes the editor somehow.
     void runMarkCommand(const std::function<void(TfrmFocusEdit &)> &inEditor, const QString &folder = QString())
     {
-        bool seen = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *editor = qobject_cast<TfrmFocusEdit *>(QApplication::activeModalWidget());
-            if (!editor || seen)
-                return;
-            seen = true;
-            inEditor(*editor);
-        });
-        poll.start(20);
         acFocusHighlightExecute(m_main->marksHost(), *m_clients, *m_canon->trVinaya,
                                 folder.isNull() ? m_folder.path() : folder);
+        // The command goes on once the pane has answered; answers come in
+        // order, so the same question asked after it means the command has
+        // run its course, and the editor is open if it opens at all.
+        PageAnswers::highlighter(*m_main->ebContent).selectionParagraph();
+        if (auto *editor = qobject_cast<TfrmFocusEdit *>(QApplication::activeModalWidget()))
+            inEditor(*editor);
     }
 
     // Typing with letters beyond ASCII, as an input method delivers them.
@@ -271,8 +269,14 @@ private slots:
             QCOMPARE(editor.edNameFocus->maxLength(), 127);
             QCOMPARE(editor.edKeyWord->maxLength(), 127);
             editor.mmDesc->setFocus();
+            auto *counter = editor.findChild<QLabel *>(QStringLiteral("mmDescLength"));
+            QVERIFY(counter);
+            QCOMPARE(counter->text(), QStringLiteral("0 / 2047"));
             editor.mmDesc->insertPlainText(QString(3000, QLatin1Char('a')));
             QCOMPARE(editor.mmDesc->toPlainText().size(), 2047);
+            // Not a silent cut: the counter says the rest was not taken.
+            QCOMPARE(counter->text(), MarkFields::LengthCounterText(2047, 2047, InterfaceLanguage::Vietnamese));
+            QVERIFY(counter->text().contains(QStringLiteral("không được nhận")));
             QCOMPARE(m_clients->qryFocus->value("DESC_FOC").toString().size(), 2047);
             editor.acOK->trigger();
         });
@@ -400,16 +404,39 @@ private slots:
         QVERIFY(m_db->scalar("select count(*) from SUTTA_TEXT_FOCUS where DESC_FOC is not null").toInt() == 0);
     }
 
-    void deleteAnsweredNoKeepsTheList()
+    // The question waits for nothing: the browser goes on, and the answer decides.
+    void deleteIsAskedOverTheBrowser_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no keeps the list") << false;
+        QTest::newRow("yes deletes the mark") << true;
+    }
+    void deleteIsAskedOverTheBrowser()
+    {
+        QFETCH(bool, yes);
+        m_db->insertUnit(6, 1101, "Chương Verañja");
+        m_db->insertMark(1, 6, 1101, "một");
+        m_db->commit();
+        auto browser = openBrowser();
+        ModalCatcher answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        browser->acDelete->trigger();
+        QTRY_COMPARE(answer.texts(), QStringList{"Đồng ý xóa dữ liệu đang chọn?"});
+        QTRY_COMPARE(m_clients->qryFocus->rowCount(), yes ? 0 : 1);
+        QCOMPARE(m_db->ids(), yes ? QList<int>() : QList<int>{1});
+    }
+
+    // A browser closed and freed while its question is open takes the question with it.
+    void deleteQuestionGoesWithTheBrowser()
     {
         m_db->insertUnit(6, 1101, "Chương Verañja");
         m_db->insertMark(1, 6, 1101, "một");
         m_db->commit();
         auto browser = openBrowser();
-        ModalCatcher no(QMessageBox::No);
         browser->acDelete->trigger();
-        QCOMPARE(no.texts(), QStringList{"Đồng ý xóa dữ liệu đang chọn?"});
-        QCOMPARE(m_clients->qryFocus->rowCount(), 1);
+        QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+        QPointer<QMessageBox> question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        browser.reset();
+        QVERIFY(question.isNull());
         QCOMPARE(m_db->ids(), QList<int>{1});
     }
 
@@ -468,7 +495,9 @@ private slots:
         auto browser = openBrowser();
         browser->bIsViewSutta->trigger();
         QCOMPARE(m_main->CurrentTreeIdVic(), 1601);
-        TextHighlighter &pane = m_main->ebContent->highlighter();
+        PageAnswers::WaitingHighlighter pane = PageAnswers::highlighter(*m_main->ebContent);
+        // Asked after the way back, so answered after it.
+        pane.hitCount(HighlightLayer::Mark);
         QCOMPARE(browser->sbFocus->currentMessage(), status);
         const QString shown = inPane("Array.from(document.querySelectorAll('[data-kelmora-highlight=mark]'))"
                                      ".map(function (s) { return s.textContent; }).join('')").toString();
@@ -534,7 +563,7 @@ private slots:
         QCOMPARE(m_main->CurrentTreeIdVic(), 1701);
         QCOMPARE(m_canon->vLanguageSutta, landsIn);
         QCOMPARE(browser->sbFocus->currentMessage(), QString());
-        TextHighlighter &pane = m_main->ebContent->highlighter();
+        PageAnswers::WaitingHighlighter pane = PageAnswers::highlighter(*m_main->ebContent);
         QCOMPARE(pane.hitCount(HighlightLayer::Mark), 1);
         const std::optional<QRectF> box = pane.hitBox(HighlightLayer::Mark, 0);
         QVERIFY(box && QRectF(QPointF(0, 0), QSizeF(m_main->ebContent->size())).contains(*box));
@@ -653,10 +682,10 @@ private slots:
         browser->ebFocusText->page()->setUrlRequestInterceptor(&requests);
         browser->show();
         HtmlView &view = *browser->ebFocusText;
-        QVERIFY(view.waitForDocument());
+        QVERIFY(PageAnswers::waitForDocument(view));
         const QUrl shownUrl = view.url();
         QTest::qWait(1500); // time for a refresh, a frame or an image to go wrong
-        const auto inView = [&](const char *script) { return view.htmlPage()->evaluate(script); };
+        const auto inView = [&](const char *script) { return PageAnswers::evaluate(view, script); };
         QCOMPARE(view.url(), shownUrl);
         QVERIFY(opened.isEmpty());
         for (const QString &url : requests.urls)
@@ -683,10 +712,10 @@ private slots:
         auto *toggle = m_main->findChild<QAction *>("acShowMarks");
         QVERIFY(toggle && toggle->isCheckable() && !toggle->isChecked()); // off until asked for
         QVERIFY(m_main->LocateVinaya(1101));
-        QVERIFY(m_main->ebContent->waitForDocument());
+        QVERIFY(PageAnswers::waitForDocument(*m_main->ebContent));
         QTRY_VERIFY(toggle->isEnabled());
         toggle->trigger();
-        TextHighlighter &pane = m_main->ebContent->highlighter();
+        PageAnswers::WaitingHighlighter pane = PageAnswers::highlighter(*m_main->ebContent);
         QCOMPARE(pane.hitCount(HighlightLayer::Marks), 2);
         QCOMPARE(inPane("Array.from(document.querySelectorAll('[data-kelmora-highlight=marks]'))"
                         ".map(function (s) { return s.title + '=' + getComputedStyle(s).textDecorationColor; })"

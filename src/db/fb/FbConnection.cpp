@@ -5,7 +5,21 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <QMutex>
+#include <QScopeGuard>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+
 namespace fb {
+
+namespace {
+
+QMutex abandonedMutex;
+QStringList abandoned;
+
+} // namespace
 
 FbConnection::FbConnection(std::shared_ptr<FbClient> client, ConnectionParams params)
     : m_client(std::move(client)), m_params(std::move(params))
@@ -38,6 +52,10 @@ QByteArray FbConnection::parameterBlock(bool forCreate, int pageSize) const
     dpb->insertString(status.get(), isc_dpb_user_name, m_params.user.toUtf8().constData());
     dpb->insertString(status.get(), isc_dpb_password, m_params.password.toUtf8().constData());
     dpb->insertInt(status.get(), isc_dpb_sql_dialect, m_params.dialect);
+    // The file name travels as UTF-8 whatever the locale says: without this
+    // the engine reads it in the locale's character set, and a folder with
+    // Vietnamese letters under LANG=C cannot be converted.
+    dpb->insertTag(status.get(), isc_dpb_utf8_filename);
     if (m_params.setAccessMode != ConnectionParams::AccessMode::Unchanged)
         dpb->insertInt(status.get(), isc_dpb_set_db_readonly,
                        m_params.setAccessMode == ConnectionParams::AccessMode::ReadOnly ? 1 : 0);
@@ -83,6 +101,10 @@ void FbConnection::disconnect()
 {
     if (!m_attachment)
         return;
+    if (m_client->leftPageLatched()) {
+        abandon();
+        return;
+    }
     FbStatus status(*m_client);
     m_attachment->detach(status.get());
     if (status.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
@@ -93,21 +115,51 @@ void FbConnection::disconnect()
     status.check();
 }
 
+void FbConnection::abandon()
+{
+    qWarning("The database engine cannot detach %s after a damaged page; the attachment is left open.",
+             qUtf8Printable(m_params.database));
+    const QMutexLocker lock(&abandonedMutex);
+    abandoned.append(m_params.database);
+    m_attachment = nullptr;
+}
+
+QStringList FbConnection::abandonedDatabases()
+{
+    const QMutexLocker lock(&abandonedMutex);
+    return abandoned;
+}
+
+int ProcessExitCode(int code)
+{
+    if (FbConnection::abandonedDatabases().isEmpty())
+        return code;
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 void FbConnection::executeImmediate(const QString &sql)
 {
     FbStatus status(*m_client);
-    Firebird::ITransaction *tra = attachment()->startTransaction(status.get(), 0, nullptr);
+    Firebird::ITransaction *transaction = attachment()->startTransaction(status.get(), 0, nullptr);
     status.check();
-    const QByteArray text = sql.toUtf8();
-    attachment()->execute(status.get(), tra, static_cast<unsigned>(text.size()), text.constData(),
-                          static_cast<unsigned>(m_params.dialect), nullptr, nullptr, nullptr, nullptr);
-    if (status.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
+    // Rolled back on every path but a commit that went through, and let go
+    // when even the rollback is refused.
+    const auto unfinished = qScopeGuard([this, &transaction] {
+        if (!transaction)
+            return;
         FbStatus rollbackStatus(*m_client);
-        tra->rollback(rollbackStatus.get());
-        status.check();
-    }
-    tra->commit(status.get());
+        transaction->rollback(rollbackStatus.get());
+        if (rollbackStatus.get()->getState() & Firebird::IStatus::STATE_ERRORS)
+            transaction->release();
+    });
+    const QByteArray text = sql.toUtf8();
+    attachment()->execute(status.get(), transaction, static_cast<unsigned>(text.size()), text.constData(),
+                          static_cast<unsigned>(m_params.dialect), nullptr, nullptr, nullptr, nullptr);
     status.check();
+    transaction->commit(status.get());
+    status.check();
+    transaction = nullptr;
 }
 
 } // namespace fb

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "canon/ContentLanguage.h"
 #include "settings/SettingsStore.h"
 
-// The reader's settings a window benchmark starts from: the unit read last
-// and its layout; the rest as a new reader has them. The settings are read as
-// one group, so every value of it is written. Written into the ReaderHome.
-inline void WriteBenchSettings(int lastVinaya, int languageSutta, int openSutta = 1)
+// The reader's settings a benchmark starts from: the unit read last and its
+// layout (and what the start opens: 1 the last unit); the rest as a new reader
+// has them. The settings are read as one group, so every value of it is written.
+inline void WriteReaderSettings(int lastVinaya, ContentLanguage layout, int openSutta = 1)
 {
     WriteOptionsIgnoringFailure({{SettingName::OpenSutta, RegistryValue::fromInteger(openSutta)},
                                  {SettingName::LastVinaya, RegistryValue::fromInteger(lastVinaya)},
@@ -16,5 +17,5 @@ inline void WriteBenchSettings(int lastVinaya, int languageSutta, int openSutta 
                                  {SettingName::BgColor, ColorRegistryValue(Colors::WindowBackground)},
                                  {SettingName::SeachHighlightColor, ColorRegistryValue(Colors::Yellow)},
                                  {SettingName::LastWord, RegistryValue::fromString(QStringLiteral("dhamma"))},
-                                 {SettingName::LanguageSutta, RegistryValue::fromInteger(languageSutta)}});
+                                 {SettingName::LanguageSutta, RegistryValue::fromInteger(CodeOf(layout))}});
 }
