@@ -29,7 +29,6 @@
 #include "shared/DatabaseFault.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
-#include "webview/HtmlPage.h"
 #include "webview/HtmlView.h"
 #include "webview/RendererWatch.h"
 #include "webview/WebViewTexts.h"
@@ -645,7 +644,6 @@ QWidget *TfrmMain::createReadingPane()
     // The page units are shown in loads while the rest of the window is built,
     // in the page colour the units will have.
     ebContent->setHostStyleSheet(pageStyleSheet());
-    ebContent->htmlPage()->setLaysOutOnlyInView(true);
     ebContent->prepareInPlace();
     m_place = std::make_unique<PanePlace>(*ebContent);
     connect(m_place.get(), &PanePlace::moved, this, [this] {

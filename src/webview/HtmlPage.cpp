@@ -64,26 +64,10 @@ const QString LoadPaintScriptName = QStringLiteral("kelmora-load-paint");
 const char LoadPaintCall[] = "kelmoraReportPaint('kelmora-load-painted:' + location.href);";
 
 // Parsed apart and put in place in one step: the frame before shows the old
-// content, the next one the new. With onlyInView, paragraphs out of view are
-// left out of layout until they come near it (a long unit's layout would
-// otherwise hold its first paint back by a fifth of a second), each keeping
-// about its own height meanwhile, reckoned from its length, so that the
-// scroll bar is close from the start.
+// content, the next one the new.
 const char SwapScript[] = R"JS(
-(function (html, css, token, onlyInView) {
-    var parsed = new DOMParser().parseFromString(html, 'text/html');
-    if (onlyInView) {
-        var em = 16, lineHeight = 1.75 * em, charWidth = 0.53 * em;
-        var paragraphs = parsed.getElementsByTagName('p');
-        for (var i = 0; i < paragraphs.length; ++i) {
-            var p = paragraphs[i];
-            var width = (p.closest('td') ? window.innerWidth / 2 - 12 : window.innerWidth - 16);
-            var lines = Math.max(1, Math.ceil(p.textContent.length * charWidth / Math.max(width, 100)));
-            p.style.contentVisibility = 'auto';
-            p.style.containIntrinsicSize = 'auto ' + Math.round(lines * lineHeight) + 'px';
-        }
-    }
-    var root = document.adoptNode(parsed.documentElement);
+(function (html, css, token) {
+    var root = document.adoptNode(new DOMParser().parseFromString(html, 'text/html').documentElement);
     if (css) {
         var style = document.createElement('style');
         style.textContent = css;
@@ -92,15 +76,12 @@ const char SwapScript[] = R"JS(
     document.replaceChild(root, document.documentElement);
     window.scrollTo(0, 0);
     try {
-        %5;
+        %4;
     } catch (e) {
     }
     return kelmoraReportPaint(token);
-})(%1, %2, %3, %4)
+})(%1, %2, %3)
 )JS";
-
-// Shorter contents are laid out whole at once: a few screens take a few milliseconds.
-constexpr qsizetype LongContentBytes = 32 * 1024;
 
 QString jsLiteral(const QString &text)
 {
@@ -200,7 +181,6 @@ void HtmlPage::swapInPlace()
     replacedSinceCollection += content.size();
     const QString script = QString::fromLatin1(SwapScript).arg(
         jsLiteral(QString::fromUtf8(content)), jsLiteral(m_pendingStyleSheet), jsLiteral(paintToken(m_swap + 1)),
-        m_onlyInView && content.size() > LongContentBytes ? QStringLiteral("true") : QStringLiteral("false"),
         m_pendingAfterPlaced);
     runPaintScript(script, [this, content] {
         // The document refused the content: show it the ordinary way.

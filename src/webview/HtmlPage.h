@@ -54,9 +54,6 @@ public:
     // loaded instead goes without it.
     void showInPlace(const QByteArray &utf8Html, const QString &hostStyleSheet, const QString &afterPlaced = {});
     void prepareInPlace();
-    // Contents shown in place lay out their paragraphs only as they come into
-    // view: a long text paints as soon as its first screen is laid out.
-    void setLaysOutOnlyInView(bool onlyInView) { m_onlyInView = onlyInView; }
 
     // Once the current document has settled: true when it is complete, false
     // when it failed or did not settle within timeoutMs. Continuations waiting
@@ -143,7 +140,6 @@ private:
     enum class Holder { None, Loading, Ready };
     Holder m_holder = Holder::None;
     bool m_holderShowsContent = false;
-    bool m_onlyInView = false;
     QByteArray m_holderContent;
     QString m_holderStyleSheet;
     std::optional<QByteArray> m_pendingInPlace;

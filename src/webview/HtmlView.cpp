@@ -86,13 +86,6 @@ const char SelectionScript[] = R"JS(
     var holder = document.createElement('div');
     for (var i = 0; i < selection.rangeCount; ++i)
         holder.appendChild(selection.getRangeAt(i).cloneContents());
-    // What the page set for its own layout is no part of the text.
-    holder.querySelectorAll('p[style]').forEach(function (p) {
-        p.style.removeProperty('content-visibility');
-        p.style.removeProperty('contain-intrinsic-size');
-        if (!p.style.length)
-            p.removeAttribute('style');
-    });
     return holder.innerHTML;
 })(%1)
 )JS";

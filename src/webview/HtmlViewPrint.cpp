@@ -45,13 +45,10 @@ const char PrintStyleScript[] = R"JS(
 )JS";
 
 // Without the reader's wish the page's background stays off the paper; with it,
-// every background prints as shown. Either way paper takes the whole text
-// laid out as one flow: a paragraph left out of layout until scrolled near
-// (HtmlPage::setLaysOutOnlyInView) would not break across pages.
-const char NoBackgroundCss[] = "@media print { * { content-visibility: visible !important; } "
-                               "html, body { background: none !important; } }";
-const char BackgroundCss[] = "@media print { * { content-visibility: visible !important; "
-                             "-webkit-print-color-adjust: exact !important; print-color-adjust: exact !important; } }";
+// every background prints as shown.
+const char NoBackgroundCss[] = "@media print { html, body { background: none !important; } }";
+const char BackgroundCss[] =
+    "@media print { * { -webkit-print-color-adjust: exact !important; print-color-adjust: exact !important; } }";
 
 QPageLayout pdfLayout(const QPageLayout &chosen)
 {

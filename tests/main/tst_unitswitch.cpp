@@ -6,7 +6,6 @@
 #include "main/ReadingPage.h"
 #include "shared/ReaderOptions.h"
 #include "settings/RegistryStore.h"
-#include "webview/HtmlPage.h"
 #include "webview/HtmlView.h"
 #include "shared/InterfaceLanguage.h"
 
@@ -180,33 +179,6 @@ private slots:
         }
     }
 
-    // A long unit lays out its paragraphs only as they come into view: text
-    // far down is still found and brought into view, and a passage taken
-    // from the page carries nothing of how it was laid out.
-    void aLongUnitLandsOnTextFarDown()
-    {
-        TfrmMain main(m_context);
-        main.resize(1000, 700);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        HtmlView &pane = *main.findChild<HtmlView *>("ebContent");
-        QVERIFY(main.LocateVinaya(5));
-        QTRY_VERIFY_WITH_TIMEOUT(pane.isDocumentComplete(), 10000);
-        QCOMPARE(pane.searchAndHighlight(QStringLiteral("300. Vào lúc bấy giờ"), QStringLiteral("#ffff00")), 2);
-        QVERIFY(pane.highlighter().scrollToHit(HighlightLayer::Search, 1));
-        const auto inView = [&pane] {
-            const std::optional<QRectF> hit = pane.highlighter().hitBox(HighlightLayer::Search, 1);
-            const std::optional<QRectF> view = pane.highlighter().visibleArea();
-            return hit && view && view->contains(*hit);
-        };
-        QTRY_VERIFY(inView());
-        pane.selectAll();
-        const QString passage = pane.selection(true);
-        QVERIFY(passage.contains(QStringLiteral("Vào lúc bấy giờ")));
-        QVERIFY(!passage.contains(QStringLiteral("content-visibility")));
-        QVERIFY(!passage.contains(QStringLiteral("contain-intrinsic-size")));
-    }
-
     // The benchmarks' floor, a bare engine view given the pane's style sheet
     // and page, shows the unit with the same text as the pane.
     void theFloorShowsTheSameUnit()
@@ -216,10 +188,6 @@ private slots:
         HtmlView &pane = *main.findChild<HtmlView *>("ebContent");
         QVERIFY(main.LocateVinaya(5));
         QTRY_VERIFY_WITH_TIMEOUT(pane.isDocumentComplete(), 10000);
-        // The pane lays out a long unit's paragraphs as they come into view:
-        // the whole text, as a reader scrolling through it sees it.
-        pane.htmlPage()->evaluate(QStringLiteral(
-            "document.querySelectorAll('p').forEach(function (p) { p.style.contentVisibility = 'visible'; })"));
         QString shown;
         bool answered = false;
         pane.page()->toPlainText([&](const QString &text) {
