@@ -13,7 +13,7 @@ namespace fb {
 
 struct ConnectionParams
 {
-    QString database;   // a plain local file path
+    QString database;   // a plain local file path, or "host[/port]:path-or-alias" on a server
     QString user;
     QString password;
     QString charset = QStringLiteral("UNICODE_FSS");
@@ -42,6 +42,8 @@ public:
     void executeImmediate(const QString &sql);
 
     const ConnectionParams &params() const { return m_params; }
+    // For the next connect; only while disconnected.
+    void setParams(ConnectionParams params);
     FbClient &client() const { return *m_client; }
     Firebird::IAttachment *attachment() const;
 
