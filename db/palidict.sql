@@ -11,8 +11,10 @@ CREATE TABLE DICT_SOURCE (
 );
 
 -- WORD_NAME is the headword exactly as listed and looked up again.
--- LIST_KEY orders the list: the headword lower-cased and decomposed, so each
--- accented letter follows its base letter and every prefix is one index range.
+-- LIST_KEY orders the list: for the Pali directions the letters coded in the
+-- order of the Pali alphabet, for the others the headword lower-cased and
+-- decomposed, so each accented letter follows its base letter; either way
+-- every prefix is one index range.
 -- It is cut to 255 characters to keep the index key within its size limit;
 -- WORD_NAME orders headwords that agree that far.
 -- LOOKUP_KEY is the headword in the look-up spelling, compared without case.
@@ -33,10 +35,19 @@ CREATE INDEX IX_DICT_WORD_LOOKUP ON DICT_WORD (DICT_TYPE, LOOKUP_KEY);
 -- Pali-Vietnamese spelling, each leading to the Pali-Vietnamese headwords of
 -- its lemmas in the index's order. Forms that are such headwords themselves
 -- are left out: they are looked up directly.
+-- RELATION 0: WORD_NAME is a lemma of the form (or a word a sandhi form
+-- joins). When no lemma has an entry, a word of the lemma's family has:
+-- 1 the word it is built on (LEMMA without a prefix or suffix), 2 one of the
+-- words it is compounded of, 3 a verb of the same stem. LEMMA is then the
+-- lemma without an entry and CONSTRUCTION how the lemma is built, both in the
+-- Pali-Vietnamese spelling.
 CREATE TABLE DICT_FORM (
-    FORM       VARCHAR(255) CHARACTER SET UTF8 NOT NULL COLLATE UNICODE_CI,
-    RANK       SMALLINT NOT NULL,
-    WORD_NAME  VARCHAR(255) CHARACTER SET UNICODE_FSS NOT NULL,
+    FORM          VARCHAR(255) CHARACTER SET UTF8 NOT NULL COLLATE UNICODE_CI,
+    RANK          SMALLINT NOT NULL,
+    WORD_NAME     VARCHAR(255) CHARACTER SET UNICODE_FSS NOT NULL,
+    RELATION      SMALLINT DEFAULT 0 NOT NULL,
+    LEMMA         VARCHAR(255) CHARACTER SET UNICODE_FSS,
+    CONSTRUCTION  VARCHAR(255) CHARACTER SET UNICODE_FSS,
     CONSTRAINT PK_DICT_FORM PRIMARY KEY (FORM, RANK)
 );
 
@@ -202,20 +213,25 @@ BEGIN
     SUSPEND;
 END^
 
--- The Pali-Vietnamese headwords an inflected or sandhi form belongs to.
+-- The Pali-Vietnamese headwords an inflected or sandhi form belongs to, or
+-- that its lemma's family leads to, and how (the columns of DICT_FORM).
 CREATE PROCEDURE SP_GET_FORM_HEADWORDS (A_FORM VARCHAR(8000) CHARACTER SET UNICODE_FSS)
-RETURNS (WORD_NAME VARCHAR(255) CHARACTER SET UNICODE_FSS)
+RETURNS (
+    WORD_NAME     VARCHAR(255) CHARACTER SET UNICODE_FSS,
+    RELATION      SMALLINT,
+    LEMMA         VARCHAR(255) CHARACTER SET UNICODE_FSS,
+    CONSTRUCTION  VARCHAR(255) CHARACTER SET UNICODE_FSS)
 AS
 DECLARE LOOKUP VARCHAR(255) CHARACTER SET UTF8 COLLATE UNICODE_CI;
 BEGIN
     IF (CHAR_LENGTH(A_FORM) <= 255) THEN
     BEGIN
         LOOKUP = FN_LOOKUP_SPELLING(5, A_FORM);
-        FOR SELECT F.WORD_NAME
+        FOR SELECT F.WORD_NAME, F.RELATION, F.LEMMA, F.CONSTRUCTION
             FROM DICT_FORM F
             WHERE F.FORM = :LOOKUP
             ORDER BY F.RANK
-            INTO :WORD_NAME
+            INTO :WORD_NAME, :RELATION, :LEMMA, :CONSTRUCTION
         DO
             SUSPEND;
     END

@@ -4,7 +4,7 @@
 set(KELMORA_BREEZE_DIR /usr/share/icons CACHE PATH "Folder holding the breeze and breeze-dark icon themes")
 
 set(breeze_icons
-    actions/application-exit actions/bookmark-new actions/bookmarks actions/collapse-all actions/configure
+    actions/application-exit actions/application-menu actions/bookmark-new actions/bookmarks actions/collapse-all actions/configure
     actions/dialog-cancel actions/document-print actions/document-print-preview actions/document-save
     actions/document-save-as actions/edit-clear actions/edit-copy actions/edit-delete actions/edit-find
     actions/edit-select-all actions/expand-all actions/format-font-size-less actions/format-font-size-more

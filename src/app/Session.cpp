@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "shared/UserFiles.h"
+
 #include "canon/VinayaDM.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
@@ -67,7 +69,10 @@ bool Session::start(const QString &programFilePath)
     m_main->dictionaryLookup = [](QWidget *window) -> WordLookup * { return qobject_cast<TfrmDictionary *>(window); };
     RegisterFocusHighlight(m_main->windows(), m_main->marksHost(), m_context);
     TfrmSearchSutas::RegisterWith(m_main->windows(), m_context, m_main->searchHost());
-    TfrmDictionary::RegisterWith(m_main->windows(), m_context, dictionary);
+    // The words looked up outlive each dictionary window and the run.
+    TfrmDictionary::RegisterWith(
+        m_main->windows(), m_context, dictionary,
+        std::make_shared<LookupHistory>(UserFiles::dataFile(m_context.gAppPath, QStringLiteral("dictionary-history.json"))));
     m_main->show();
     ShowDamagedSettingsNotice(m_main.get(), m_context.gInterfaceLang);
     startDailyBackup();

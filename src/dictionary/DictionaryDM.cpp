@@ -116,13 +116,19 @@ void TfrmDictionaryDM::DataModuleCreate(const QString &programFolder, const QStr
 }
 
 // One call of each procedure reads their code and the indexes behind them,
-// which a cut-off file no longer holds.
+// which a cut-off file no longer holds; the Pali-Vietnamese rows, read once
+// (a few hundred pages, some milliseconds), meet most damage inside the file.
 void TfrmDictionaryDM::probe()
 {
+    fb::FbQuery rowsOf(*trDictionary, QStringLiteral("select count(*) from DICT_WORD where DICT_TYPE = 5"));
+    rowsOf.fetchAll();
     fb::FbQuery first(*trDictionary, QStringLiteral("select first 1 e.WORD_NAME, e.DICT_TYPE "
                                                     "from SP_GET_LIST_WORDS(5) e"));
     const QVector<fb::FbQuery::Row> rows = first.fetchAll();
     const QString word = rows.isEmpty() ? QStringLiteral("a") : rows.first().value(0).toString();
+    fb::FbQuery forms(*trDictionary, QStringLiteral("select f.WORD_NAME from SP_GET_FORM_HEADWORDS(:A_FORM) f"));
+    forms.setParam(QStringLiteral("A_FORM"), word);
+    forms.fetchAll();
     fb::FbQuery entry(*trDictionary, DictionaryStatements::Entry);
     entry.setParam(QStringLiteral("DICT_TYPE"), 5);
     entry.setParam(QStringLiteral("WORD_NAME"), word);
@@ -155,7 +161,7 @@ fb::FbError TfrmDictionaryDM::readFailure(const fb::FbError &error)
 
 // Headwords never begin with a blank, so every row either filter value matches
 // lies under the key of the trimmed search text.
-void TfrmDictionaryDM::hintListPrefix(const QString &searchText)
+void TfrmDictionaryDM::hintListPrefix(int dictType, const QString &searchText)
 {
     fb::FbQuery hint(*trDictionary, QStringLiteral(
         "select rdb$set_context('USER_TRANSACTION', 'DICT_LIST_PREFIX', :PREFIX) from rdb$database"));
@@ -163,7 +169,7 @@ void TfrmDictionaryDM::hintListPrefix(const QString &searchText)
     // cut first, as decomposing a long text takes quadratic time.
     const QString keyed = fitsWordName(searchText) ? searchText : searchText.left(MaxHintLength);
     hint.setParam(QStringLiteral("PREFIX"), keyed.isEmpty() ? QVariant()
-                                                            : QVariant(DictionaryListKey(keyed).left(MaxHintLength)));
+                                                            : QVariant(DictionaryListKey(dictType, keyed).left(MaxHintLength)));
     hint.fetchAll();
 }
 
@@ -180,7 +186,7 @@ try {
     if (filtered)
         sql += QStringLiteral("\nWHERE") + DictionaryStatements::WordListWhere;
     // Set on every open, so a hint an earlier open left unread never narrows this one.
-    hintListPrefix(searchText);
+    hintListPrefix(dictType, searchText);
     auto query = std::make_unique<fb::FbQuery>(*trDictionary, sql);
     query->setParam(QStringLiteral("A_DICT"), dictType);
     if (filtered) {
@@ -255,17 +261,19 @@ try {
     throw readFailure(error);
 }
 
-QStringList TfrmDictionaryDM::formHeadwords(const QString &form)
+QVector<PaliFormHeadword> TfrmDictionaryDM::formHeadwords(const QString &form)
 try {
     requireUsable();
-    QStringList headwords;
+    QVector<PaliFormHeadword> headwords;
     if (!fitsWordName(form))
         return headwords;
-    fb::FbQuery query(*trDictionary, QStringLiteral("select f.WORD_NAME from SP_GET_FORM_HEADWORDS(:A_FORM) f"));
+    fb::FbQuery query(*trDictionary, QStringLiteral("select f.WORD_NAME, f.RELATION, f.LEMMA, f.CONSTRUCTION "
+                                                    "from SP_GET_FORM_HEADWORDS(:A_FORM) f"));
     query.setParam(QStringLiteral("A_FORM"), form);
     query.execute();
     while (query.next())
-        headwords.append(query.value(0).toString());
+        headwords.append({query.value(0).toString(), query.value(1).toInt(), query.value(2).toString(),
+                          query.value(3).toString()});
     return headwords;
 } catch (const fb::FbError &error) {
     throw readFailure(error);

@@ -47,6 +47,18 @@ struct DictionaryWordRow
     int dictType = 0;
 };
 
+// A Pali-Vietnamese headword an inflected or sandhi Pali form leads to.
+struct PaliFormHeadword
+{
+    QString wordName;
+    // 0 when the headword is a lemma of the form; else how the lemma's family
+    // reached it: 1 the word the lemma is built on, 2 a word it is compounded
+    // of, 3 a verb of the same stem.
+    int relation = 0;
+    QString lemma;          // the lemma without an entry, for a relation above 0
+    QString construction;   // how that lemma is built
+};
+
 struct DictionaryEntry
 {
     QString content;     // marker-format entry text
@@ -102,8 +114,9 @@ public:
     std::optional<DictionaryEntry> wordContent(int dictType, const QString &wordName, bool multiDict);
     // Whether the word is a headword of the direction.
     bool checkWord(int typeDict, const QString &word);
-    // The Pali-Vietnamese headwords an inflected or sandhi Pali form belongs to.
-    QStringList formHeadwords(const QString &form);
+    // The Pali-Vietnamese headwords an inflected or sandhi Pali form belongs
+    // to, or that its lemma's family leads to.
+    QVector<PaliFormHeadword> formHeadwords(const QString &form);
     // The longest beginning of a Pali word, of at least `minLength` characters,
     // that is a known form, and the direction that knows it.
     std::optional<DictionaryWordRow> knownPrefix(const QString &word, int minLength);
@@ -125,7 +138,7 @@ public:
 private:
     void DataModuleCreate(const QString &programFolder, const QString &password);
     void probe();
-    void hintListPrefix(const QString &searchText);
+    void hintListPrefix(int dictType, const QString &searchText);
     std::unique_ptr<DictionaryWordList> openWordListAround(int dictType, const QString &wordName, bool before);
 
     const Context &m_context;

@@ -1,8 +1,11 @@
 #include "DictionaryWindow.h"
 
+#include "DictionaryTexts.h"
 #include "DictionaryWindowWordList.h"
+#include "EntryLook.h"
 #include "EntryRenderer.h"
 #include "PaliFormLookup.h"
+#include "VietnameseRuns.h"
 #include "WordListModel.h"
 #include "shared/Context.h"
 #include "fb/FbError.h"
@@ -15,6 +18,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSaveFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,31 +37,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Set with its placeholders unfilled: only the declarations without one take
-// effect, and the page brings its own font line.
-const QString DictionaryStyleTemplate = QStringLiteral(
-    "body {\r\n"
-    "    background-color: %0:s;\r\n"
-    "    color: %1:s;\r\n"
-    "    font-family: \"%2:s\";\r\n"
-    "    font-size: %3:dpt;\r\n"
-    "    margin: 14px;\r\n"
-    "}\r\n"
-    "h1 {\r\n"
-    "    font-size: %3:dpt;\r\n"
-    "    font-weight: bold;\r\n"
-    "    text-align: center;\r\n"
-    "}\r\n"
-    "input#button {\r\n"
-    "    color: %1:s;\r\n"
-    "    font-family: \"%2:s\";\r\n"
-    "    font-size: %3:dpt;\r\n"
-    "}\r\n"
-    ".ruled {\r\n"
-    "    border-bottom: %4:s solid 2px;\r\n"
-    "    padding-bottom: 6px;\r\n"
-    "}");
 
 constexpr int ClientWidth = 734;
 constexpr int ClientHeight = 462;
@@ -109,8 +93,10 @@ private:
     TfrmDictionary &m_window;
 };
 
-TfrmDictionary::TfrmDictionary(Context &context, TfrmDictionaryDM &dm, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_context(context), m_dm(dm)
+TfrmDictionary::TfrmDictionary(Context &context, TfrmDictionaryDM &dm, QWidget *parent,
+                               std::shared_ptr<LookupHistory> history)
+    : QWidget(parent, Qt::Window), m_context(context), m_dm(dm),
+      m_history(history ? std::move(history) : std::make_shared<LookupHistory>())
 {
     setObjectName(WindowName);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -128,10 +114,12 @@ TfrmDictionary::TfrmDictionary(Context &context, TfrmDictionaryDM &dm, QWidget *
 
 TfrmDictionary::~TfrmDictionary() = default;
 
-void TfrmDictionary::RegisterWith(ModelessWindows &windows, Context &context, TfrmDictionaryDM &dm)
+void TfrmDictionary::RegisterWith(ModelessWindows &windows, Context &context, TfrmDictionaryDM &dm,
+                                  std::shared_ptr<LookupHistory> history)
 {
-    windows.setFactory(WindowName,
-                       [&context, &dm](QWidget *owner) -> QWidget * { return new TfrmDictionary(context, dm, owner); });
+    windows.setFactory(WindowName, [&context, &dm, history](QWidget *owner) -> QWidget * {
+        return new TfrmDictionary(context, dm, owner, history);
+    });
 }
 
 QAction *TfrmDictionary::makeDirectionCommand(const char *name, const QString &caption, int code)
@@ -140,6 +128,17 @@ QAction *TfrmDictionary::makeDirectionCommand(const char *name, const QString &c
     action->setObjectName(QLatin1String(name));
     connect(action, &QAction::triggered, this, [this, code] { directionCommand(code); });
     return action;
+}
+
+QToolButton *TfrmDictionary::makeMenuButton(const char *name, const QString &caption, QMenu *menu)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
 }
 
 void TfrmDictionary::createControls()
@@ -170,6 +169,28 @@ void TfrmDictionary::createControls()
                              QStringLiteral("Tìm từ đã chọn"), this);
     acGotoWord->setObjectName(QStringLiteral("acGotoWord"));
 
+    // Back and forward through this run's look-ups; the keys work anywhere in the window.
+    acBack = new QAction(QIcon::fromTheme(QStringLiteral("go-previous"), style()->standardIcon(QStyle::SP_ArrowBack)),
+                         QStringLiteral("Từ trước"), this);
+    acBack->setObjectName(QStringLiteral("acBack"));
+    acBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    acBack->setShortcutContext(Qt::WindowShortcut);
+    acForward = new QAction(QIcon::fromTheme(QStringLiteral("go-next"), style()->standardIcon(QStyle::SP_ArrowForward)),
+                            QStringLiteral("Từ sau"), this);
+    acForward->setObjectName(QStringLiteral("acForward"));
+    acForward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    acForward->setShortcutContext(Qt::WindowShortcut);
+    addActions({acBack, acForward});
+    connect(acBack, &QAction::triggered, this, &TfrmDictionary::goBack);
+    connect(acForward, &QAction::triggered, this, &TfrmDictionary::goForward);
+    acExportWords = new QAction(QStringLiteral("Xuất danh sách từ..."), this);
+    acExportWords->setObjectName(QStringLiteral("acExportWords"));
+    connect(acExportWords, &QAction::triggered, this, &TfrmDictionary::exportWordList);
+    auto *historyMenu = new QMenu(this);
+    historyMenu->setObjectName(QStringLiteral("ppHistory"));
+    connect(historyMenu, &QMenu::aboutToShow, this, &TfrmDictionary::fillHistoryMenu);
+    bHistory = makeMenuButton("bHistory", QStringLiteral("Đã tra"), historyMenu);
+
     auto *dictionaries = new QMenu(this);
     dictionaries->addActions({acEVShow, acVEShow});
     dictionaries->addSeparator();
@@ -178,12 +199,7 @@ void TfrmDictionary::createControls()
     dictionaries->addActions({acEngPali, acPaliEng});
     dictionaries->addSeparator();
     dictionaries->addActions({acFrViet, acVietFr});
-    bsiDicts = new QToolButton(this);
-    bsiDicts->setObjectName(QStringLiteral("bsiDicts"));
-    bsiDicts->setText(QStringLiteral("Từ điển"));
-    bsiDicts->setMenu(dictionaries);
-    bsiDicts->setPopupMode(QToolButton::InstantPopup);
-    bsiDicts->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bsiDicts = makeMenuButton("bsiDicts", QStringLiteral("Từ điển"), dictionaries);
 
     bmMainBar1 = new QToolBar(this);
     bmMainBar1->setObjectName(QStringLiteral("bmMainBar1"));
@@ -200,6 +216,21 @@ void TfrmDictionary::createControls()
     bmMainBar1->addAction(acGotoWord);
     if (auto *gotoButton = qobject_cast<QToolButton *>(bmMainBar1->widgetForAction(acGotoWord)))
         gotoButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bmMainBar1->addSeparator();
+    bmMainBar1->addAction(acBack);
+    bmMainBar1->addAction(acForward);
+    for (QAction *step : {acBack, acForward}) {
+        if (auto *button = qobject_cast<QToolButton *>(bmMainBar1->widgetForAction(step)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    bmMainBar1->addWidget(bHistory);
+    updateHistoryCommands();
+
+    lbLookedUp = new QLabel(this);
+    lbLookedUp->setObjectName(QStringLiteral("lbLookedUp"));
+    lbLookedUp->setContentsMargins(6, 2, 6, 2);
+    lbLookedUp->setTextFormat(Qt::PlainText);
+    lbLookedUp->hide();
 
     edSearchWord = new QLineEdit(this);
     edSearchWord->setObjectName(QStringLiteral("edSearchWord"));
@@ -254,6 +285,7 @@ void TfrmDictionary::createControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bmMainBar1);
+    layout->addWidget(lbLookedUp);
     layout->addWidget(Splitter1, 1);
 }
 
@@ -290,7 +322,15 @@ void TfrmDictionary::closeEvent(QCloseEvent *event)
 void TfrmDictionary::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::LanguageChange || vIsInit || !DirectionCode::isSelectable(vTypeDict))
+    // A new skin colours the entry page too.
+    if (event->type() == QEvent::PaletteChange && !vIsInit) {
+        RenderEntry();
+        return;
+    }
+    if (event->type() != QEvent::LanguageChange || vIsInit)
+        return;
+    showLookedUp();
+    if (!DirectionCode::isSelectable(vTypeDict))
         return;
     if (const QString caption = DirectionCaption(vTypeDict, m_context.gInterfaceLang); !caption.isEmpty())
         bsiDicts->setText(caption);
@@ -321,6 +361,7 @@ void TfrmDictionary::RefreshWordList()
         bsiDicts->setText(caption);
     const WordListFilter filter = WordListFilter::fromTyped(edSearchWord->text());
     closeContents();
+    m_composedEntry = false;
     {
         ListEventsSuspension suspended(*this);
         qryWords->close();
@@ -376,7 +417,7 @@ void TfrmDictionary::RenderEntry()
     try {
         const int row = currentRow();
         m_context.options.gLastWord = row < 0 ? QString() : qryWords->rowAt(row).wordName;
-        ebContentWord->setHostStyleSheet(DictionaryStyleTemplate);
+        ebContentWord->setHostStyleSheet(EntryStyleSheet(palette(), m_context.options.gFontName));
         SaveHTMLFormatted();
         ebContentWord->showInPlace(vHTMLString.toUtf8());
     } catch (const std::exception &) {
@@ -405,27 +446,215 @@ void TfrmDictionary::ShowWord(int direction, const QString &word)
 
 void TfrmDictionary::SearchingText(const QString &aText)
 {
-    reportingDatabaseErrors([&] { LookUp(aText); });
+    reportingDatabaseErrors([&] {
+        LookUp(aText);
+        const QString word = TrimBlanksAndControls(aText);
+        m_lookedUp = LookedUp{word, m_context.options.gLastWord.isEmpty() ? QString() : word, true};
+        showLookedUp();
+        recordLookUp(word, WordPlace{});
+    });
 }
 
-void TfrmDictionary::SearchingTextInContext(const QString &aText, const QStringList &before,
-                                            const QStringList &after)
+void TfrmDictionary::SearchingTextInContext(const QString &aText, const WordPlace &place)
 {
-    reportingDatabaseErrors([&] { LookUpInContext(aText, before, after); });
+    reportingDatabaseErrors([&] { LookUpInContext(aText, place); });
 }
 
-void TfrmDictionary::LookUpInContext(const QString &aText, const QStringList &before, const QStringList &after)
+void TfrmDictionary::LookUpInContext(const QString &aText, const WordPlace &place)
 {
     const QString word = TrimBlanksAndControls(aText);
+    if (!place.screenRect.isEmpty())
+        keepOffWord(place.screenRect);
     if (DirectionCode::hasVietnameseSource(vTypeDict)) {
-        for (const QString &run : VietnameseRunCandidates(before, word, after)) {
-            if (m_dm.checkWord(vTypeDict, run.toUpper())) {
-                SwitchDirection(vTypeDict, run, DirectionCaption(vTypeDict, m_context.gInterfaceLang));
-                return;
-            }
-        }
+        lookUpVietnamese(word, place);
+    } else {
+        LookUp(word);
+        m_lookedUp = LookedUp{word, m_context.options.gLastWord.isEmpty() ? QString() : word, true};
     }
-    LookUp(word);
+    showLookedUp();
+    recordLookUp(word, place);
+}
+
+void TfrmDictionary::lookUpVietnamese(const QString &word, const WordPlace &place)
+{
+    const VietnameseRunFinder finder(
+        [this](int direction, const QString &text) { return m_dm.checkWord(direction, text.toUpper()); });
+    const std::optional<VietnameseLookup> found = finder.find(vTypeDict, place.before, word, place.after);
+    if (!found) {
+        m_lookedUp = LookedUp{word, QString(), true};
+        showNothingFor(word);
+        return;
+    }
+    m_lookedUp = LookedUp{word, found->text, found->wholeRun};
+    SwitchDirection(found->direction, found->text, DirectionCaption(found->direction, m_context.gInterfaceLang));
+    selectHeadword(found->text);
+}
+
+// The list begins with the headwords that begin with the text; the one that
+// is the text is shown, whatever its letter case.
+void TfrmDictionary::selectHeadword(const QString &text)
+{
+    const int current = currentRow();
+    if (current >= 0 && qryWords->rowAt(current).wordName.compare(text, Qt::CaseInsensitive) == 0)
+        return;
+    for (int row = 0; row < qryWords->rowCount(); ++row) {
+        if (qryWords->rowAt(row).wordName.compare(text, Qt::CaseInsensitive) != 0)
+            continue;
+        {
+            ListEventsSuspension suspended(*this);
+            moveList(row);
+        }
+        followList();
+        RenderEntry();
+        return;
+    }
+}
+
+void TfrmDictionary::showComposedEntry(const QString &headword, const QString &entry)
+{
+    {
+        ListEventsSuspension suspended(*this);
+        moveList(qryWords->locate(headword));
+    }
+    followList();
+    m_entry = DictionaryEntry{entry, m_entry ? m_entry->content2 : QString()};
+    m_composedEntry = true;
+    RenderEntry();
+}
+
+// The headwords that begin with the word stay listed, but none is shown for it.
+void TfrmDictionary::showNothingFor(const QString &word)
+{
+    edSearchWord->setText(word);
+    RefreshWordList();
+    {
+        ListEventsSuspension suspended(*this);
+        gWords->setCurrentIndex(QModelIndex());
+    }
+    closeContents();
+    RenderEntry();
+}
+
+void TfrmDictionary::keepOffWord(const QRect &word)
+{
+    const QRect frame = frameGeometry();
+    if (!frame.intersects(word))
+        return;
+    const QScreen *screen = QGuiApplication::screenAt(word.center());
+    if (!screen)
+        screen = this->screen();
+    if (screen)
+        move(PlaceBeside(word, frame.size(), screen->availableGeometry()));
+}
+
+void TfrmDictionary::recordLookUp(const QString &word, const WordPlace &place)
+{
+    if (word.isEmpty())
+        return;
+    const QString content = m_entry ? m_entry->content : QString();
+    m_history->add({word, m_context.options.gLastWord, vTypeDict, FirstMeaningOf(content), place.sentence, place.unit, place.paragraph,
+                    edSearchWord->text(), m_composedEntry ? content : QString()});
+    updateHistoryCommands();
+}
+
+void TfrmDictionary::showLookedUp()
+{
+    if (!m_lookedUp) {
+        lbLookedUp->hide();
+        return;
+    }
+    lbLookedUp->setText(LookedUpCaption(*m_lookedUp, m_context.gInterfaceLang));
+    lbLookedUp->show();
+}
+
+void TfrmDictionary::showRecord(const LookupRecord &record)
+{
+    reportingDatabaseErrors([&] {
+        SwitchDirection(record.direction, record.searchText, DirectionCaption(record.direction, m_context.gInterfaceLang));
+        if (!record.entry.isEmpty())
+            showComposedEntry(record.headword, record.entry);
+        else if (!record.headword.isEmpty())
+            selectHeadword(record.headword);
+        m_lookedUp = LookedUp{record.word, record.headword.isEmpty() ? QString() : record.searchText, true};
+        showLookedUp();
+    });
+    updateHistoryCommands();
+}
+
+void TfrmDictionary::goBack()
+{
+    if (m_history->canGoBack())
+        showRecord(m_history->back());
+}
+
+void TfrmDictionary::goForward()
+{
+    if (m_history->canGoForward())
+        showRecord(m_history->forward());
+}
+
+void TfrmDictionary::updateHistoryCommands()
+{
+    acBack->setEnabled(m_history->canGoBack());
+    acForward->setEnabled(m_history->canGoForward());
+    acExportWords->setEnabled(!m_history->records().isEmpty());
+}
+
+void TfrmDictionary::fillHistoryMenu()
+{
+    QMenu *menu = bHistory->menu();
+    menu->clear();
+    const QVector<LookupRecord> &records = m_history->records();
+    const QFontMetrics metrics(menu->font());
+    // Newest first, each with the sentence it came from.
+    for (qsizetype i = records.size() - 1; i >= 0; --i) {
+        const LookupRecord record = records.at(i);
+        QString text = record.headword.isEmpty() || record.headword == record.word
+                           ? record.word
+                           : QStringLiteral("%1 → %2").arg(record.word, record.headword);
+        if (!record.sentence.isEmpty())
+            text += QStringLiteral("   ") + metrics.elidedText(record.sentence, Qt::ElideRight, 360);
+        QAction *item = menu->addAction(text);
+        item->setToolTip(record.sentence);
+        connect(item, &QAction::triggered, this, [this, record] { showRecord(record); });
+    }
+    if (!records.isEmpty())
+        menu->addSeparator();
+    menu->addAction(acExportWords);
+}
+
+QString TfrmDictionary::writeWordList(const QString &path)
+{
+    QSaveFile file(path);
+    const InterfaceLanguage language = m_context.gInterfaceLang;
+    const QByteArray csv = m_history->csv(language, [language](int code) {
+        return ::DirectionCaption(code, language, false).direction;
+    });
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
+        return file.errorString();
+    return QString();
+}
+
+void TfrmDictionary::exportWordList()
+{
+    auto *dialog = new QFileDialog(this, acExportWords->text().remove(QStringLiteral("...")),
+                                   QDir::home().filePath(DictionaryTexts::WordListFileName.in(m_context.gInterfaceLang)),
+                                   QStringLiteral("CSV (*.csv)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        const QString failure = writeWordList(path);
+        if (failure.isEmpty())
+            return;
+        auto *message = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                        DictionaryTexts::WordListNotWritten.in(m_context.gInterfaceLang)
+                                            .arg(QDir::toNativeSeparators(path), failure),
+                                        QMessageBox::Ok, this);
+        message->setAttribute(Qt::WA_DeleteOnClose);
+        message->open();
+    });
+    dialog->open();
 }
 
 // A Pali word of the text that Pali-Vietnamese does not hold as it stands.
@@ -440,15 +669,8 @@ bool TfrmDictionary::LookUpPaliForm(const QString &word)
     if (!form)
         return false;
     SwitchDirection(form->code, form->headword, DirectionCaption(form->code, m_context.gInterfaceLang));
-    if (form->entry) {
-        {
-            ListEventsSuspension suspended(*this);
-            moveList(qryWords->locate(form->headword));
-        }
-        followList();
-        m_entry = DictionaryEntry{*form->entry, m_entry ? m_entry->content2 : QString()};
-        RenderEntry();
-    }
+    if (form->entry)
+        showComposedEntry(form->headword, *form->entry);
     return true;
 }
 
@@ -472,6 +694,7 @@ void TfrmDictionary::LookUp(const QString &aText)
 void TfrmDictionary::openContents(bool multiDict)
 {
     m_multiDictParam = multiDict;
+    m_composedEntry = false;
     const int row = currentRow();
     m_entry = row < 0 ? std::nullopt
                       : m_dm.wordContent(qryWords->rowAt(row).dictType, qryWords->rowAt(row).wordName, m_multiDictParam);

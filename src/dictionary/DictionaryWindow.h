@@ -2,17 +2,20 @@
 
 #include "DictionaryDM.h"
 #include "DictionaryWindowLogic.h"
+#include "LookupHistory.h"
 #include "shared/WordLookup.h"
 
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class HtmlView;
 struct Context;
 class ModelessWindows;
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QSplitter;
@@ -33,22 +36,30 @@ public:
 
     // Opens the direction of the context's gDictionaryType, if one was chosen;
     // the context outlives the window. Throws fb::FbError when that first
-    // list cannot be read.
-    TfrmDictionary(Context &context, TfrmDictionaryDM &dm, QWidget *parent = nullptr);
+    // list cannot be read. Without a history the window keeps its own for as
+    // long as it is open.
+    TfrmDictionary(Context &context, TfrmDictionaryDM &dm, QWidget *parent = nullptr,
+                   std::shared_ptr<LookupHistory> history = nullptr);
     ~TfrmDictionary() override;
 
-    // Gives the window list the factory of this window, over the data module.
-    static void RegisterWith(ModelessWindows &windows, Context &context, TfrmDictionaryDM &dm);
+    // Gives the window list the factory of this window, over the data module,
+    // with the history of look-ups that outlives each window.
+    static void RegisterWith(ModelessWindows &windows, Context &context, TfrmDictionaryDM &dm,
+                             std::shared_ptr<LookupHistory> history);
 
     // Looks the word up in the pair of vTypeDict, switches to the dictionary
     // that holds it and shows the headwords that begin with it. A database
     // error is reported; the window stays open.
     void SearchingText(const QString &aText) override;
-    // A look-up of a word clicked in a text, given the words beside it: in a
-    // Vietnamese direction the longest run of neighbouring syllables that is a
-    // headword is looked up, the clicked syllable alone last.
-    void SearchingTextInContext(const QString &aText, const QStringList &before,
-                                const QStringList &after) override;
+    // A look-up of a word clicked in a text, given where it stands: in a
+    // Vietnamese direction the longest run of syllables around it that is a
+    // headword is looked up, else the clicked word alone, and never a headword
+    // that merely begins with it. The window moves off the word, and the
+    // look-up goes into the history with its sentence.
+    void SearchingTextInContext(const QString &aText, const WordPlace &place) override;
+    // Writes the history's word list as CSV; the failure's text, empty when it went well.
+    QString writeWordList(const QString &path);
+    LookupHistory &history() { return *m_history; }
     // Sets vTypeDict and the search box without a switch: the look-up that follows refreshes the list.
     void ShowWord(int direction, const QString &word) override;
     // The page of the current entry, into vHTMLString.
@@ -76,6 +87,11 @@ public:
     QAction *acCopy = nullptr;
     QAction *acSelectAll = nullptr;
     QAction *acGotoWord = nullptr;
+    QAction *acBack = nullptr;
+    QAction *acForward = nullptr;
+    QAction *acExportWords = nullptr;
+    QToolButton *bHistory = nullptr;
+    QLabel *lbLookedUp = nullptr;
     QMenu *ppContent = nullptr;
     QTimer TimerDelta;
 
@@ -94,6 +110,7 @@ private:
 
     void createControls();
     QAction *makeDirectionCommand(const char *name, const QString &caption, int code);
+    QToolButton *makeMenuButton(const char *name, const QString &caption, QMenu *menu);
     void FormCreate();
 
     QString DirectionCaption(int code, InterfaceLanguage language);
@@ -105,7 +122,20 @@ private:
     void RunSearch();
     void LookUp(const QString &aText);
     bool LookUpPaliForm(const QString &word);
-    void LookUpInContext(const QString &aText, const QStringList &before, const QStringList &after);
+    void LookUpInContext(const QString &aText, const WordPlace &place);
+    void lookUpVietnamese(const QString &word, const WordPlace &place);
+    void selectHeadword(const QString &text);
+    void showComposedEntry(const QString &headword, const QString &entry);
+    void showNothingFor(const QString &word);
+    void keepOffWord(const QRect &word);
+    void recordLookUp(const QString &word, const WordPlace &place);
+    void showLookedUp();
+    void showRecord(const LookupRecord &record);
+    void goBack();
+    void goForward();
+    void fillHistoryMenu();
+    void exportWordList();
+    void updateHistoryCommands();
 
     void openContents(bool multiDict);
     void closeContents();
@@ -128,6 +158,10 @@ private:
     TypingPause m_pause;
     QTimer m_idle;
     std::optional<DictionaryEntry> m_entry;
+    // The entry shown was composed by the look-up, not the row's own.
+    bool m_composedEntry = false;
+    std::shared_ptr<LookupHistory> m_history;
+    std::optional<LookedUp> m_lookedUp;
     bool m_contentsOpen = false;
     bool m_multiDictParam = false;
     bool m_listEventsSuspended = false;

@@ -189,24 +189,30 @@ std::optional<LookupSwitch> ResolveLookupPair(int typeDict, const QString &word,
     }
 }
 
-
-QStringList VietnameseRunCandidates(const QStringList &before, const QString &word, const QStringList &after)
+QPoint PlaceBeside(const QRect &word, const QSize &frame, const QRect &available)
 {
-    QStringList syllables;
-    const qsizetype left = std::min<qsizetype>(before.size(), MaxRunSyllables - 1);
-    syllables.append(before.mid(before.size() - left));
-    const qsizetype clicked = syllables.size();
-    syllables.append(word);
-    syllables.append(after.mid(0, MaxRunSyllables - 1));
+    constexpr int Gap = 12;
+    const auto clampY = [&](int y) {
+        return std::clamp(y, available.top(), std::max(available.top(), available.bottom() + 1 - frame.height()));
+    };
+    const auto clampX = [&](int x) {
+        return std::clamp(x, available.left(), std::max(available.left(), available.right() + 1 - frame.width()));
+    };
+    const int top = clampY(word.center().y() - frame.height() / 2);
+    if (word.right() + Gap + frame.width() <= available.right() + 1)
+        return {word.right() + Gap, top};
+    if (word.left() - Gap - frame.width() >= available.left())
+        return {word.left() - Gap - frame.width(), top};
+    const int left = clampX(word.center().x() - frame.width() / 2);
+    if (word.bottom() + Gap + frame.height() <= available.bottom() + 1)
+        return {left, word.bottom() + Gap};
+    return {left, std::max(available.top(), word.top() - Gap - frame.height())};
+}
 
-    QStringList candidates;
-    for (qsizetype length = MaxRunSyllables; length >= 2; --length) {
-        for (qsizetype start = clicked; start > clicked - length; --start) {
-            if (start < 0 || start + length > syllables.size())
-                continue;
-            candidates.append(syllables.mid(start, length).join(QLatin1Char(' ')));
-        }
-    }
-    candidates.append(word);
-    return candidates;
+QString LookedUpCaption(const LookedUp &lookedUp, InterfaceLanguage language)
+{
+    if (lookedUp.text.isEmpty())
+        return DictionaryTexts::NoDictionaryHolds.in(language).arg(lookedUp.clicked);
+    const Wording &caption = lookedUp.wholeRun ? DictionaryTexts::LookedUp : DictionaryTexts::LookedUpAlone;
+    return caption.in(language).arg(lookedUp.text);
 }

@@ -3,6 +3,8 @@
 #include "shared/InterfaceLanguage.h"
 
 #include <QString>
+#include <QPoint>
+#include <QRect>
 #include <QStringList>
 
 #include <functional>
@@ -107,12 +109,19 @@ struct LookupSwitch
 std::optional<LookupSwitch> ResolveLookupPair(int typeDict, const QString &word,
                                               const std::function<bool(int, const QString &)> &checkWord);
 
-// Most Vietnamese words have two or more syllables.
-constexpr int MaxRunSyllables = 4;
+// Where a window of `frame` size goes so that it does not cover a word at
+// `word` (both in screen coordinates): beside it on the right, else on the
+// left, else below, else above, kept inside `available`.
+QPoint PlaceBeside(const QRect &word, const QSize &frame, const QRect &available);
 
-// The texts a Vietnamese look-up tries, in order: every run of up to four
-// neighbouring syllables that holds the clicked one, longest first and, among
-// runs of one length, the one that starts at the clicked syllable first; the
-// clicked syllable alone last. `before` ends next to the clicked syllable.
-QStringList VietnameseRunCandidates(const QStringList &before, const QString &word, const QStringList &after);
+// What the window's caption line says of a look-up from the text: the text
+// looked up, and when it had to fall back to the clicked word alone, that no
+// longer word around it is a headword; or that nothing holds the word.
+struct LookedUp
+{
+    QString clicked;
+    QString text;            // looked up; empty when no dictionary holds the word
+    bool wholeRun = true;
+};
 
+QString LookedUpCaption(const LookedUp &lookedUp, InterfaceLanguage language);

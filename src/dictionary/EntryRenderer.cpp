@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // The entry passes through a text holder that yields at most this many
@@ -35,10 +37,21 @@ QChar markerOf(const QString &line)
     return line.isEmpty() ? QChar() : line.at(0);
 }
 
+// Lists open and close by the next-marker rules of each line. Besides, so that
+// an entry of several records (a form of several lemmas) never indents further
+// with each one, a record's "@" line first closes every list the record before
+// it left open, and a title line closes the lists below the record's own.
 class PageWriter
 {
 public:
-    void add(const QString &line) { m_lines.append(line); }
+    void add(const QString &line)
+    {
+        if (line == QLatin1String("<ul>"))
+            ++m_depth;
+        else if (line == QLatin1String("</ul>"))
+            m_depth = std::max(0, m_depth - 1);
+        m_lines.append(line);
+    }
     void addTimes(const QString &line, int times)
     {
         for (int i = 0; i < times; ++i)
@@ -51,10 +64,21 @@ private:
     void addBullet(const QString &t, QChar next);
     void addMeaning(const QString &t, const QString &h, const QString &a, QChar next);
     void addExample(const QString &h, const QString &a, QChar next);
+    void closeListsDownTo(int depth);
 
     QStringList m_lines;
     bool m_nested = false;
+    int m_depth = 0;
+    bool m_inRecord = false;
 };
+
+void PageWriter::closeListsDownTo(int depth)
+{
+    if (m_depth <= depth)
+        return;
+    addTimes(QStringLiteral("</ul>"), m_depth - depth);
+    m_nested = false;
+}
 
 void PageWriter::addLine(const QString &line, QChar next)
 {
@@ -65,6 +89,9 @@ void PageWriter::addLine(const QString &line, QChar next)
     const QString a = plus < 0 ? QString() : t.mid(plus + 1);
     switch (marker.unicode()) {
     case '@':
+        if (m_inRecord)
+            closeListsDownTo(0);
+        m_inRecord = true;
         add(QStringLiteral("<em>") + t + QStringLiteral("<br /></em>"));
         add(QStringLiteral("<ul>"));
         break;
@@ -85,6 +112,7 @@ void PageWriter::addLine(const QString &line, QChar next)
         addExample(h, a, next);
         break;
     case '#':
+        closeListsDownTo(1);
         add(QStringLiteral("<font color=\"#004586\">"));
         add(QStringLiteral("<br><b><i><u>") + t + QStringLiteral(": </u><br/></i></b></font>"));
         break;

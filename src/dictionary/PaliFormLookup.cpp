@@ -23,18 +23,39 @@ QString entryContent(TfrmDictionaryDM &dm, int code, const QString &wordName, bo
     return entry ? entry->content : QString();
 }
 
-// The Vietnamese entries of the form's lemmas, each titled "form → headword".
-std::optional<PaliFormLookup> throughIndex(TfrmDictionaryDM &dm, const QString &form, bool multiDict)
+// The line over the Vietnamese entries a lemma's family led to, saying how.
+QString familyLine(const PaliFormHeadword &first, const QStringList &headwords, InterfaceLanguage language)
 {
-    const QStringList headwords = dm.formHeadwords(form);
-    if (headwords.isEmpty())
+    const QString built = first.construction.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(first.construction);
+    const Wording &how = first.relation == 2   ? DictionaryTexts::EntriesOfItsParts
+                         : first.relation == 3 ? DictionaryTexts::EntryOfItsVerb
+                                               : DictionaryTexts::EntryOfItsBase;
+    const QString text = DictionaryTexts::NotInPaliVietnamese.in(language).arg(first.lemma, built)
+                         + how.in(language).arg(headwords.join(QStringLiteral(" + ")));
+    return QStringLiteral("<p class=\"kelmora-via\">%1</p>").arg(text.toHtmlEscaped());
+}
+
+// The Vietnamese entries of the form's lemmas, each titled "form → headword";
+// reached through the lemma's family, under a line saying how, and followed
+// by the form's own English entry.
+std::optional<PaliFormLookup> throughIndex(TfrmDictionaryDM &dm, const QString &form, bool multiDict,
+                                           InterfaceLanguage language)
+{
+    const QVector<PaliFormHeadword> found = dm.formHeadwords(form);
+    if (found.isEmpty())
         return std::nullopt;
+    QStringList headwords;
+    for (const PaliFormHeadword &headword : found)
+        headwords.append(headword.wordName);
+    const bool family = found.first().relation != 0;
     QStringList lines;
-    for (const QString &headword : headwords) {
+    for (const QString &headword : std::as_const(headwords)) {
         lines.append(QStringLiteral("@%1 → %2").arg(form, headword));
+        if (family && lines.size() == 1)
+            lines.append(familyLine(found.first(), headwords, language));
         lines.append(entryBody(entryContent(dm, PaliVietnamese, headword, false)));
     }
-    if (multiDict) {
+    if (multiDict || family) {
         const QString english = entryContent(dm, PaliEnglish, DictionarySpelling(PaliEnglish, form), false);
         if (!english.isEmpty())
             lines.append(QStringLiteral("#Pāli-Anh\n") + entryBody(english));
@@ -43,11 +64,12 @@ std::optional<PaliFormLookup> throughIndex(TfrmDictionaryDM &dm, const QString &
 }
 
 // A headword of direction 5, a form leading to one, or a Pali-English form.
-std::optional<PaliFormLookup> knownForm(TfrmDictionaryDM &dm, const QString &word, bool multiDict)
+std::optional<PaliFormLookup> knownForm(TfrmDictionaryDM &dm, const QString &word, bool multiDict,
+                                        InterfaceLanguage language)
 {
     if (dm.checkWord(PaliVietnamese, word.toUpper()))
         return PaliFormLookup{PaliVietnamese, DictionarySpelling(PaliVietnamese, word), std::nullopt};
-    if (auto found = throughIndex(dm, word, multiDict))
+    if (auto found = throughIndex(dm, word, multiDict, language))
         return found;
     if (dm.checkWord(PaliEnglish, word.toUpper()))
         return PaliFormLookup{PaliEnglish, DictionarySpelling(PaliEnglish, word), std::nullopt};
@@ -56,9 +78,9 @@ std::optional<PaliFormLookup> knownForm(TfrmDictionaryDM &dm, const QString &wor
 
 // The entry of a word offered in place of the one looked up, under a title line.
 std::optional<PaliFormLookup> offeredUnder(TfrmDictionaryDM &dm, const QString &title, const QString &word,
-                                           bool multiDict)
+                                           bool multiDict, InterfaceLanguage language)
 {
-    auto offered = knownForm(dm, word, multiDict);
+    auto offered = knownForm(dm, word, multiDict, language);
     if (!offered)
         return std::nullopt;
     // The title names the word; a plain entry's own headword line would repeat it.
@@ -87,17 +109,19 @@ std::optional<PaliFormLookup> LookUpPaliForm(TfrmDictionaryDM &dm, const QString
 {
     if (word.isEmpty())
         return std::nullopt;
-    if (auto found = throughIndex(dm, word, multiDict))
+    if (auto found = throughIndex(dm, word, multiDict, language))
         return found;
     if (dm.checkWord(PaliEnglish, word.toUpper()))
         return PaliFormLookup{PaliEnglish, word, std::nullopt};
     if (const auto enclitic = encliticAfterNiggahita(word)) {
-        if (auto found = offeredUnder(dm, QStringLiteral("%1 → %2").arg(word, *enclitic), *enclitic, multiDict))
+        if (auto found = offeredUnder(dm, QStringLiteral("%1 → %2").arg(word, *enclitic), *enclitic, multiDict,
+                                      language))
             return found;
     }
     // A compound the index does not know: its longest known beginning.
     const auto prefix = dm.knownPrefix(word, MinKnownPrefixLength);
     if (!prefix)
         return std::nullopt;
-    return offeredUnder(dm, DictionaryTexts::DidYouMean.in(language).arg(prefix->wordName), prefix->wordName, multiDict);
+    return offeredUnder(dm, DictionaryTexts::DidYouMean.in(language).arg(prefix->wordName), prefix->wordName, multiDict,
+                        language);
 }

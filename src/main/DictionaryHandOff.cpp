@@ -5,14 +5,14 @@
 namespace DictionaryHandOff {
 
 void SearchIn(WordLookup &dictionary, bool existed, int direction, const QString &word,
-              const QStringList &before, const QStringList &after)
+              const std::optional<WordPlace> &place)
 {
     if (existed)
         dictionary.ShowWord(direction, word);
-    if (before.isEmpty() && after.isEmpty())
-        dictionary.SearchingText(word);
+    if (place)
+        dictionary.SearchingTextInContext(word, *place);
     else
-        dictionary.SearchingTextInContext(word, before, after);
+        dictionary.SearchingText(word);
 }
 
 } // namespace DictionaryHandOff

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "shared/WordLookup.h"
+
 #include <QString>
 #include <QStringList>
 
-class WordLookup;
+#include <optional>
 
 // Handing a word from the reading pane to the dictionary window.
 namespace DictionaryHandOff {
@@ -12,9 +14,9 @@ namespace DictionaryHandOff {
 constexpr int Neighbours = 3;
 
 // An existing window is told the direction and shows the word in its search
-// box before the look-up; a new one took both at its creation. Words beside
-// a clicked word go with it; a selection has none.
+// box before the look-up; a new one took both at its creation. Where a
+// clicked word stands goes with it; a selection has no place.
 void SearchIn(WordLookup &dictionary, bool existed, int direction, const QString &word,
-              const QStringList &before = {}, const QStringList &after = {});
+              const std::optional<WordPlace> &place = std::nullopt);
 
 } // namespace DictionaryHandOff

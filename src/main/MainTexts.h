@@ -14,4 +14,14 @@ inline const Wording ConfirmExit{QStringLiteral("Đồng ý thoát khỏi Kelmor
                                  QStringLiteral("Are you sure you wish to quit Kelmora?")};
 inline const Wording Information{QStringLiteral("Thông báo"), QStringLiteral("Information")};
 
+// Beside the go-to field when a reference names nothing.
+inline const Wording NothingFound{QStringLiteral("Không tìm thấy “%1”"), QStringLiteral("Nothing matches “%1”")};
+// A place without a paragraph number, in the history menus.
+inline const Wording ParagraphOrdinal{QStringLiteral("đoạn %1"), QStringLiteral("paragraph %1")};
+// The layouts, as a copied passage's source line names them.
+inline const Wording PaliLayout{QStringLiteral("Pāli"), QStringLiteral("Pāli")};
+inline const Wording VietnameseLayout{QStringLiteral("Việt"), QStringLiteral("Vietnamese")};
+inline const Wording EnglishLayout{QStringLiteral("Anh"), QStringLiteral("English")};
+inline const Wording BilingualLayout{QStringLiteral("Pāli-Việt"), QStringLiteral("Pāli-Vietnamese")};
+
 } // namespace MainTexts

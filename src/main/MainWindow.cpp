@@ -2,6 +2,8 @@
 
 #include "DictionaryHandOff.h"
 #include "MainTexts.h"
+#include "OverflowBar.h"
+#include "PanePlace.h"
 #include "shared/ProjectLinks.h"
 #include "shared/WordLookup.h"
 #include "ReadingPage.h"
@@ -32,21 +34,29 @@
 #include "shared/WaitCursor.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QSystemTrayIcon>
 #include <QToolBar>
@@ -62,6 +72,29 @@ constexpr int TreeRowHeight = 23;
 constexpr int TreePanelWidth = 320;
 constexpr int FilterBoxWidth = 150;
 constexpr int IdleIntervalMs = 200;
+// Places are written a little after the reader stops moving, not at every step.
+constexpr int PlaceSaveDelayMs = 1500;
+// The rules' chapters are read a while after the start, one at a time, so that
+// the first rule the reader goes to does not wait for them.
+constexpr int ReadAheadDelayMs = 2000;
+
+// How long each item of the reading pane's tool bar stays when the bar narrows.
+namespace BarPriority {
+constexpr int Gap = 0;
+constexpr int SavePdf = 15;
+constexpr int Save = 20;
+constexpr int PrintPreview = 25;
+constexpr int Print = 30;
+constexpr int SelectAll = 40;
+constexpr int Mark = 50;
+constexpr int Margin = 55;
+constexpr int Zoom = 60;
+constexpr int Copy = 65;
+constexpr int Find = 70;
+constexpr int ContentLanguage = 90;
+constexpr int GoTo = 95;
+constexpr int History = 100;
+} // namespace BarPriority
 
 const QStringList TreeColumns = {QStringLiteral("ID_VIC"),       QStringLiteral("TREE_ID"),
                                  QStringLiteral("P_TREE_ID"),    QStringLiteral("NAME_VIC_VIE"),
@@ -91,6 +124,19 @@ QWidget *gap(int width)
     return spacer;
 }
 
+// The reading order's first unit among the tree's rows; 0 when there is none.
+int firstUnitNumber(const data::DataSet &tree)
+{
+    const int column = tree.fieldIndex(QStringLiteral("NUMBER_VIC"));
+    int first = 0;
+    for (int row = 0; column >= 0 && row < tree.rowCount(); ++row) {
+        const int number = tree.value(row, column).toInt();
+        if (number > 0 && (first == 0 || number < first))
+            first = number;
+    }
+    return first;
+}
+
 QWidget *stretch()
 {
     auto *spacer = new QWidget;
@@ -110,8 +156,6 @@ TfrmMain::TfrmMain(Context &context, QWidget *parent)
     windowFont.setPixelSize(13);
     setFont(windowFont);
     setMinimumSize(800, 600);
-    resize(1008, 730);
-    setWindowState(Qt::WindowMaximized);
     // Our bars are not to be hidden from a context menu.
     setContextMenuPolicy(Qt::NoContextMenu);
 
@@ -124,16 +168,26 @@ TfrmMain::TfrmMain(Context &context, QWidget *parent)
     qryVinayaContent->setSelectSql(CanonQueries::Unit);
     qryVinayaContent->setMaster(dsTreeSutas);
     dsVinayaContent = new data::DataSource(qryVinayaContent, this);
+    m_reading = std::make_unique<ReadingPlaces>([this](int unit, ContentLanguage layout) { return UnitText(unit, layout); },
+                                                PlaceStore::read(), PlaceStore::ReadHistory());
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(PlaceSaveDelayMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] {
+        m_reading->store().writeChanged();
+        PlaceStore::WriteHistory(m_reading->history());
+    });
 
     createActions();
+    createPlaceCommands();
     createMenuBar();
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setHandleWidth(1);
-    splitter->addWidget(createTreePanel());
-    splitter->addWidget(createReadingPane());
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({TreePanelWidth, width() - TreePanelWidth});
-    setCentralWidget(splitter);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("spMain"));
+    m_splitter->setHandleWidth(1);
+    m_splitter->addWidget(createTreePanel());
+    m_splitter->addWidget(createReadingPane());
+    m_splitter->setStretchFactor(1, 1);
+    setCentralWidget(m_splitter);
+    restorePlacement();
     createContentMenu();
     m_marksInText = new MarksInText(marksHost(), *acShowMarks, m_context, this);
     createTray();
@@ -149,7 +203,8 @@ TfrmMain::TfrmMain(Context &context, QWidget *parent)
             readCanon([this] { qryVinayaContent->open(); });
     });
     connect(dsVinayaContent, &data::DataSource::dataChanged, this, [this](const QString &field) {
-        if (field.isEmpty())
+        // The unit query closes before it opens on the next row: only the open one is shown.
+        if (field.isEmpty() && qryVinayaContent->isActive())
             onUnitChanged();
     });
 
@@ -170,6 +225,8 @@ TfrmMain::TfrmMain(Context &context, QWidget *parent)
 
     initTreeAndContent();
     LoadContentData();
+    m_reading->setCanon(readCanonIndex());
+    updateHistoryCommands();
 
     m_unavailable = new UnavailableCommands(this, m_context.gInterfaceLang);
     connect(&m_idle, &QTimer::timeout, this, &TfrmMain::UpdateActions);
@@ -177,7 +234,12 @@ TfrmMain::TfrmMain(Context &context, QWidget *parent)
     UpdateActions();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    // A run ended otherwise than by closing the window keeps its places too.
+    SavePlaces();
+    m_place.reset();
+}
 
 void TfrmMain::showOptions()
 {
@@ -307,6 +369,58 @@ void TfrmMain::createActions()
     connect(acNameVietPali, &QAction::triggered, this, [this] { ViewSuttaName(ContentLanguage::PaliVietnamese); });
 }
 
+void TfrmMain::createPlaceCommands()
+{
+    acBack = makeAction("acBack", QStringLiteral("Quay lại"), CategoryContent, {QKeySequence(Qt::ALT | Qt::Key_Left)});
+    acForward = makeAction("acForward", QStringLiteral("Đi tiếp"), CategoryContent,
+                           {QKeySequence(Qt::ALT | Qt::Key_Right)});
+    acGoTo = makeAction("acGoTo", QStringLiteral("Đi tới..."), CategoryContent, {QKeySequence(Qt::CTRL | Qt::Key_G)});
+    acCopyWithReference = makeAction("acCopyWithReference", QStringLiteral("Chép kèm nguồn"), CategoryContent,
+                                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+    acContentPali = makeAction("acContentPali", QStringLiteral("Xem theo Tiếng Pali"), CategoryContent,
+                               {QKeySequence(Qt::CTRL | Qt::Key_1)});
+    acContentViet = makeAction("acContentViet", QStringLiteral("Xem theo Tiếng Việt"), CategoryContent,
+                               {QKeySequence(Qt::CTRL | Qt::Key_2)});
+    acContentPaliViet = makeAction("acContentPaliViet", QStringLiteral("Xem song ngữ Pāli-Việt"), CategoryContent,
+                                   {QKeySequence(Qt::CTRL | Qt::Key_3)});
+    acBack->setToolTip(QStringLiteral("Trở lại chỗ vừa đọc (Alt+Trái)"));
+    acForward->setToolTip(QStringLiteral("Đến chỗ đã đọc sau đó (Alt+Phải)"));
+    acGoTo->setToolTip(QStringLiteral("Đi tới một điều luật, một đoạn hoặc một bài (Ctrl+G)"));
+    acCopyWithReference->setToolTip(QStringLiteral("Sao chép đoạn đang chọn kèm dòng ghi nguồn"));
+    acBack->setIcon(QIcon::fromTheme(QStringLiteral("go-previous")));
+    acForward->setIcon(QIcon::fromTheme(QStringLiteral("go-next")));
+    acGoTo->setIcon(QIcon::fromTheme(QStringLiteral("go-jump")));
+    acCopyWithReference->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
+
+    m_contentLanguages = new QActionGroup(this);
+    m_contentLanguages->setExclusive(true);
+    const struct
+    {
+        QAction *command;
+        ContentLanguage language;
+    } languages[] = {{acContentPali, ContentLanguage::Pali},
+                     {acContentViet, ContentLanguage::Vietnamese},
+                     {acContentPaliViet, ContentLanguage::PaliVietnamese}};
+    for (const auto &entry : languages) {
+        entry.command->setCheckable(true);
+        m_contentLanguages->addAction(entry.command);
+        // As the button does: the same command, the same checks.
+        connect(entry.command, &QAction::triggered, this, [this, language = entry.language] {
+            if (QAbstractButton *button = m_contentButtons->button(CodeOf(language)))
+                button->click();
+        });
+    }
+
+    connect(acBack, &QAction::triggered, this, [this] { GoInHistory(-1); });
+    connect(acForward, &QAction::triggered, this, [this] { GoInHistory(1); });
+    connect(acGoTo, &QAction::triggered, this, [this] {
+        edGoTo->setFocus(Qt::ShortcutFocusReason);
+        edGoTo->selectAll();
+    });
+    connect(acCopyWithReference, &QAction::triggered, this, [this] { CopyWithReference(); });
+    installHistoryButtons();
+}
+
 void TfrmMain::createMenuBar()
 {
     auto *bar = new QToolBar(this);
@@ -422,23 +536,54 @@ QWidget *TfrmMain::createReadingPane()
     bar->setObjectName(QStringLiteral("bbContent"));
     bar->setIconSize(QSize(16, 16));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const auto addButton = [bar](QAction *command) {
-        bar->addAction(command);
-        bar->widgetForAction(command)->setFixedSize(30, 25);
+    m_contentBar = new OverflowBar(*bar);
+    const auto commandButton = [bar](QAction *command) {
+        auto *button = new QToolButton(bar);
+        button->setDefaultAction(command);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(bar->iconSize());
+        button->setFixedSize(30, 25);
+        return button;
     };
-    addButton(acFindDialog);
-    addButton(acCopy);
-    addButton(acSelectAll);
-    bar->addWidget(gap(4));
-    addButton(acPrint);
-    addButton(acPrintPreview);
-    addButton(acSave);
-    addButton(acSavePdf);
-    bar->addWidget(gap(4));
-    addButton(acZoomIn);
-    addButton(acZoomOut);
+    const auto addButton = [this, &commandButton](QAction *command, int priority) {
+        m_contentBar->add(commandButton(command), priority, command);
+    };
+    const auto addGap = [this] { m_contentBar->add(gap(4), BarPriority::Gap); };
 
-    ppMargin = new QMenu(this);
+    const auto historyButton = [this, bar](QAction *command, QMenu *&menu, bool forward) {
+        menu = new QMenu(this);
+        menu->setObjectName(forward ? QStringLiteral("ppForward") : QStringLiteral("ppBack"));
+        connect(menu, &QMenu::aboutToShow, this, [this, forward] { fillHistoryMenu(forward ? ppForward : ppBack, forward); });
+        auto *button = new QToolButton(bar);
+        button->setObjectName(forward ? QStringLiteral("btnForward") : QStringLiteral("btnBack"));
+        button->setDefaultAction(command);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(bar->iconSize());
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setFixedHeight(25);
+        m_contentBar->add(button, BarPriority::History, command);
+        return button;
+    };
+    btnBack = historyButton(acBack, ppBack, false);
+    btnForward = historyButton(acForward, ppForward, true);
+    m_contentBar->add(createGoToField(), BarPriority::GoTo, acGoTo);
+    addGap();
+    addButton(acFindDialog, BarPriority::Find);
+    addButton(acCopy, BarPriority::Copy);
+    addButton(acSelectAll, BarPriority::SelectAll);
+    addGap();
+    addButton(acPrint, BarPriority::Print);
+    addButton(acPrintPreview, BarPriority::PrintPreview);
+    addButton(acSave, BarPriority::Save);
+    addButton(acSavePdf, BarPriority::SavePdf);
+    addGap();
+    addButton(acZoomIn, BarPriority::Zoom);
+    addButton(acZoomOut, BarPriority::Zoom);
+
+    ppMargin = new QMenu(QStringLiteral("Độ rộng lề"), this);
     ppMargin->setObjectName(QStringLiteral("ppMargin"));
     for (QAction *level : acMarginWidth)
         ppMargin->addAction(level);
@@ -451,9 +596,9 @@ QWidget *TfrmMain::createReadingPane()
     btnMargin->setMenu(ppMargin);
     btnMargin->setFixedWidth(50);
     connect(btnMargin, &QToolButton::clicked, acMarginWidth[0], &QAction::trigger);
-    bar->addWidget(btnMargin);
+    m_contentBar->add(btnMargin, BarPriority::Margin, ppMargin->menuAction());
 
-    bar->addWidget(gap(4));
+    addGap();
     btnFocusHighlight = new QToolButton(bar);
     btnFocusHighlight->setObjectName(QStringLiteral("btnFocusHighlight"));
     btnFocusHighlight->setText(QStringLiteral("Đánh dấu..."));
@@ -462,8 +607,8 @@ QWidget *TfrmMain::createReadingPane()
     connect(btnFocusHighlight, &QToolButton::clicked, acFocusHighlight, &QAction::trigger);
     connect(acFocusHighlight, &QAction::changed, btnFocusHighlight,
             [this] { btnFocusHighlight->setEnabled(acFocusHighlight->isEnabled()); });
-    bar->addWidget(btnFocusHighlight);
-    bar->addWidget(stretch());
+    m_contentBar->add(btnFocusHighlight, BarPriority::Mark, acFocusHighlight);
+    m_contentBar->addStretch();
 
     m_contentButtons = new QButtonGroup(this);
     m_contentButtons->setExclusive(true);
@@ -473,10 +618,14 @@ QWidget *TfrmMain::createReadingPane()
         const char *name;
         QString caption;
         QString hint;
+        QAction *command;
     } contentButtons[] = {
-        {ContentLanguage::Pali, "btnContentPali", QStringLiteral("Pāli"), QStringLiteral("Xem theo Tiếng Pali")},
-        {ContentLanguage::Vietnamese, "btnContentViet", QStringLiteral("Việt"), QStringLiteral("Xem theo Tiếng Việt")},
-        {ContentLanguage::PaliVietnamese, "btnContentPaliViet", QStringLiteral("Pāli-Việt"), QString()},
+        {ContentLanguage::Pali, "btnContentPali", QStringLiteral("Pāli"), QStringLiteral("Xem theo Tiếng Pali"),
+         acContentPali},
+        {ContentLanguage::Vietnamese, "btnContentViet", QStringLiteral("Việt"), QStringLiteral("Xem theo Tiếng Việt"),
+         acContentViet},
+        {ContentLanguage::PaliVietnamese, "btnContentPaliViet", QStringLiteral("Pāli-Việt"), QString(),
+         acContentPaliViet},
     };
     for (const auto &entry : contentButtons) {
         auto *button = new QToolButton(bar);
@@ -486,9 +635,10 @@ QWidget *TfrmMain::createReadingPane()
         button->setCheckable(true);
         button->setMinimumHeight(25);
         m_contentButtons->addButton(button, CodeOf(entry.language));
-        bar->addWidget(button);
+        m_contentBar->add(button, BarPriority::ContentLanguage, entry.command);
     }
     m_contentButtons->button(CodeOf(ContentLanguage::Vietnamese))->setChecked(true);
+    acContentViet->setChecked(true);
     connect(m_contentButtons, &QButtonGroup::idClicked, this,
             [this](int code) { onContentButton(ContentLanguageOf(code)); });
 
@@ -498,6 +648,11 @@ QWidget *TfrmMain::createReadingPane()
     // in the page colour the units will have.
     ebContent->setHostStyleSheet(pageStyleSheet());
     ebContent->prepareInPlace();
+    m_place = std::make_unique<PanePlace>(*ebContent);
+    connect(m_place.get(), &PanePlace::moved, this, [this] {
+        m_reading->moved(m_place->current());
+        schedulePlaceSave();
+    });
     connect(ebContent, &HtmlView::beforeNavigate, this, &TfrmMain::onBeforeNavigate);
     connect(ebContent, &HtmlView::documentComplete, this, &TfrmMain::onDocumentComplete);
     // A page given as a string cannot be fetched again: a refresh keeps it.
@@ -523,6 +678,7 @@ void TfrmMain::createContentMenu()
     ppContent->addAction(acFindDialog);
     ppContent->addSeparator();
     ppContent->addAction(acCopy);
+    ppContent->addAction(acCopyWithReference);
     ppContent->addAction(acSelectAll);
     ppContent->addSeparator();
     ppContent->addAction(acPrint);
@@ -575,6 +731,7 @@ void TfrmMain::initTreeAndContent()
     const ContentLanguage language = ContentLanguageOf(m_canon.vLanguageSutta);
     if (QAbstractButton *button = m_contentButtons->button(CodeOf(language))) {
         button->setChecked(true);
+        m_contentLanguages->actions().at(m_contentButtons->buttons().indexOf(button))->setChecked(true);
         ViewSuttaName(language);
     }
     btnMargin->setText(QString::number(m_canon.vMarginWidth));
@@ -610,9 +767,14 @@ void TfrmMain::LoadVinayaTree()
     qryTreeSutas->open();
     if (vIsInit) {
         QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
-        if (const auto startup =
-                CanonTree::StartupLocateFor(m_canon.vOpenSutta, m_canon.vLastVinaya, random))
-            qryTreeSutas->locate(startup->field, startup->value);
+        const auto startup = CanonTree::StartupLocateFor(m_canon.vOpenSutta, m_canon.vLastVinaya, random);
+        const bool found = startup && qryTreeSutas->locate(startup->field, startup->value);
+        // A first start, or a last unit that is gone or was a heading: the
+        // first unit to read rather than the collection's bare title.
+        if (!found && m_canon.vOpenSutta == 1) {
+            if (const int first = firstUnitNumber(*qryTreeSutas); first > 0)
+                qryTreeSutas->locate(QStringLiteral("NUMBER_VIC"), first);
+        }
     }
     tlTreeSutas->expandAll();
 }
@@ -649,6 +811,8 @@ void TfrmMain::readCanon(const std::function<void()> &read)
 void TfrmMain::showUnreadableCanon(const std::exception &error)
 {
     const DatabaseFault fault = m_canon.faultOf(error);
+    if (m_place)
+        m_reading->show(0, ContentLanguageOf(m_canon.vLanguageSutta), TextParagraphs(), m_place->current());
     FIsStartPage = true;
     ebContent->loadFromString(ReadingPage::EmptyPage(fault.reason(m_context.gInterfaceLang).toHtmlEscaped()));
     FIsStartPage = false;
@@ -708,8 +872,60 @@ void TfrmMain::ShowTitleColumnForInterface(InterfaceLanguage language)
 
 bool TfrmMain::LocateVinaya(int idVic)
 {
+    ReadingPlaces::Request request;
+    request.unit = idVic;
+    openUnit(request);
+    return CurrentTreeIdVic() == idVic;
+}
+
+bool TfrmMain::LocateVinayaAtTop(int idVic)
+{
+    // The unit shown already stays where it is: the caller brings its own place into view.
+    if (idVic > 0 && idVic == m_reading->shownUnit() && CurrentTreeIdVic() == idVic)
+        return true;
+    ReadingPlaces::Request request;
+    request.kind = ReadingPlaces::Request::Kind::Top;
+    request.unit = idVic;
+    openUnit(request);
+    return CurrentTreeIdVic() == idVic;
+}
+
+void TfrmMain::openUnit(const ReadingPlaces::Request &request)
+{
+    if (request.unit > 0 && request.unit == m_reading->shownUnit() && CurrentTreeIdVic() == request.unit) {
+        if (const std::optional<TextPosition> at = m_reading->moveWithin(request, m_place->current())) {
+            m_place->moveTo(*at);
+            updateHistoryCommands();
+            schedulePlaceSave();
+        }
+        return;
+    }
+    m_reading->request(request);
+    locateShowingAll(request.unit);
+    // A unit that was not found, or was already current, is not shown anew.
+    m_reading->dropRequest();
+}
+
+bool TfrmMain::locateShowingAll(int idVic)
+{
     bool found = false;
     readCanon([&] { found = qryTreeSutas->locate(QStringLiteral("ID_VIC"), idVic); });
+    if (!found && CurrentTreeIdVic() != idVic && !CanonTree::CleanFilterText(edFilter->text()).isEmpty()) {
+        // A unit the filter hides: the whole tree again, with the unit current in it.
+        {
+            const QSignalBlocker quietFilter(edFilter);
+            edFilter->clear();
+            const QScopedValueRollback<bool> quiet(m_rebuildingTree, true);
+            readCanon([&] {
+                qryVinayaContent->close();
+                LoadVinayaTree();
+                found = qryTreeSutas->locate(QStringLiteral("ID_VIC"), idVic);
+                qryVinayaContent->open();
+            });
+        }
+        syncTreeToCurrentRow();
+        onUnitChanged();
+    }
     // A unit whose text cannot be read is still found; the pane says why it is empty.
     return found || CurrentTreeIdVic() == idVic;
 }
@@ -780,6 +996,8 @@ void TfrmMain::onUnitChanged()
         return;
     WaitCursor wait;
     ViewSutta(ContentLanguageOf(m_canon.vLanguageSutta));
+    updateHistoryCommands();
+    schedulePlaceSave();
 }
 
 QString TfrmMain::pageStyleSheet() const
@@ -801,13 +1019,16 @@ void TfrmMain::ViewSutta(ContentLanguage aLang)
         return;
     }
     QByteArray page = ReadingPage::UnitPage(stored, aLang, m_canon.vMarginWidth, m_context.options.gFontName);
+    const int unit = page.isEmpty() ? 0 : qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt();
     if (page.isEmpty()) {
         page = ReadingPage::EmptyPage(ReadingPage::EmptyPageMessage(
             CurrentTreeIdVic(), qryTreeSutas->value(QStringLiteral("NAME_VIC_VIE")).toString(),
             qryTreeSutas->value(QStringLiteral("NAME_VIC_ENG")).toString(), m_context.gInterfaceLang));
     }
+    const TextPosition at =
+        m_reading->show(unit, aLang, unit > 0 ? TextParagraphs::parse(stored) : TextParagraphs(), m_place->current());
     FIsStartPage = true;
-    ebContent->showInPlace(page);
+    ebContent->showInPlace(page, m_place->showAt(at));
     FIsStartPage = false;
     m_shownTreeRow = ShownTreeRow{CurrentTreeIdVic(), qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt()};
 }
@@ -826,6 +1047,8 @@ void TfrmMain::SetContentLanguage(ContentLanguage aLang)
 
 void TfrmMain::onContentButton(ContentLanguage aLang)
 {
+    if (QAbstractButton *button = m_contentButtons->button(CodeOf(aLang)))
+        m_contentLanguages->actions().at(m_contentButtons->buttons().indexOf(button))->setChecked(true);
     SetContentLanguage(aLang);
     setMarginControlsEnabled(aLang != ContentLanguage::PaliVietnamese);
 }
@@ -902,14 +1125,19 @@ void TfrmMain::ApplyOptions()
 
 void TfrmMain::onDocumentComplete()
 {
+    // A text that had to be loaded rather than put in place comes at its top.
+    m_place->confirm();
     if (vFindSuttaStr.isEmpty())
         return;
+    // The reader's place comes before the first hit of a search.
+    const bool placed = !(m_place->current() == TextPosition{});
     // Highlighting is a courtesy: the page stays as loaded when it fails.
     try {
         ebContent->highlighter().highlight(HighlightLayer::Search, vFindSuttaStr,
                                            HighlightStyle::Background(ColorToHtml(m_canon.vHighlightColor)),
                                            vFindSuttaOptions);
-        ebContent->highlighter().scrollToText(vFindSuttaStr, vFindSuttaOptions);
+        if (!placed)
+            ebContent->highlighter().scrollToText(vFindSuttaStr, vFindSuttaOptions);
     } catch (...) {
     }
 }
@@ -928,17 +1156,23 @@ void TfrmMain::onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bo
         m_unavailable->tell(acGetWord);
         return;
     }
-    // The neighbours let the dictionary take a Vietnamese word of several syllables whole.
+    // The neighbours let the dictionary take a Vietnamese word of several
+    // syllables whole; the sentence and place go into its history, and the
+    // word's rectangle keeps the window off it.
     const HtmlView::WordInContext clicked = ebContent->wordInContextAt(clientPos, DictionaryHandOff::Neighbours);
     const auto lowered = [](QStringList words) {
         for (QString &word : words)
             word = word.toLower();
         return words;
     };
-    LookupWord(clicked.word.trimmed().toLower(), lowered(clicked.before), lowered(clicked.after));
+    WordPlace place{lowered(clicked.before), lowered(clicked.after), clicked.sentence, CurrentUnitTitle(),
+                    clicked.paragraph, {}};
+    if (!clicked.rect.isEmpty())
+        place.screenRect = QRect(ebContent->mapToGlobal(clicked.rect.topLeft()), clicked.rect.size());
+    LookupWord(clicked.word.trimmed().toLower(), place);
 }
 
-void TfrmMain::LookupWord(const QString &word, const QStringList &before, const QStringList &after)
+void TfrmMain::LookupWord(const QString &word, const std::optional<WordPlace> &place)
 {
     if (!isDictionaryReady()) {
         m_unavailable->tell(acGetWord);
@@ -949,7 +1183,7 @@ void TfrmMain::LookupWord(const QString &word, const QStringList &before, const 
     direction = DictionaryDirectionFor(ContentLanguageOf(m_canon.vLanguageSutta), direction);
     bool created = false;
     if (WordLookup *dictionary = dictionaryLookup(m_windows.showOrRestore(ModelessWindows::Dictionary, created)))
-        DictionaryHandOff::SearchIn(*dictionary, !created, direction, word, before, after);
+        DictionaryHandOff::SearchIn(*dictionary, !created, direction, word, place);
 }
 
 void TfrmMain::openWindow(const QString &name)
@@ -961,6 +1195,7 @@ void TfrmMain::UpdateActions()
 {
     const bool selected = ebContent->hasSelection();
     acCopy->setEnabled(selected);
+    acCopyWithReference->setEnabled(selected);
     acDictionary->setEnabled(isDictionaryReady());
     acGetWord->setEnabled(isDictionaryReady());
     acOrganization->setEnabled(isClientsReady());
@@ -985,6 +1220,7 @@ void TfrmMain::showEvent(QShowEvent *event)
     m_languages->bcbLanguageChange();
     m_languageController->rebuild();
     vIsInit = false;
+    QTimer::singleShot(ReadAheadDelayMs, this, &TfrmMain::readRulesAhead);
 }
 
 bool TfrmMain::confirmExit() const
@@ -997,8 +1233,10 @@ bool TfrmMain::confirmExit() const
 
 void TfrmMain::exitProgram()
 {
-    if (confirmExit())
-        QCoreApplication::quit();
+    if (!confirmExit())
+        return;
+    SavePlaces();
+    QCoreApplication::quit();
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
@@ -1008,6 +1246,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     WriteLastVinaya(qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt());
+    SavePlaces();
     event->accept();
     QCoreApplication::quit();
 }

@@ -8,17 +8,27 @@
 #include <functional>
 #include <optional>
 
+#include "ReadingPlaces.h"
 #include "canon/CanonTree.h"
 #include "canon/ContentLanguage.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/DatabaseFault.h"
+#include "shared/WordLookup.h"
 #include "webview/TextHighlighter.h"
+
+#include <memory>
 
 class HtmlView;
 class QAction;
 class QActionGroup;
 class QButtonGroup;
+class QCompleter;
+class QLabel;
 class QLineEdit;
+class QSplitter;
+class QStandardItemModel;
+class OverflowBar;
+class PanePlace;
 class QMenu;
 class QModelIndex;
 class QSystemTrayIcon;
@@ -87,7 +97,10 @@ public:
     // titles for the Vietnamese interface, Pali ones for English.
     void ShowTitleColumnForInterface(InterfaceLanguage language);
     // Moves the tree (and so the reading pane) to a unit; false when no row has it.
+    // The unit opens where the reader left it.
     bool LocateVinaya(int idVic);
+    // The same, the unit opening at its top (for windows that bring their own place into view).
+    bool LocateVinayaAtTop(int idVic);
     // ID_VIC of the current tree row; 0 when there is none.
     int CurrentTreeIdVic() const;
     // The current row's title as the tree shows it.
@@ -105,10 +118,29 @@ public:
     void ApplyOptions();
 
     // The look-up shared by the selection command and Ctrl + right click.
-    void LookupWord(const QString &word, const QStringList &before = {}, const QStringList &after = {});
+    void LookupWord(const QString &word, const std::optional<WordPlace> &place = std::nullopt);
 
     // The commands' enabling rules; also run whenever the application is idle.
     void UpdateActions();
+
+    // Where the reader is: the unit shown, its layout and the paragraph at the
+    // pane's top; none while no unit is shown.
+    std::optional<ReadingPlace> ShownPlace() const;
+    // Back (negative) or forward through the history.
+    void GoInHistory(int steps);
+    // Opens what the reader typed: the first suggestion; false (and said so
+    // beside the field) when nothing matches.
+    bool GoTo(const QString &reference);
+    QList<GoToTarget> GoToSuggestions(const QString &reference);
+    void OpenTarget(const GoToTarget &target);
+    // The selection with its source line on the clipboard; the answer comes
+    // once the page has given the selection (false: nothing selected).
+    void CopyWithReference(std::function<void(bool copied)> done = {});
+    // The source line of the paragraphs first..last of the pane.
+    CitationSource SourceOf(int firstParagraph, int lastParagraph);
+    // Writes the places, the history and the window's placement now.
+    void SavePlaces();
+    const TextParagraphs &ShownText() const { return m_reading->shownText(); }
 
     data::DataSet *qryTreeSutas = nullptr;
     data::DataSet *qryVinayaContent = nullptr;
@@ -132,7 +164,14 @@ private:
     QWidget *createReadingPane();
     void createContentMenu();
     void createTray();
+    void createPlaceCommands();
+    void installHistoryButtons();
+    void readRulesAhead();
+    QWidget *createGoToField();
     void initTreeAndContent();
+    void restorePlacement();
+    WindowPlacement currentPlacement() const;
+    CanonIndex readCanonIndex() const;
 
     int titleColumnIndex(CanonTree::TitleColumn column) const;
     std::optional<CanonTree::TitleColumn> firstVisibleTitleColumn() const;
@@ -145,6 +184,15 @@ private:
     void showContentButton(ContentLanguage aLang);
     void onContentButton(ContentLanguage aLang);
     void onUnitChanged();
+    // Shows a unit as asked; in the shown unit, moves the page instead.
+    void openUnit(const ReadingPlaces::Request &request);
+    bool locateShowingAll(int idVic);
+    bool showsPaliTitles() const;
+    void schedulePlaceSave();
+    void updateHistoryCommands();
+    void fillHistoryMenu(QMenu *menu, bool forward);
+    void onGoToEdited(const QString &text);
+    void showGoToStatus(const QString &text);
     void onDocumentComplete();
     void onBeforeNavigate(const QUrl &url, bool &cancel);
     void onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bool ctrlHeld);
@@ -176,6 +224,22 @@ private:
     };
     std::optional<ShownTreeRow> m_shownTreeRow;
     bool m_rebuildingTree = false;
+
+    std::unique_ptr<ReadingPlaces> m_reading;
+    QTimer m_saveTimer;
+    // Gone first when the window goes: the page may answer while it is destroyed.
+    std::unique_ptr<PanePlace> m_place;
+    OverflowBar *m_contentBar = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QLineEdit *edGoTo = nullptr;
+    QLabel *lbGoToStatus = nullptr;
+    QCompleter *m_goToCompleter = nullptr;
+    QStandardItemModel *m_goToModel = nullptr;
+    QList<GoToTarget> m_goToTargets;
+    QToolButton *btnBack = nullptr;
+    QToolButton *btnForward = nullptr;
+    QMenu *ppBack = nullptr;
+    QMenu *ppForward = nullptr;
 
     data::DataSetTreeModel *m_treeModel = nullptr;
     QTreeView *tlTreeSutas = nullptr;
@@ -222,5 +286,13 @@ private:
     QAction *acNamePAL = nullptr;
     QAction *acNameVIE = nullptr;
     QAction *acNameVietPali = nullptr;
+    QAction *acBack = nullptr;
+    QAction *acForward = nullptr;
+    QAction *acGoTo = nullptr;
+    QAction *acCopyWithReference = nullptr;
+    QAction *acContentPali = nullptr;
+    QAction *acContentViet = nullptr;
+    QAction *acContentPaliViet = nullptr;
+    QActionGroup *m_contentLanguages = nullptr;
 };
 

@@ -16,7 +16,7 @@ SearchSutasHost TfrmMain::searchHost()
         if (text.isEmpty())
             ebContent->highlighter().clear(HighlightLayer::Search);
     };
-    host.locateUnit = [this](int idVic) { LocateVinaya(idVic); };
+    host.locateUnit = [this](int idVic) { LocateVinayaAtTop(idVic); };
     host.highlight = [this](const QString &text, bool ignoreDiacritics) {
         // Highlighting is optional: a failure leaves the page as loaded.
         try {
@@ -40,7 +40,7 @@ MarksHost TfrmMain::marksHost()
     host.readingPane = ebContent;
     host.windows = &m_windows;
     host.shownUnit = [this] { return CurrentTreeIdVic(); };
-    host.locateUnit = [this](int idVic) { LocateVinaya(idVic); };
+    host.locateUnit = [this](int idVic) { LocateVinayaAtTop(idVic); };
     host.shownLayout = [this] { return ContentLanguageOf(m_canon.vLanguageSutta); };
     host.showUnitInLayout = [this](int idVic, ContentLanguage layout) { ShowUnitInLayout(idVic, layout); };
     host.unitText = [this](int idVic, ContentLanguage layout) { return QString::fromUtf8(UnitText(idVic, layout)); };

@@ -443,6 +443,14 @@ RegistryValueType RegistryKey::valueType(const QString &name) const
     return found == m_values.cend() ? RegistryValueType::None : found->value.type;
 }
 
+QStringList RegistryKey::valueNames() const
+{
+    QStringList names;
+    for (const NamedRegistryValue &named : m_values)
+        names.append(named.name);
+    return names;
+}
+
 RegistryValue RegistryKey::value(const QString &name) const
 {
     const auto found = m_values.constFind(folded(name));

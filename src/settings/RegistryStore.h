@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 
@@ -97,6 +98,8 @@ public:
 
     // RegistryValueType::None when there is no such value.
     RegistryValueType valueType(const QString &name) const;
+    // The names of the key's values, as they were stored.
+    QStringList valueNames() const;
     // Throws ValueNotFound.
     RegistryValue value(const QString &name) const;
     // Throw ValueNotFound or WrongType.

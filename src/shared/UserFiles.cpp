@@ -64,6 +64,15 @@ Result marksDatabase(const QString &programFolder, const QString &fileName)
     return {own, copyOnce(shipped, own)};
 }
 
+QString dataFile(const QString &programFolder, const QString &fileName)
+{
+    if (isProgramFolderWritable(programFolder))
+        return withSeparator(programFolder) + fileName;
+    const QString folder = userDataFolder();
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + fileName;
+}
+
 QString passageFile(const QString &programFolder, const QString &fileName)
 {
     if (isProgramFolderWritable(programFolder))

@@ -23,6 +23,11 @@ Result marksDatabase(const QString &programFolder, const QString &fileName);
 // else in the user's runtime (or cache) folder.
 QString passageFile(const QString &programFolder, const QString &fileName);
 
+// A small file the program keeps for the reader (the dictionary's history):
+// beside the program when its folder is writable, else in the user's data
+// folder, made when missing.
+QString dataFile(const QString &programFolder, const QString &fileName);
+
 bool isProgramFolderWritable(const QString &programFolder);
 
 // The user's own folder for data files (~/.local/share/Brekkan/Kelmora).

@@ -74,6 +74,10 @@ const char SwapScript[] = R"JS(
     }
     document.replaceChild(root, document.documentElement);
     window.scrollTo(0, 0);
+    try {
+        %4;
+    } catch (e) {
+    }
     return kelmoraReportPaint(token);
 })(%1, %2, %3)
 )JS";
@@ -137,7 +141,9 @@ void HtmlPage::prepareInPlace()
     m_holderShowsContent = false;
 }
 
-void HtmlPage::showInPlace(const QByteArray &utf8Html, const QString &hostStyleSheet)
+const QString HtmlPage::ReportPrefix = QStringLiteral("kelmora-report:");
+
+void HtmlPage::showInPlace(const QByteArray &utf8Html, const QString &hostStyleSheet, const QString &afterPlaced)
 {
     if (m_holder == Holder::None) {
         // The first content is loaded as the document the next ones go into.
@@ -156,6 +162,7 @@ void HtmlPage::showInPlace(const QByteArray &utf8Html, const QString &hostStyleS
     }
     m_pendingInPlace = utf8Html;
     m_pendingStyleSheet = hostStyleSheet;
+    m_pendingAfterPlaced = afterPlaced;
     if (m_state != LoadState::Loading)
         m_stateBeforeLoad = m_state;
     setState(LoadState::Loading);
@@ -169,7 +176,8 @@ void HtmlPage::swapInPlace()
     m_pendingInPlace.reset();
     replacedSinceCollection += content.size();
     const QString script = QString::fromLatin1(SwapScript).arg(
-        jsLiteral(QString::fromUtf8(content)), jsLiteral(m_pendingStyleSheet), jsLiteral(paintToken(m_swap + 1)));
+        jsLiteral(QString::fromUtf8(content)), jsLiteral(m_pendingStyleSheet), jsLiteral(paintToken(m_swap + 1)),
+        m_pendingAfterPlaced);
     runPaintScript(script, [this, content] {
         // The document refused the content: show it the ordinary way.
         loadHtml(content);
@@ -250,6 +258,10 @@ void HtmlPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, con
         m_paintedLoad = QUrl(message.mid(LoadPaintedToken.size()));
         if (m_holder == Holder::Ready && m_holderShowsContent && m_paintedLoad == m_loadingUrl)
             reportPainted(m_awaitingPaint);
+        return;
+    }
+    if (message.startsWith(ReportPrefix)) {
+        emit reported(message.mid(ReportPrefix.size()));
         return;
     }
     if (!message.startsWith(PaintedToken)) {

@@ -38,7 +38,10 @@ public:
     // once the new content has been painted (at once while the page is not on
     // screen). Without a holding document the first content is loaded as one;
     // prepareInPlace() loads an empty one ahead of time.
-    void showInPlace(const QByteArray &utf8Html, const QString &hostStyleSheet);
+    // afterPlaced is a script statement run once the content is in place and
+    // before its first frame (to scroll it, say); a content that has to be
+    // loaded instead goes without it.
+    void showInPlace(const QByteArray &utf8Html, const QString &hostStyleSheet, const QString &afterPlaced = {});
     void prepareInPlace();
 
     // True once the current document has finished loading; waits at most timeoutMs.
@@ -59,6 +62,11 @@ signals:
     void documentComplete();
     // A reload was asked for (and refused: a page from bytes cannot be fetched again).
     void refreshRequested();
+    // A script of ours in the page told something: the console line after ReportPrefix.
+    void reported(const QString &report);
+
+public:
+    static const QString ReportPrefix;
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -89,6 +97,7 @@ private:
     QString m_holderStyleSheet;
     std::optional<QByteArray> m_pendingInPlace;
     QString m_pendingStyleSheet;
+    QString m_pendingAfterPlaced;
     quint64 m_swap = 0;
     quint64 m_awaitingPaint = 0;
     quint64 m_paintedSwap = 0;

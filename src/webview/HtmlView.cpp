@@ -118,23 +118,30 @@ const char WordInContextScript[] = R"JS(
 (function (x, y, neighbours) {
     var range = document.caretRangeFromPoint(x, y);
     if (!range || range.startContainer.nodeType !== Node.TEXT_NODE)
-        return ['', [], []];
-    var text = range.startContainer.data;
+        return ['', [], [], '', 0, []];
+    var node = range.startContainer, text = node.data;
     var letter = /[\p{L}\p{M}\p{N}]/u, blank = /[ \t\u00a0]/;
+    // A hyphen with a letter on either side belongs to the word.
+    var inWord = function (at) {
+        var c = text.charAt(at);
+        if (letter.test(c))
+            return true;
+        return c === '-' && at > 0 && letter.test(text.charAt(at - 1)) && letter.test(text.charAt(at + 1));
+    };
     var start = range.startOffset, end = start;
-    while (start > 0 && letter.test(text.charAt(start - 1)))
+    while (start > 0 && inWord(start - 1))
         --start;
-    while (end < text.length && letter.test(text.charAt(end)))
+    while (end < text.length && inWord(end))
         ++end;
     var before = [], after = [], at = start;
     while (before.length < neighbours) {
         var gap = at;
         while (gap > 0 && blank.test(text.charAt(gap - 1)))
             --gap;
-        if (gap === at || gap === 0 || !letter.test(text.charAt(gap - 1)))
+        if (gap === at || gap === 0 || !inWord(gap - 1))
             break;
         at = gap;
-        while (at > 0 && letter.test(text.charAt(at - 1)))
+        while (at > 0 && inWord(at - 1))
             --at;
         before.unshift(text.substring(at, gap));
     }
@@ -143,14 +150,41 @@ const char WordInContextScript[] = R"JS(
         var next = at;
         while (next < text.length && blank.test(text.charAt(next)))
             ++next;
-        if (next === at || next >= text.length || !letter.test(text.charAt(next)))
+        if (next === at || next >= text.length || !inWord(next))
             break;
         at = next;
-        while (at < text.length && letter.test(text.charAt(at)))
+        while (at < text.length && inWord(at))
             ++at;
         after.push(text.substring(next, at));
     }
-    return [text.substring(start, end), before, after];
+    var box = [];
+    if (end > start) {
+        var word = document.createRange();
+        word.setStart(node, start);
+        word.setEnd(node, end);
+        var r = word.getBoundingClientRect();
+        box = [r.left, r.top, r.width, r.height];
+    }
+    // The sentence around the word, within its paragraph.
+    var blocks = 'P,LI,TD,TH,H1,H2,H3,H4,H5,H6,BLOCKQUOTE,DIV,BODY';
+    var block = node.parentElement;
+    while (block && blocks.split(',').indexOf(block.tagName) < 0)
+        block = block.parentElement;
+    var sentence = '', paragraph = 0;
+    if (block) {
+        var offset = 0, walker = document.createTreeWalker(block, NodeFilter.SHOW_TEXT), t;
+        while ((t = walker.nextNode()) && t !== node)
+            offset += t.data.length;
+        var all = block.textContent, from = offset + start, to = offset + end;
+        while (from > 0 && !/[.!?]/.test(all.charAt(from - 1)))
+            --from;
+        while (to < all.length && !/[.!?]/.test(all.charAt(to)))
+            ++to;
+        sentence = all.substring(from, Math.min(all.length, to + 1)).replace(/\s+/g, ' ').trim();
+        var list = Array.prototype.slice.call(document.querySelectorAll('p,li,td,th,h1,h2,h3,h4,h5,h6,blockquote'));
+        paragraph = list.indexOf(block) + 1;
+    }
+    return [text.substring(start, end), before, after, sentence, paragraph, box];
 })(%1, %2, %3)
 )JS";
 
@@ -284,11 +318,11 @@ void HtmlView::loadFromString(const QByteArray &utf8Html)
     m_page->loadHtml(utf8Html);
 }
 
-void HtmlView::showInPlace(const QByteArray &utf8Html)
+void HtmlView::showInPlace(const QByteArray &utf8Html, const QString &afterPlaced)
 {
     m_source = utf8Html;
     m_sourceFile.clear();
-    m_page->showInPlace(utf8Html, m_hostStyleSheet);
+    m_page->showInPlace(utf8Html, m_hostStyleSheet, afterPlaced);
 }
 
 void HtmlView::prepareInPlace()
@@ -387,9 +421,16 @@ HtmlView::WordInContext HtmlView::wordInContextAt(const QPoint &clientPoint, int
                                .arg(clientPoint.y() / zoom)
                                .arg(neighbours);
     const QVariantList parts = m_page->evaluate(script).toList();
-    if (parts.size() != 3)
+    if (parts.size() != 6)
         return {};
-    return {parts.at(0).toString(), parts.at(1).toStringList(), parts.at(2).toStringList()};
+    WordInContext found{parts.at(0).toString(), parts.at(1).toStringList(), parts.at(2).toStringList(),
+                        parts.at(3).toString(), parts.at(4).toInt(), {}};
+    const QVariantList box = parts.at(5).toList();
+    if (box.size() == 4)
+        found.rect = QRectF(box.at(0).toDouble() * zoom, box.at(1).toDouble() * zoom, box.at(2).toDouble() * zoom,
+                            box.at(3).toDouble() * zoom)
+                         .toAlignedRect();
+    return found;
 }
 
 int HtmlView::searchAndHighlight(const QString &text, const QString &backgroundColor)

@@ -46,7 +46,7 @@ public:
     void loadFromString(const QByteArray &utf8Html);
     // Like loadFromString, but the content replaces the shown one inside the
     // same document: no navigation, no blank frame (HtmlPage::showInPlace).
-    void showInPlace(const QByteArray &utf8Html);
+    void showInPlace(const QByteArray &utf8Html, const QString &afterPlaced = {});
     // Loads the document in-place contents go into, ahead of the first one.
     void prepareInPlace();
     void loadFromFile(const QString &path);
@@ -94,11 +94,16 @@ public:
     QString wordAt(const QPoint &clientPoint);
     // The word under a point and up to `neighbours` words on each side that
     // only blanks separate from it, nearest last in `before`, first in `after`.
+    // A hyphen between letters joins a word ("A-la-hán"). With them the
+    // sentence and the paragraph the word is in, and where it is drawn.
     struct WordInContext
     {
         QString word;
         QStringList before;
         QStringList after;
+        QString sentence;
+        int paragraph = 0;   // 1 for the page's first paragraph
+        QRect rect;          // in view coordinates
     };
     WordInContext wordInContextAt(const QPoint &clientPoint, int neighbours);
 

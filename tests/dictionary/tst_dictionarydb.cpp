@@ -155,6 +155,24 @@ private slots:
         QCOMPARE(listed(2, QString()), (QStringList{"ánh", "Ánh sáng", "áo xanh ***", "nhà", "tăng"}));
     }
 
+    // The Pali directions list in the Pali alphabet: every word in kh after
+    // every word in k, ṭh after ṭ and before t; a prefix still lists every
+    // word it begins, and the list still opens on a headword.
+    void listsPaliInThePaliAlphabet()
+    {
+        const QStringList all{"aṅga", "ākāsa", "evaṃ", "kathā", "kusala", "khandha", "gati", "ghara", "ca",
+                              "ñāṇa", "ṭhāna", "thena", "pīṭhasappī", "bhagga", "bhikkhu", "laddha", "saṅgha"};
+        QCOMPARE(listed(5, QString()), all);
+        QCOMPARE(listed(5, QStringLiteral("k")), (QStringList{"kathā", "kusala", "khandha"}));
+        QCOMPARE(listedWithoutHint(5, QStringLiteral("k")), listed(5, QStringLiteral("k")));
+        QCOMPARE(listed(5, QStringLiteral("kh")), QStringList{"khandha"});
+        QStringList from;
+        for (const DictionaryWordRow &row : m_dm->openWordListFrom(5, QStringLiteral("khandha"))->fetch(3))
+            from.append(row.wordName);
+        QCOMPARE(from, all.mid(all.indexOf(QStringLiteral("khandha")), 3));
+        QVERIFY(DictionaryListKey(8, QStringLiteral("saṁgha")) == DictionaryListKey(5, QStringLiteral("saṃgha")));
+    }
+
     // The keyed reads on either side of a headword give the whole list split at it.
     void listsAroundAHeadwordInListOrder_data()
     {
@@ -210,7 +228,7 @@ private slots:
         QCOMPARE(combined->content.count(QLatin1Char('@')), 1);
 
         const auto cat = m_dm->wordContent(1, QStringLiteral("cat"), true);
-        QVERIFY(cat->content.contains(QStringLiteral("\n#Anh-Pāli\n*biḷāla · masc\n-cat; (zool) feline")));
+        QVERIFY(cat->content.contains(QStringLiteral("\n#Anh-Pāli\n*<b>biḷāla</b> · masc\n-cat; (zool) feline")));
         QCOMPARE(m_dm->wordContent(3, QStringLiteral("chat"), true)->content,
                  m_dm->wordContent(3, QStringLiteral("chat"), false)->content);
         QVERIFY(!m_dm->wordContent(1, QStringLiteral("nothing"), false));
@@ -219,12 +237,12 @@ private slots:
     void leadsInflectedFormsToTheirHeadword()
     {
         const QString entry = m_dm->wordContent(8, QStringLiteral("bhikkhave"), false)->content;
-        QCOMPARE(entry, QStringLiteral("@bhikkhave\n#bhikkhu\n*bhikkhu · masc (masculine noun) · u masc\n"
-                                       "-monk; monastic; mendicant+lit. beggar\n=Construction+√bhikkh&#43;u\n"
-                                       "=Stem+bhikkh"));
+        // The grammar on one line: a "*" line is not split at "+", and keeps
+        // every lemma of a form one list deep.
+        QCOMPARE(entry, QStringLiteral("@bhikkhave\n#bhikkhu\n*<b>bhikkhu</b> · masc (masculine noun) · u masc · "
+                                       "√bhikkh + u · stem bhikkh\n-monk; monastic; mendicant+lit. beggar"));
         const QString evam = m_dm->wordContent(8, QStringLiteral("evaṁ"), false)->content;
-        QVERIFY(evam.contains(QStringLiteral("-yes (unreviewed) [unreviewed]\n=Construction+eva&#43;ṁ\n"
-                                             "=Construction+evaṁ")));
+        QVERIFY2(evam.contains(QStringLiteral("· eva + ṁ / evaṁ\n-yes (unreviewed) [unreviewed]")), qPrintable(evam));
         QVERIFY(!evam.contains(QStringLiteral("#evaṁ")));
     }
 
@@ -232,9 +250,9 @@ private slots:
     {
         const auto term = m_dm->wordContent(6, QStringLiteral("tăng chúng"), false);
         QVERIFY(term);
-        QCOMPARE(term->content, QStringLiteral("@tăng chúng\n*saṅgha\n-Tăng chúng, hội chúng; Tăng già: đoàn thể."));
+        QCOMPARE(term->content, QStringLiteral("@tăng chúng\n*<b>saṅgha</b>\n-Tăng chúng, hội chúng; Tăng già: đoàn thể."));
         const QString tang = m_dm->wordContent(6, QStringLiteral("tăng"), false)->content;
-        QVERIFY(tang.startsWith(QStringLiteral("@tăng\n*bhikkhu\n-Tăng, vị tỳ khưu")));
+        QVERIFY(tang.startsWith(QStringLiteral("@tăng\n*<b>bhikkhu</b>\n-Tăng, vị tỳ khưu")));
         QVERIFY(m_dm->checkWord(6, QStringLiteral("TỲ KHƯU")));
         QVERIFY(m_dm->checkWord(7, QStringLiteral("MONK")));
         QVERIFY(m_dm->checkWord(7, QStringLiteral("FELINE")));

@@ -71,6 +71,17 @@ private slots:
             << "*n\n#Title\n-m"
             << QStringList{StarItem, "<b><i>n<br /></b></i></P>", "<ul>", "<font color=\"#004586\">",
                            "<br><b><i><u>Title: </u><br/></i></b></font>", RedItem, "<b>m<br /></b></font>"};
+        // Entries of several records (a form of several lemmas) indent no further with each.
+        QTest::newRow("a second record starts at the margin")
+            << "@a\n*n\n-m\n@b"
+            << QStringList{"<em>a<br /></em>", "<ul>", StarItem, "<b><i>n<br /></b></i></P>", "<ul>", RedItem,
+                           "<b>m<br /></b></font>", "</ul>", "</ul>", "<em>b<br /></em>", "<ul>"};
+        QTest::newRow("a title closes the lists below its record's own")
+            << "@f\n*g\n-m\n=e+t\n#h\n*g"
+            << QStringList{"<em>f<br /></em>", "<ul>", StarItem, "<b><i>g<br /></b></i></P>", "<ul>", RedItem,
+                           "<b>m<br /></b></font>", "<ul>", "<li>", "<b>e: </b>t<br />", "</ul>", "</ul>",
+                           "<font color=\"#004586\">", "<br><b><i><u>h: </u><br/></i></b></font>", StarItem,
+                           "<b><i>g<br /></b></i></P>", "<ul>"};
         QTest::newRow("line cut at 4096 characters")
             << "-" + x4096 + "tail" << QStringList{RedItem, "<b>" + x4096.left(4095) + "<br /></b></font>"};
     }

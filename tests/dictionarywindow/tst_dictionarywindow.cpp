@@ -415,7 +415,7 @@ private slots:
         TestRegistry registry;
         QWidget owner;
         ModelessWindows windows(&owner);
-        TfrmDictionary::RegisterWith(windows, m_context, *m_dm);
+        TfrmDictionary::RegisterWith(windows, m_context, *m_dm, std::make_shared<LookupHistory>());
 
         // The main window's hand-off: find or create, then look the word up.
         const auto handOff = [this, &windows](const QString &word) {

@@ -293,11 +293,14 @@ void TstHtmlView::wordsBesideAPoint_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QStringList>("after");
-    QTest::newRow("three each side") << QStringLiteral("Việt") << QStringList{"khưu", "saṃghādisesa", "ñāṇa"}
-                                     << QStringList{"pārājika", "ṭhāna", "ḷa"};
-    QTest::newRow("a hyphen ends the run") << QStringLiteral("khưu") << QStringList{}
-                                           << QStringList{"saṃghādisesa", "ñāṇa", "Việt"};
-    QTest::newRow("end of the text") << QStringLiteral("227") << QStringList{"ḍīpa"} << QStringList{};
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("three each side") << QStringLiteral("Việt") << QStringList{"Tỳ-khưu", "saṃghādisesa", "ñāṇa"}
+                                     << QStringList{"pārājika", "ṭhāna", "ḷa-ḍīpa"} << QStringLiteral("Việt");
+    QTest::newRow("a hyphen joins the word")
+        << QStringLiteral("Tỳ-khưu") << QStringList{} << QStringList{"saṃghādisesa", "ñāṇa", "Việt"}
+        << QStringLiteral("khưu");
+    QTest::newRow("end of the text") << QStringLiteral("227") << QStringList{"pārājika", "ṭhāna", "ḷa-ḍīpa"}
+                                     << QStringList{} << QStringLiteral("227");
 }
 
 void TstHtmlView::wordsBesideAPoint()
@@ -305,10 +308,15 @@ void TstHtmlView::wordsBesideAPoint()
     QFETCH(QString, word);
     QFETCH(QStringList, before);
     QFETCH(QStringList, after);
-    const HtmlView::WordInContext found = m_view->wordInContextAt(pointInWordsFixture(word, 100), 3);
+    QFETCH(QString, clicked);
+    const QPoint point = pointInWordsFixture(clicked, 100);
+    const HtmlView::WordInContext found = m_view->wordInContextAt(point, 3);
     QCOMPARE(found.word, word);
     QCOMPARE(found.before, before);
     QCOMPARE(found.after, after);
+    QCOMPARE(found.sentence, QStringLiteral("Tỳ-khưu saṃghādisesa ñāṇa Việt pārājika ṭhāna ḷa-ḍīpa 227"));
+    QCOMPARE(found.paragraph, 1);
+    QVERIFY(found.rect.contains(point));
 }
 
 QPoint TstHtmlView::pointInWordsFixture(const QString &word, int zoomPercent)

@@ -38,16 +38,18 @@ public:
         searchBox = word;
     }
     void SearchingText(const QString &word) override { searched << word; }
-    void SearchingTextInContext(const QString &word, const QStringList &before, const QStringList &after) override
+    void SearchingTextInContext(const QString &word, const WordPlace &place) override
     {
         searched << word;
-        context << before.join(' ') + '|' + after.join(' ');
+        context << place.before.join(' ') + '|' + place.after.join(' ');
+        places << place;
     }
 
     int direction;
     QString searchBox;
     QStringList searched;
     QStringList context;
+    QVector<WordPlace> places;
 };
 
 // The main window over the sample corpus: tree, reading pane, commands, close.
@@ -143,8 +145,9 @@ private slots:
         QTest::addColumn<int>("lastVinaya");
         QTest::addColumn<int>("expected"); // 0: the first row
         QTest::newRow("last unit") << 1 << 3 << 3;
-        QTest::newRow("last unit gone") << 1 << 999 << 0;
-        QTest::newRow("last was a heading") << 1 << 0 << 0;
+        // A first start, or a last unit that is gone, opens the first unit to read.
+        QTest::newRow("last unit gone") << 1 << 999 << 1;
+        QTest::newRow("last was a heading") << 1 << 0 << 1;
         QTest::newRow("none") << 3 << 3 << 0;
         QTest::newRow("random in a small collection") << 2 << 3 << -1;
     }
@@ -519,6 +522,10 @@ private slots:
         QCOMPARE(made->searched, QStringList{"điều"});
         // The words beside it go along, lower-cased, for a word of several syllables.
         QCOMPARE(made->context, QStringList{"|pārājika thứ nhì"});
+        // ... with the sentence and paragraph it stands in, and where it is on the screen.
+        QVERIFY(made->places.first().sentence.startsWith(QStringLiteral("Điều Pārājika thứ nhì")));
+        QVERIFY(made->places.first().paragraph >= 1);
+        QVERIFY(made->places.first().screenRect.contains(main.ebContent->mapToGlobal(point)));
         // Bilingual content keeps the direction; the open window is reused.
         m_dm->vLanguageSutta = 10;
         made->direction = 0;

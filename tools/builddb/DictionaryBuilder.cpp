@@ -3,12 +3,15 @@
 #include "BuildError.h"
 #include "DatabaseFile.h"
 #include "DictionaryForms.h"
+#include "DictionaryReadable.h"
 #include "dictionary/DictionaryListKey.h"
 #include "fb/FbConnection.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -55,12 +58,19 @@ const SourceInfo Sources[] = {
 
 void insertForms(fb::FbTransaction &tr, const QVector<PaliFormHeadwords> &forms)
 {
-    fb::FbQuery insert(tr, QStringLiteral("insert into DICT_FORM (FORM, RANK, WORD_NAME) values (:FORM, :RANK, :WORD_NAME)"));
+    fb::FbQuery insert(tr, QStringLiteral("insert into DICT_FORM (FORM, RANK, WORD_NAME, RELATION, LEMMA, CONSTRUCTION) "
+                                          "values (:FORM, :RANK, :WORD_NAME, :RELATION, :LEMMA, :CONSTRUCTION)"));
+    const auto orNull = [](const QString &text) {
+        return text.isEmpty() ? QVariant() : QVariant(text.left(DictionaryDirection::MaxHeadwordLength));
+    };
     for (const PaliFormHeadwords &form : forms) {
         insert.setParam(QStringLiteral("FORM"), form.form);
-        for (int rank = 0; rank < form.headwords.size(); ++rank) {
+        insert.setParam(QStringLiteral("RELATION"), static_cast<int>(form.link.relation));
+        insert.setParam(QStringLiteral("LEMMA"), orNull(form.link.lemma));
+        insert.setParam(QStringLiteral("CONSTRUCTION"), orNull(form.link.construction));
+        for (int rank = 0; rank < form.link.headwords.size(); ++rank) {
             insert.setParam(QStringLiteral("RANK"), rank);
-            insert.setParam(QStringLiteral("WORD_NAME"), form.headwords.at(rank));
+            insert.setParam(QStringLiteral("WORD_NAME"), form.link.headwords.at(rank));
             insert.execute();
         }
     }
@@ -89,7 +99,7 @@ void insertWords(fb::FbTransaction &tr, const DictionaryDirection &direction)
     for (const DictionaryRecord &record : direction.records()) {
         insert.setParam(QStringLiteral("WORD_NAME"), record.headword);
         // The key orders; a cut key still orders by its beginning, then by WORD_NAME.
-        insert.setParam(QStringLiteral("LIST_KEY"), DictionaryListKey(record.headword).left(DictionaryDirection::MaxHeadwordLength));
+        insert.setParam(QStringLiteral("LIST_KEY"), DictionaryListKey(direction.dictType(), record.headword).left(DictionaryDirection::MaxHeadwordLength));
         insert.setParam(QStringLiteral("LOOKUP_KEY"), record.headword);
         insert.setParam(QStringLiteral("WORD_CONTENT"), record.entry.toUtf8());
         insert.execute();
@@ -137,7 +147,8 @@ QString DictionaryBuildReport::text() const
     if (directions.size() > 0) {
         out << "DPD data modules:";
         printRejects(out, dpdRejects);
-        out << "; " << paliForms << " Pali forms lead to Pali-Vietnamese headwords\n";
+        out << "; " << paliForms << " Pali forms lead to Pali-Vietnamese headwords, " << paliFamilyForms
+            << " of them through their lemma's family\n";
     }
     out << "inserted in " << insertMs << " ms, built in " << totalMs << " ms\n";
     return result;
@@ -180,9 +191,14 @@ DictionaryBuildReport build(const std::shared_ptr<fb::FbClient> &client, const Q
         report.dpdRejects = dpd.rejects;
         forms = DictionarySources::paliVietnameseForms(dpd, directions.at(4));
         report.paliForms = static_cast<int>(forms.size());
+        report.paliFamilyForms = static_cast<int>(std::count_if(forms.cbegin(), forms.cend(), [](const PaliFormHeadwords &form) {
+            return form.link.relation != PaliRelation::Lemma;
+        }));
         collect([&] { return DictionarySources::englishPali(dpd); });
         collect([&] { return DictionarySources::paliEnglish(dpd); });
     }
+    // Written out only now: the derivations above read the sub-entries by their marks.
+    DictionaryReadable::makeReadable(directions[4]);
 
     QElapsedTimer inserting;
     inserting.start();

@@ -19,6 +19,7 @@ struct DictionaryBuildReport
     QVector<Direction> directions;
     DictionaryRejects dpdRejects;   // lines of the npm data modules
     int paliForms = 0;              // index forms leading to Pali-Vietnamese headwords
+    int paliFamilyForms = 0;        // ... of them through their lemma's family
     qint64 insertMs = 0;
     qint64 totalMs = 0;
 

@@ -27,7 +27,10 @@ bool isSpellingOfLemma(const QString &form, const QString &lemma)
 class FormResolver
 {
 public:
-    FormResolver(const DictionarySources::DpdData &dpd, const DictionaryDirection &paliVietnamese) : m_dpd(dpd)
+    FormResolver(const DictionarySources::DpdData &dpd, const DictionaryDirection &paliVietnamese)
+        : m_dpd(dpd),
+          m_family(dpd, [this](const QString &key) { return headwordOfKey(key); },
+                   [this](const QString &word) { return headwordOf(word); })
     {
         for (const auto &[form, keys] : dpd.index) {
             m_keysOfForm.insert(form, keys);
@@ -86,7 +89,26 @@ public:
         return headwords;
     }
 
+    // The first lemma of the keys whose family has an entry.
+    std::optional<PaliFamilyLink> familyOfKeys(const QStringList &keys) const
+    {
+        for (const QString &key : keys) {
+            const auto at = m_dpd.wordByKey.constFind(key);
+            if (at == m_dpd.wordByKey.cend())
+                continue;
+            if (auto link = m_family.linkOf(m_dpd.words.at(at.value())))
+                return link;
+        }
+        return std::nullopt;
+    }
+
 private:
+    QString headwordOfKey(const QString &key) const
+    {
+        const auto at = m_dpd.wordByKey.constFind(key);
+        return at == m_dpd.wordByKey.cend() ? QString() : headwordOfLemma(key, m_dpd.words.at(at.value()).headword);
+    }
+
     QString headwordOfLemma(const QString &key, const QString &lemma) const
     {
         const QString headword = headwordOf(lemma);
@@ -100,6 +122,7 @@ private:
     }
 
     const DictionarySources::DpdData &m_dpd;
+    PaliFamily m_family;
     QHash<QString, QStringList> m_keysOfForm;
     QHash<QString, QStringList> m_formsOfKey;
     QHash<QString, QString> m_headwords;
@@ -125,13 +148,15 @@ QVector<PaliFormHeadwords> paliVietnameseForms(const DpdData &dpd, const Diction
         if (!resolver.headwordOf(spelled).isEmpty() || seen.contains(key)
             || spelled.size() > DictionaryDirection::MaxHeadwordLength)
             continue;
-        QStringList headwords = resolver.headwordsOfKeys(keys);
-        if (headwords.isEmpty())
-            headwords = resolver.headwordsOfSandhiParts(keys);
-        if (headwords.isEmpty())
+        PaliFamilyLink link{PaliRelation::Lemma, resolver.headwordsOfKeys(keys), {}, {}};
+        if (link.headwords.isEmpty())
+            link.headwords = resolver.headwordsOfSandhiParts(keys);
+        if (link.headwords.isEmpty())
+            link = resolver.familyOfKeys(keys).value_or(PaliFamilyLink{});
+        if (link.headwords.isEmpty())
             continue;
         seen.insert(key);
-        forms.append({spelled, headwords});
+        forms.append({spelled, link});
     }
     return forms;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictionaryFamily.h"
 #include "DictionarySources.h"
 
 #include <QString>
@@ -7,11 +8,12 @@
 #include <QVector>
 
 // An inflected or sandhi form of the Pali-English index and the
-// Pali-Vietnamese headwords of its lemmas, in the index's order.
+// Pali-Vietnamese headwords of its lemmas, in the index's order, or of their
+// family when no lemma has an entry.
 struct PaliFormHeadwords
 {
-    QString form;            // in the Pali-Vietnamese spelling (ṃ)
-    QStringList headwords;   // WORD_NAME values of direction 5
+    QString form;          // in the Pali-Vietnamese spelling (ṃ)
+    PaliFamilyLink link;   // its headwords and how they were reached
 };
 
 namespace DictionarySources {

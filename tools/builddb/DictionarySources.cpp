@@ -318,14 +318,34 @@ QString meaningLine(const DictionarySources::DpdWord &word)
     return line;
 }
 
+// The stem as the data means it: "-" an indeclinable (no stem), "*" a word of
+// its own inflection, "!" before a stem an irregular one.
+QString stemText(const QString &stem)
+{
+    if (stem.isEmpty() || stem == QLatin1String("-"))
+        return QString();
+    if (stem == QLatin1String("*") || stem == QLatin1String("!*"))
+        return QStringLiteral("irregular");
+    if (stem.startsWith(QLatin1Char('!')))
+        return stem.mid(1) + QStringLiteral(" (irregular)");
+    return stem;
+}
+
+// One line of grammar: the lemma, its part of speech and pattern, and how it
+// is built. A "*" line is not split at "+", so the construction keeps its own.
 QString grammarLine(const DictionarySources::DpdData &dpd, const DictionarySources::DpdWord &word)
 {
-    QString line = QStringLiteral("*") + word.lemma + QStringLiteral(" · ") + word.pos;
+    QString line = QStringLiteral("*<b>") + word.lemma + QStringLiteral("</b> · ") + word.pos;
     const QString expansion = dpd.posMeanings.value(word.pos);
     if (!expansion.isEmpty())
         line += QStringLiteral(" (") + expansion + QLatin1Char(')');
     if (!word.pattern.isEmpty())
         line += QStringLiteral(" · ") + word.pattern;
+    const QStringList constructions = word.construction.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!constructions.isEmpty())
+        line += QStringLiteral(" · ") + constructions.join(QStringLiteral(" / ")).replace(QLatin1Char('+'), QStringLiteral(" + "));
+    if (const QString stem = stemText(word.stem); !stem.isEmpty())
+        line += QStringLiteral(" · stem ") + stem;
     return line;
 }
 
@@ -343,10 +363,6 @@ QString paliEnglishEntry(const DictionarySources::DpdData &dpd, const QString &f
         lastHeadword = word.headword;
         lines.append(grammarLine(dpd, word));
         lines.append(meaningLine(word));
-        for (const QString &construction : word.construction.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            lines.append(QStringLiteral("=Construction+") + protectPlus(construction));
-        if (word.stem != QLatin1String("-") && !word.stem.isEmpty())
-            lines.append(QStringLiteral("=Stem+") + word.stem);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -370,6 +386,12 @@ void DictionaryDirection::add(const QString &headword, const QString &entry)
     }
     m_headwords.insert(word);
     m_records.append({word, DictionarySources::cleanEntry(entry, m_rejects)});
+}
+
+void DictionaryDirection::rewriteEntries(const std::function<QString(const DictionaryRecord &)> &rewrite)
+{
+    for (DictionaryRecord &record : m_records)
+        record.entry = rewrite(record);
 }
 
 namespace DictionarySources {
@@ -552,7 +574,7 @@ DictionaryDirection englishPali(const DpdData &dpd)
         QStringList lines{QStringLiteral("@") + display.value(key)};
         for (const Use &use : std::as_const(list)) {
             const DpdWord &word = dpd.words.at(use.position);
-            lines.append(QStringLiteral("*") + word.lemma + QStringLiteral(" · ") + word.pos);
+            lines.append(QStringLiteral("*<b>") + word.lemma + QStringLiteral("</b> · ") + word.pos);
             lines.append(meaningLine(word));
         }
         direction.add(key, lines.join(QLatin1Char('\n')));

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 // What the builder left out or changed while reading one direction.
 struct DictionaryRejects
 {
@@ -40,6 +42,8 @@ public:
 
     // Adds an entry under a trimmed headword, or counts why it cannot be added.
     void add(const QString &headword, const QString &entry);
+    // Replaces every entry by what `rewrite` makes of its record.
+    void rewriteEntries(const std::function<QString(const DictionaryRecord &)> &rewrite);
 
 private:
     int m_dictType;

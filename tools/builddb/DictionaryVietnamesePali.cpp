@@ -1,5 +1,6 @@
 #include "DictionaryVietnamesePali.h"
 
+#include "DictionaryReadable.h"
 #include "DictionarySources.h"
 
 #include <QHash>
@@ -69,6 +70,18 @@ QString plainText(QString text)
 }
 
 // The Vietnamese tokens of one piece, or none when it is no Vietnamese phrase.
+// A transliteration written with hyphens ("A-la-hán"): Vietnamese syllables joined.
+bool isHyphenatedWord(const QString &token)
+{
+    const QStringList syllables = token.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    return syllables.size() > 1 && std::all_of(syllables.cbegin(), syllables.cend(), VietnamesePali::isVietnameseSyllable);
+}
+
+bool isVietnameseToken(const QString &token)
+{
+    return VietnamesePali::isVietnameseSyllable(token) || isHyphenatedWord(token);
+}
+
 QStringList phraseTokens(const QString &piece)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
@@ -80,7 +93,7 @@ QStringList phraseTokens(const QString &piece)
             tokens.append(token);
     }
     const auto isLabel = [](const QString &token) {
-        return grammarAbbreviations().contains(token) || !VietnamesePali::isVietnameseSyllable(token);
+        return grammarAbbreviations().contains(token) || !isVietnameseToken(token);
     };
     // A gloss may open with the Pali word again or with a grammar label.
     while (!tokens.isEmpty() && isLabel(tokens.first()))
@@ -89,8 +102,13 @@ QStringList phraseTokens(const QString &piece)
     static const QRegularExpression number(QStringLiteral("^\\d+$"));
     while (!tokens.isEmpty() && (grammarAbbreviations().contains(tokens.last()) || number.match(tokens.last()).hasMatch()))
         tokens.removeLast();
-    const bool allVietnamese = std::all_of(tokens.cbegin(), tokens.cend(), VietnamesePali::isVietnameseSyllable);
-    return allVietnamese ? tokens : QStringList();
+    if (!std::all_of(tokens.cbegin(), tokens.cend(), isVietnameseToken))
+        return QStringList();
+    // The hyphenated word is listed by its syllables, as the text's words are looked up.
+    QStringList syllables;
+    for (const QString &token : std::as_const(tokens))
+        syllables.append(token.split(QLatin1Char('-'), Qt::SkipEmptyParts));
+    return syllables;
 }
 
 enum class Source { Vinaya = 0, Abhidhamma = 1, Concise = 2, Unknown = 3 };
@@ -120,10 +138,12 @@ struct Sense
 QVector<Sense> sensesOfLine(const QString &pali, const QString &line, Source source)
 {
     static const QRegularExpression subEntry(QStringLiteral("<b>\\s*(--[^<]*)</b>"));
+    static const QRegularExpression trailingPunctuation(QStringLiteral("[\\s,.;:]+$"));
     static const QRegularExpression sentenceEnd(QStringLiteral("[.:](\\s|$)"));
     QVector<Sense> senses;
     const auto add = [&](const QString &name, const QString &text) {
-        const QString gloss = withoutTags(text).simplified();
+        const QString gloss = DictionaryReadable::withoutRepeatedSenses(
+            DictionaryReadable::writeOutRepetitions(pali, withoutTags(text).simplified()));
         const QStringList phrases = VietnamesePali::glossPhrases(text);
         if (!phrases.isEmpty())
             senses.append({name, gloss.left(300), phrases});
@@ -144,7 +164,9 @@ QVector<Sense> sensesOfLine(const QString &pali, const QString &line, Source sou
     while (it.hasNext()) {
         const auto match = it.next();
         add(name, line.mid(at, match.capturedStart() - at));
-        name = pali + QLatin1Char(' ') + match.captured(1).simplified();
+        // "--pādapa, " under bodhi is the compound bodhipādapa.
+        name = DictionaryReadable::writeOutRepetitions(pali, match.captured(1).simplified());
+        name.remove(trailingPunctuation);
         at = match.capturedEnd();
     }
     add(name, line.mid(at));
@@ -232,6 +254,60 @@ QStringList innerWords(const QVector<SourcedSense> &senses, const DictionaryDire
     return words;
 }
 
+// Terms the glosses mark as such: runs of two to four syllables written in
+// capitals inside a sentence ("tụng Giới Bổn", "Ba La Di"), met at least
+// twice, and marked written with hyphens ("ngọc ma-ni"), met once.
+QStringList markedTerms(const DictionaryDirection &paliVietnamese, const QSet<QString> &known)
+{
+    static const QRegularExpression hyphenated(QStringLiteral("[\\p{L}\\p{M}]+(?:-[\\p{L}\\p{M}]+)+"));
+    static const QRegularExpression sentenceEnd(QStringLiteral("[.!?:;]"));
+    static const QRegularExpression tokenBreak(QStringLiteral("[\\s,()\\[\\]\"“”‘’'-]+"));
+    QHash<QString, int> uses;
+    QSet<QString> marked;
+    const auto count = [&](QStringList &run) {
+        if (run.size() >= 2 && run.size() <= MaxInnerWordSyllables)
+            ++uses[run.join(QLatin1Char(' ')).toLower().normalized(QString::NormalizationForm_C)];
+        run.clear();
+    };
+    for (const DictionaryRecord &record : paliVietnamese.records()) {
+        for (const QString &line : record.entry.split(QLatin1Char('\n'))) {
+            if (!line.startsWith(QLatin1Char('-')))
+                continue;
+            const QString text = plainText(line.mid(1));
+            auto words = hyphenated.globalMatch(text);
+            while (words.hasNext()) {
+                const QString word = words.next().captured().toLower();
+                if (isHyphenatedWord(word))
+                    marked.insert(word.split(QLatin1Char('-')).join(QLatin1Char(' ')).normalized(QString::NormalizationForm_C));
+            }
+            for (const QString &sentence : text.split(sentenceEnd)) {
+                const QStringList tokens = sentence.split(tokenBreak, Qt::SkipEmptyParts);
+                QStringList run;
+                // The first word of a sentence is capitalised anyway.
+                for (qsizetype i = 1; i < tokens.size(); ++i) {
+                    const QString &token = tokens.at(i);
+                    if (token.front().isUpper() && VietnamesePali::isVietnameseSyllable(token))
+                        run.append(token);
+                    else
+                        count(run);
+                }
+                count(run);
+            }
+        }
+    }
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
+        if (it.value() >= 2)
+            marked.insert(it.key());
+    }
+    QStringList terms;
+    for (const QString &term : std::as_const(marked)) {
+        if (!known.contains(term))
+            terms.append(term);
+    }
+    terms.sort();
+    return terms;
+}
+
 struct Listing
 {
     int rank;   // syllables of the gloss phrase beyond the headword: 0 for the phrase itself
@@ -282,7 +358,7 @@ QString entryOf(const QString &headword, QVector<Listing> list)
         if (listed.contains(listing.sense->pali))
             continue;
         listed.insert(listing.sense->pali);
-        lines.append(QStringLiteral("*") + listing.sense->pali);
+        lines.append(QStringLiteral("*<b>") + listing.sense->pali + QStringLiteral("</b>"));
         lines.append(QStringLiteral("-") + listing.sense->gloss);
     }
     return lines.join(QLatin1Char('\n'));
@@ -333,10 +409,17 @@ DictionaryDirection deriveVietnamesePali(const DictionaryDirection &paliVietname
     const QVector<SourcedSense> senses = readSenses(paliVietnamese);
     QStringList headwords = glossHeadwords(senses);
     headwords.append(innerWords(senses, vietnameseEnglish, QSet<QString>(headwords.cbegin(), headwords.cend())));
+    const qsizetype listedOnly = headwords.size();
+    headwords.append(markedTerms(paliVietnamese, QSet<QString>(headwords.cbegin(), headwords.cend())));
     const QHash<QString, QVector<Listing>> listings = listingsOf(senses, headwords);
     DictionaryDirection direction(6);
-    for (const QString &headword : std::as_const(headwords))
+    for (qsizetype i = 0; i < headwords.size(); ++i) {
+        const QString &headword = headwords.at(i);
+        // A marked term is a headword only where a gloss lists it.
+        if (i >= listedOnly && listings.value(headword).isEmpty())
+            continue;
         direction.add(headword, entryOf(headword, listings.value(headword)));
+    }
     return direction;
 }
 

@@ -11,4 +11,10 @@ export const DEF_LANG={
  "Et1": "this; that||",
  "At1": "meaning; sense||",
  "Sx1": "this matter||",
+ "Pj1": "admits; acknowledges; confesses||",
+ "Jn1": "knows; understands||",
+ "Pt1": "(prefix) back; against||",
+ "Mk1": "attends to; pays attention to||",
+ "Ms1": "in the mind||",
+ "Kr1": "does; makes||",
 }

@@ -11,4 +11,10 @@ export const DEF_PALI={
  "Et1": "|pron||et|eta",
  "At1": "a masc|masc|√ar+tha|atth|attha 1",
  "Sx1": "|sandhi|etaṁ+atthaṁ|-|etamatthaṁ",
+ "Pj1": "āti pr|pr|pati+jānā+ti|paṭijān|paṭijānāti 1",
+ "Jn1": "āti pr|pr|jānā+ti|jān|jānāti 1",
+ "Pt1": "|prefix||-|pati",
+ "Mk1": "oti pr|pr|manasi+karoti|manasikar|manasikaroti",
+ "Ms1": "as masc|masc|manas+i|!man|manasi",
+ "Kr1": "oti pr|pr|karo+ti|*|karoti 1",
 }

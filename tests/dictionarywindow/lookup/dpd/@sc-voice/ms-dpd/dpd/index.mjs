@@ -12,4 +12,7 @@ export const INDEX=
  "etaṁ": "Et1",
  "atthaṁ": "At1",
  "etamatthaṁ": "Sx1",
+ "paṭijānāmi": "Pj1",
+ "manasikarohi": "Mk1",
+ "manasikaroti": "Mk1",
 }
