@@ -11,12 +11,17 @@
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
 #include "marks/FocusEdit.h"
+#include "marks/FocusHighlight.h"
 #include "marks/FocusStatements.h"
 #include "marks/MarkConflict.h"
 #include "shared/Context.h"
 #include "webview/HtmlView.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -228,6 +233,37 @@ private slots:
         QCOMPARE(sql.rows("select AUTHOR_FOC from SUTTA_TEXT_FOCUS where NAME_FOC = 'giả danh'")
                      .first().at(0).toString().trimmed(),
                  QStringLiteral("KELMORA_B"));
+    }
+
+    // The browser lists the reader's own, the group's or both, and the
+    // group's marks are there to read, not to change.
+    void browserShowsMineAndTheGroups()
+    {
+        const auto a = openStore(readerA());
+        newMark(*a, QStringLiteral("của A, chung"), true);
+        a->PostFocus();
+        newMark(*a, QStringLiteral("của A, riêng"));
+        a->PostFocus();
+        const auto b = openStore(readerB());
+        newMark(*b, QStringLiteral("của B"));
+        b->PostFocus();
+
+        TfrmFocusHighlight browser(MarksHost(), *b);
+        browser.show();
+        QVERIFY(browser.cbAuthors->isVisible() && browser.cbShared->isVisible());
+        QCOMPARE(titles(*b->qryFocus), (QStringList{"của A, chung", "của B"}));
+        browser.cbAuthors->setCurrentIndex(0);
+        QCOMPARE(titles(*b->qryFocus), QStringList{"của B"});
+        QCOMPARE(browser.lbAuthor->text(), QStringLiteral("Của tôi"));
+        QVERIFY(!browser.edTitleFocus->isReadOnly());
+        QVERIFY(browser.acDelete->isEnabled());
+        browser.cbAuthors->setCurrentIndex(1);
+        QCOMPARE(titles(*b->qryFocus), QStringList{"của A, chung"});
+        QCOMPARE(browser.lbAuthor->text(), QStringLiteral("Của KELMORA_A"));
+        QVERIFY(browser.edTitleFocus->isReadOnly());
+        QVERIFY(!browser.cbShared->isEnabled());
+        QVERIFY(!browser.acDelete->isEnabled());
+        browser.close();
     }
 
     // One reader on two machines edits the same mark.
