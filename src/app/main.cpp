@@ -4,12 +4,15 @@
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "WebEngineProcesses.h"
+#include "fb/FbConnection.h"
 #include "main/MainWindow.h"
 #include "webview/HtmlView.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/Messages.h"
 
-int main(int argc, char *argv[])
+namespace {
+
+int run(int argc, char *argv[])
 {
     TerminationSignals::blockInEveryThread();
     HtmlView::prepareEngine();
@@ -33,4 +36,13 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::activationRequested,
                      [&session] { SingleInstance::BringToFront(session.mainWindow()); });
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Every object of the run is gone by now: settings and marks written, the
+    // databases detached or abandoned, the instance lock and socket freed.
+    return fb::ProcessExitCode(run(argc, argv));
 }

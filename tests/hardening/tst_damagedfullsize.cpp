@@ -19,9 +19,12 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QTest>
 #include <QToolButton>
 #include <QtEndian>
+
+#include <csignal>
 
 namespace {
 
@@ -55,20 +58,50 @@ void DamageRandomPages(const QString &path, double share, quint32 seed)
     WriteAll(path, bytes);
 }
 
+// Gives the blob pages that hold a piece from the middle of the text a
+// sequence number not their own, as a page written over by one of another
+// blob would have. The engine reports reading that text as damage with the
+// page still held, which keeps it from ever detaching the database.
+void MisplaceTextPages(const QString &path, const QByteArray &text)
+{
+    constexpr char BlobPageType = 8;
+    constexpr int SequenceOffset = 20;   // after the page header and the blob's lead page
+    constexpr int PieceSize = 64;
+    QByteArray bytes = ReadAll(path);
+    const int pageSize = PageSizeOf(bytes);
+    QVERIFY(pageSize >= 1024);
+    int misplaced = 0;
+    // A piece that straddles two pages is found on neither: the next one is tried.
+    for (qsizetype from = text.size() / 2; !misplaced && from + PieceSize <= text.size(); from += 1000) {
+        const QByteArray piece = text.mid(from, PieceSize);
+        for (qsizetype at = bytes.indexOf(piece); at >= 0; at = bytes.indexOf(piece, at + PieceSize)) {
+            char *page = bytes.data() + at / pageSize * pageSize;
+            if (page[0] != BlobPageType)
+                continue;
+            qToLittleEndian(qFromLittleEndian<quint32>(page + SequenceOffset) + 1000, page + SequenceOffset);
+            ++misplaced;
+        }
+    }
+    QVERIFY(misplaced > 0);
+    WriteAll(path, bytes);
+}
+
 void CutTo(const QString &path, int part)
 {
     QFile file(path);
     QVERIFY(file.resize(file.size() / part));
 }
 
-enum class MidDamage { Half, Third, RandomPages };
+enum class MidDamage { Half, Third, RandomPages, TextPageOutOfOrder };
 
-void Apply(MidDamage damage, const QString &path, quint32 seed)
+// The text is the one a misplaced page belongs to.
+void Apply(MidDamage damage, const QString &path, quint32 seed, const QByteArray &text = {})
 {
     switch (damage) {
     case MidDamage::Half: CutTo(path, 2); break;
     case MidDamage::Third: CutTo(path, 3); break;
     case MidDamage::RandomPages: DamageRandomPages(path, 0.02, seed); break;
+    case MidDamage::TextPageOutOfOrder: MisplaceTextPages(path, text); break;
     }
 }
 
@@ -81,6 +114,35 @@ void AddDamageRows()
 }
 
 constexpr int GrownMarks = 400;
+
+// A long Vietnamese text from the middle of the canon, as stored.
+struct StoredText
+{
+    int idVic = 0;
+    QByteArray bytes;
+};
+
+// The real program, run from a copy of it in a program folder.
+class ProgramRun
+{
+public:
+    ProgramRun(const TestProgramFolder &folder, const QString &home)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home);
+        env.insert("XDG_CONFIG_HOME", home + "/config");
+        env.insert("XDG_RUNTIME_DIR", home + "/run");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        m_process.setProcessEnvironment(env);
+        m_process.start(folder.filePath("Kelmora"), {});
+    }
+    QProcess &process() { return m_process; }
+    // Ends the run as logout would, closing any box it shows.
+    void stop() { ::kill(pid_t(m_process.processId()), SIGTERM); }
+
+private:
+    QProcess m_process;
+};
 
 } // namespace
 
@@ -96,6 +158,15 @@ class TestDamagedFullSize : public QObject
     TestRegistry m_registry;
     TestProgramFolder m_marks;   // a user database grown to several megabytes
     QStringList m_headwords;
+    StoredText m_middleText;
+
+    // Copies the built canon into the folder and damages it.
+    void layOutDamagedCanon(const TestProgramFolder &folder, MidDamage damage)
+    {
+        const QString path = folder.filePath(TfrmVinayaDM::DatabaseFileName);
+        QVERIFY(QFile::copy(BuiltDatabase(TfrmVinayaDM::DatabaseFileName), path));
+        Apply(damage, path, 7, m_middleText.bytes);
+    }
 
     void growMarks()
     {
@@ -119,6 +190,27 @@ class TestDamagedFullSize : public QObject
             mark.execute();
         }
         tr.commit();
+    }
+
+    void readMiddleText()
+    {
+        TestProgramFolder folder;
+        folder.writeConnectionSettings();
+        fb::FbConnection db(folder.client(), ConnectionSettings::read(folder.path())
+                                                 .paramsFor(BuiltDatabase(TfrmVinayaDM::DatabaseFileName)));
+        db.connect();
+        fb::FbTransaction tr(db, {"read", "read_committed", "rec_version"});
+        tr.start();
+        // Several pages long, so that its pages are blob pages of their own.
+        fb::FbQuery units(tr, "select ID_VIC from VINAYA_CONTENT where octet_length(CONTENT_VIC_VIE) > 65536 "
+                              "order by ID_VIC");
+        const auto ids = units.fetchAll();
+        QVERIFY(!ids.isEmpty());
+        m_middleText.idVic = ids.at(ids.size() / 2).value(0).toInt();
+        fb::FbQuery text(tr, "select CONTENT_VIC_VIE from VINAYA_CONTENT where ID_VIC = :ID");
+        text.setParam("ID", m_middleText.idVic);
+        m_middleText.bytes = text.fetchAll().value(0).value(0).toByteArray();
+        QVERIFY(m_middleText.bytes.size() > 65536);
     }
 
     // Headwords spread over the Pali list of the real dictionary.
@@ -147,28 +239,35 @@ private slots:
             QVERIFY2(QFileInfo::exists(BuiltDatabase(name)), qPrintable(BuiltDatabase(name) + " is not built"));
         growMarks();
         readHeadwords();
+        readMiddleText();
     }
 
     // Cut off: the tree read meets it, and the run ends with the message.
     // Random pages mostly hit the texts: the unit that holds one says so,
-    // the others still read, and the message comes once.
-    void canon_data() { AddDamageRows(); }
+    // the others still read, and the message comes once. A text page out of
+    // its order leaves the engine unable to detach the canon: the session
+    // still ends, and only that attachment is abandoned.
+    void canon_data()
+    {
+        AddDamageRows();
+        QTest::newRow("a text's page out of its order") << MidDamage::TextPageOutOfOrder;
+    }
     void canon()
     {
         QFETCH(MidDamage, damage);
         TestProgramFolder folder;
         folder.writeConnectionSettings();
         const QString path = folder.filePath(TfrmVinayaDM::DatabaseFileName);
-        QVERIFY(QFile::copy(BuiltDatabase(TfrmVinayaDM::DatabaseFileName), path));
-        Apply(damage, path, 7);
+        layOutDamagedCanon(folder, damage);
         const FileState before = FileState::of(path);
+        const qsizetype abandonedBefore = fb::FbConnection::abandonedDatabases().size();
         ModalCatcher catcher;
         {
             Session session;
             if (session.start(folder.filePath("Kelmora"))) {
                 TfrmMain &main = *session.mainWindow();
                 Context &context = session.context();
-                QCOMPARE(damage, MidDamage::RandomPages);
+                QVERIFY(damage == MidDamage::RandomPages || damage == MidDamage::TextPageOutOfOrder);
                 fb::FbQuery units(*context.frmVinayaDM->trVinaya, "select ID_VIC from VINAYA_CONTENT order by ID_VIC");
                 const QVector<fb::FbQuery::Row> ids = units.fetchAll();
                 for (const fb::FbQuery::Row &row : ids)
@@ -185,6 +284,46 @@ private slots:
         const QString text = catcher.texts().first();
         QVERIFY2(text.contains("Tệp dữ liệu kinh văn bị hỏng"), qPrintable(text));
         QVERIFY(text.contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(FileState::of(path), before);
+        // Only the damaged canon may be left attached; random pages may or may not wedge the engine.
+        const QStringList abandoned = fb::FbConnection::abandonedDatabases().mid(abandonedBefore);
+        if (damage == MidDamage::TextPageOutOfOrder)
+            QCOMPARE(abandoned, QStringList{path});
+        for (const QString &database : abandoned)
+            QCOMPARE(database, path);
+    }
+
+    // The real program on that canon: it shows the unit the reader left, meets
+    // the damage, and when closed ends by itself, freeing its single-instance
+    // socket, so the next start runs.
+    void canonThatWedgesTheEngineLetsTheProgramEnd()
+    {
+        TestProgramFolder folder;
+        folder.writeConnectionSettings();
+        folder.buildUser();
+        QVERIFY(QFile::copy(KELMORA_PROGRAM_DIR "/Kelmora", folder.filePath("Kelmora")));
+        layOutDamagedCanon(folder, MidDamage::TextPageOutOfOrder);
+        const QString path = folder.filePath(TfrmVinayaDM::DatabaseFileName);
+        const FileState before = FileState::of(path);
+        QTemporaryDir home;
+        QVERIFY(QDir().mkpath(home.filePath("config/Brekkan/Kelmora")));
+        QVERIFY(QDir().mkpath(home.filePath("run")));
+        QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        WriteAll(home.filePath("config/Brekkan/Kelmora/HKEY_CURRENT_USER.reg"),
+                 QStringLiteral("[Software\\Brekkan\\Kelmora\\Options]\n\"LastVinaya\"=int:%1\n")
+                     .arg(m_middleText.idVic)
+                     .toUtf8());
+        for (const char *start : {"first", "next"}) {
+            ProgramRun run(folder, home.path());
+            QVERIFY(run.process().waitForStarted());
+            QVERIFY2(!run.process().waitForFinished(3000), start);
+            run.stop();
+            QVERIFY2(run.process().waitForFinished(60000), start);
+            QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+            QCOMPARE(run.process().exitCode(), 0);
+            const QString output = QString::fromLocal8Bit(run.process().readAllStandardError());
+            QVERIFY2(output.contains("cannot detach " + path), qPrintable(output));
+        }
         QCOMPARE(FileState::of(path), before);
     }
 
@@ -335,6 +474,7 @@ int main(int argc, char *argv[])
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);
     TestDamagedFullSize test;
-    return QTest::qExec(&test, argc, argv);
+    // An abandoned canon would keep the engine's teardown at exit waiting for ever.
+    return fb::ProcessExitCode(QTest::qExec(&test, argc, argv));
 }
 #include "tst_damagedfullsize.moc"

@@ -30,6 +30,17 @@ void useLockFolderOfThisUser()
         qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
 }
 
+// The engine (3.0) raises a damaged page met in the middle of a read, such as
+// "cannot find BLOB page", and its internal consistency checks with that page
+// still latched, and nothing ever releases the latch: the last detach of the
+// database, and the engine's own teardown at exit, then wait on it for ever.
+// A page of the wrong type (isc_page_type_err beside isc_db_corrupt) and read
+// errors are unwound before they are raised.
+bool leavesPageLatched(const QVector<qint64> &codes)
+{
+    return codes.contains(isc_bug_check) || (codes.contains(isc_db_corrupt) && !codes.contains(isc_page_type_err));
+}
+
 } // namespace
 
 std::shared_ptr<FbClient> FbClient::load(const QString &folder)
@@ -89,6 +100,8 @@ void FbStatus::check()
             systemCodes.append(static_cast<int>(item[1]));
     }
     m_wrapper->init();
+    if (leavesPageLatched(codes))
+        m_client.noteLeftPageLatched();
     throw FbError(QString::fromUtf8(buffer, static_cast<int>(qMin<unsigned>(length, sizeof buffer))).trimmed(),
                   std::move(codes), std::move(systemCodes));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <memory>
 
 namespace Firebird {
@@ -30,12 +31,19 @@ public:
     Firebird::IProvider *provider() const { return m_provider; }
     Firebird::IUtil *util() const { return m_util; }
 
+    // Set once the engine raised, through this client, an error that leaves
+    // one of its pages latched for good (see FbStatus::check): an attachment
+    // made through it then waits for ever when detached.
+    bool leftPageLatched() const { return m_pageLatched; }
+    void noteLeftPageLatched() const { m_pageLatched = true; }
+
 private:
     explicit FbClient(Firebird::IMaster *master);
 
     Firebird::IMaster *m_master = nullptr;
     Firebird::IProvider *m_provider = nullptr;
     Firebird::IUtil *m_util = nullptr;
+    mutable std::atomic<bool> m_pageLatched{false};
 };
 
 // One status vector for a sequence of calls; check() turns an error into FbError.

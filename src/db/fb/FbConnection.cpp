@@ -5,7 +5,20 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <QMutex>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+
 namespace fb {
+
+namespace {
+
+QMutex abandonedMutex;
+QStringList abandoned;
+
+} // namespace
 
 FbConnection::FbConnection(std::shared_ptr<FbClient> client, ConnectionParams params)
     : m_client(std::move(client)), m_params(std::move(params))
@@ -90,6 +103,10 @@ void FbConnection::disconnect()
 {
     if (!m_attachment)
         return;
+    if (m_client->leftPageLatched()) {
+        abandon();
+        return;
+    }
     FbStatus status(*m_client);
     m_attachment->detach(status.get());
     if (status.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
@@ -98,6 +115,29 @@ void FbConnection::disconnect()
     }
     m_attachment = nullptr;
     status.check();
+}
+
+void FbConnection::abandon()
+{
+    qWarning("The database engine cannot detach %s after a damaged page; the attachment is left open.",
+             qUtf8Printable(m_params.database));
+    const QMutexLocker lock(&abandonedMutex);
+    abandoned.append(m_params.database);
+    m_attachment = nullptr;
+}
+
+QStringList FbConnection::abandonedDatabases()
+{
+    const QMutexLocker lock(&abandonedMutex);
+    return abandoned;
+}
+
+int ProcessExitCode(int code)
+{
+    if (FbConnection::abandonedDatabases().isEmpty())
+        return code;
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 void FbConnection::executeImmediate(const QString &sql)

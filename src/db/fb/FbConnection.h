@@ -23,7 +23,8 @@ struct ConnectionParams
     AccessMode setAccessMode = AccessMode::Unchanged;
 };
 
-// One attachment to a database file; detached on destruction.
+// One attachment to a database file; detached on destruction, or abandoned
+// when the engine can no longer detach it.
 class FbConnection
 {
 public:
@@ -35,8 +36,13 @@ public:
     void connect();
     // Creates a new database file and stays attached to it.
     void create(int pageSize = 8192);
+    // Detaches; when the engine left a page latched (FbClient::leftPageLatched)
+    // the attachment is abandoned instead: never detached nor released, since
+    // either would wait for ever.
     void disconnect();
     bool isConnected() const { return m_attachment != nullptr; }
+    // The databases whose attachments were abandoned in this process.
+    static QStringList abandonedDatabases();
 
     // Runs one parameterless statement (DDL, PSQL bodies) in its own transaction.
     void executeImmediate(const QString &sql);
@@ -49,10 +55,16 @@ public:
 
 private:
     QByteArray parameterBlock(bool forCreate, int pageSize) const;
+    void abandon();
 
     std::shared_ptr<FbClient> m_client;
     ConnectionParams m_params;
     Firebird::IAttachment *m_attachment = nullptr;
 };
+
+// What main returns. When an attachment was abandoned, the process ends here
+// instead, without the engine's teardown at exit, which would wait on it for
+// ever; so this comes last, once everything of the run is written and closed.
+int ProcessExitCode(int code);
 
 } // namespace fb
