@@ -81,9 +81,10 @@ void TfrmClientsDM::DataModuleCreate()
     }
     if (!qryTemp)
         qryTemp = std::make_unique<fb::FbQuery>(*trClientNikaya);
-    if (!qryFocus)
+    if (!qryFocus) {
         createFocusDataSet();
-    vDefFocusSQL = qryFocus->selectSql();
+        vDefFocusSQL = qryFocus->selectSql();
+    }
 }
 
 // The file of this computer is first read whole on a copy, so a damaged one
@@ -352,43 +353,12 @@ bool TfrmClientsDM::Reconnect(MarksPlace place)
     if (dbClientNikaya)
         dropConnection();
     m_place = std::move(place);
-    // Until a new connection stands, the marks dataset and what is being
-    // typed into it stay as they are.
-    const bool wasOpen = qryFocus && qryFocus->isActive();
+    // The marks dataset keeps its rows and what is being typed into it: they
+    // were read committed, and the next write or reading goes through the new
+    // connection's transaction.
     DataModuleCreate();
-    if (vIsOKClients && wasOpen)
-        reopenKeepingPending();
     emit availabilityChanged();
     return vIsOKClients;
-}
-
-// The rows were read in the transaction of the connection gone: read again,
-// with the mark being inserted or edited back in its state.
-void TfrmClientsDM::reopenKeepingPending()
-{
-    const data::DataSetState state = qryFocus->state();
-    const QVariant id = qryFocus->value(QStringLiteral("ID_FOC"));
-    QHash<QString, QVariant> values;
-    if (state == data::DataSetState::Insert || state == data::DataSetState::Edit) {
-        for (const QString &field : qryFocus->fieldNames())
-            values.insert(field, qryFocus->value(field));
-    }
-    try {
-        qryFocus->close();
-        qryFocus->open();
-        const bool found = !id.isNull() && qryFocus->locate(QStringLiteral("ID_FOC"), id);
-        if (state == data::DataSetState::Insert || (state == data::DataSetState::Edit && !found))
-            qryFocus->append();
-        else if (state == data::DataSetState::Edit)
-            qryFocus->edit();
-        for (auto value = values.cbegin(); value != values.cend(); ++value) {
-            if (qryFocus->state() != data::DataSetState::Edit && value.key() == QLatin1String("ID_FOC"))
-                continue;
-            qryFocus->setValue(value.key(), value.value());
-        }
-    } catch (const std::exception &error) {
-        FailureMessage(error);
-    }
 }
 
 QString TfrmClientsDM::CurrentUser()

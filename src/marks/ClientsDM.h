@@ -150,7 +150,6 @@ private:
     void openDatabase();
     fb::ConnectionParams connectionParams() const;
     void dropConnection();
-    void reopenKeepingPending();
     DatabaseFault faultOf(const std::exception &error) const;
     void markUnavailable(const DatabaseFault &fault);
 

@@ -439,13 +439,14 @@ QWidget *TfrmFocusHighlight::createMarkPane()
     ownerRow->addWidget(cbShared);
     ownerRow->addStretch();
     ownerRow->addWidget(lbAuthor);
-    connect(source, &data::DataSource::dataChanged, this, &TfrmFocusHighlight::showOwner);
 
     new data::FieldLink(source, QStringLiteral("NAME_FOC"), edTitleFocus);
     new data::FieldLink(source, QStringLiteral("PRIORITY_FOC"), edPriority);
     new data::FieldLink(source, QStringLiteral("KEYWORD_FOC"), edKeyWord);
     new data::FieldLink(source, QStringLiteral("DESC_FOC"), mmDesc);
     new data::FieldLink(source, QStringLiteral("VISIBILITY_FOC"), cbShared);
+    // After the links, which enable their controls for any mark.
+    connect(source, &data::DataSource::dataChanged, this, &TfrmFocusHighlight::showOwner);
 
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 4, 4, 4);

@@ -6,9 +6,10 @@
 #   marks-server.sh start FOLDER   make it (once) and start it; FOLDER/server.env tells how to reach it
 #   marks-server.sh stop FOLDER    stop it, if it runs
 #   marks-server.sh restart FOLDER stop, then start on the same port
+#   marks-server.sh run FOLDER     make it (once) and become the server, in the foreground
 set -euo pipefail
 
-command=${1:?start, stop or restart}
+command=${1:?start, stop, restart or run}
 folder=$(mkdir -p "${2:?the folder of the server}" && cd "$2" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 server=/usr/sbin/firebird
@@ -139,6 +140,9 @@ stop() {
 
 case "$command" in
 start) start ;;
+run)
+    [ -f "$env_file" ] || make_server
+    exec env FIREBIRD="$conf" FIREBIRD_LOCK="$folder/lock" FIREBIRD_TMP="$folder/tmp" "$server" ;;
 stop) stop ;;
 restart) stop; start ;;
 *) echo "unknown command $command" >&2; exit 2 ;;
