@@ -1,6 +1,7 @@
 #include "CanonLookups.h"
 
 #include "Controls.h"
+#include "PageAnswers.h"
 
 #include "shared/Context.h"
 #include "dictionary/DictionaryDM.h"
@@ -88,7 +89,7 @@ public:
     Looker(Context &context, TfrmDictionaryDM &dm) : m_context(context), m_dm(dm), m_window(context, dm)
     {
         m_window.show();
-        control<HtmlView>(m_window, "ebContentWord").waitForDocument();
+        PageAnswers::waitForDocument(control<HtmlView>(m_window, "ebContentWord"));
     }
 
     // As the main window hands a word over to an open window.
@@ -300,14 +301,14 @@ void hyphenatedClicks(Looker &looker, const QString &canonDir, QTextStream &out)
         if (!QString::fromUtf8(page).contains(QRegularExpression(QStringLiteral("\\p{L}-\\p{L}"))))
             continue;
         view.loadFromString(page);
-        view.waitForDocument();
-        const int targets = view.htmlPage()->evaluate(QString::fromLatin1(TargetsScript)).toInt();
+        PageAnswers::waitForDocument(view);
+        const int targets = PageAnswers::evaluate(view, QString::fromLatin1(TargetsScript)).toInt();
         for (int i = 0; i < targets; ++i) {
-            const QVariantList point = view.htmlPage()->evaluate(QString::fromLatin1(PointScript).arg(i)).toList();
+            const QVariantList point = PageAnswers::evaluate(view, QString::fromLatin1(PointScript).arg(i)).toList();
             if (point.size() != 3)
                 continue;
             const QPoint at(qRound(point.at(0).toDouble() * view.zoomFactor()), qRound(point.at(1).toDouble() * view.zoomFactor()));
-            const HtmlView::WordInContext clicked = view.wordInContextAt(at, 3);
+            const HtmlView::WordInContext clicked = PageAnswers::wordInContextAt(view, at, 3);
             ++clicksMade;
             const QString expected = point.at(2).toString();
             if (clicked.word != expected)

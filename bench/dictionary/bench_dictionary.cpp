@@ -4,6 +4,7 @@
 // through the dictionary window.
 //   bench_dictionary [--dpd DIR] [--db EXISTING.FDB]
 #include "BuildError.h"
+#include "BenchLimit.h"
 #include "CanonLookups.h"
 #include "DictionaryBenchFolder.h"
 #include "DictionaryBuilder.h"
@@ -104,6 +105,7 @@ QStringList prefixesOf(const QStringList &words)
 
 int main(int argc, char *argv[])
 {
+    const BenchLimit limit;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     HtmlView::prepareEngine();
     QApplication app(argc, argv);

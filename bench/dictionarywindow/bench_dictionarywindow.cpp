@@ -3,8 +3,10 @@
 // the view has it on screen.
 //   bench_dictionarywindow [--dpd DIR] [--db EXISTING.FDB]
 #include "BuildError.h"
+#include "BenchLimit.h"
 #include "DictionaryBenchFolder.h"
 #include "DictionaryBuilder.h"
+#include "PageAnswers.h"
 #include "shared/Context.h"
 #include "app/WebEngineProcesses.h"
 #include "dictionary/DictionaryDM.h"
@@ -54,6 +56,7 @@ double elapsedMs(const QElapsedTimer &timer)
 
 int main(int argc, char *argv[])
 {
+    const BenchLimit limit;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     HtmlView::prepareEngine();
     WebEngineProcesses::UseOneRenderer();
@@ -75,7 +78,7 @@ int main(int argc, char *argv[])
         context.options.gDictionaryType = 1;
         TfrmDictionary window(context, dm);
         window.show();
-        window.ebContentWord->waitForDocument();
+        PageAnswers::waitForDocument(*window.ebContentWord);
 
         out << "SearchingText on an open window, best and worst of " << Repeats << " (ms): handed to the view / shown\n";
         double worstShown = 0;
@@ -89,7 +92,7 @@ int main(int argc, char *argv[])
                 timer.start();
                 window.SearchingText(word);
                 const double handed = elapsedMs(timer);
-                window.ebContentWord->waitForDocument();
+                PageAnswers::waitForDocument(*window.ebContentWord);
                 const double shown = elapsedMs(timer);
                 bestHanded = std::min(bestHanded, handed);
                 bestShown = std::min(bestShown, shown);

@@ -5,6 +5,7 @@
 //   bench_load canon                   the full canon: start-up with the tree, filter
 //                                      rebuilds, and the text search over every unit
 #include "BuildError.h"
+#include "BenchLimit.h"
 #include "Controls.h"
 #include "CanonBuilder.h"
 #include "CanonCorpus.h"
@@ -14,6 +15,7 @@
 #include "shared/Context.h"
 #include "db/DataSet.h"
 #include "dictionary/DictionaryDM.h"
+#include "fb/FbConnection.h"
 #include "fb/FbError.h"
 #include "main/MainWindow.h"
 #include "search/SutasScanner.h"
@@ -234,14 +236,13 @@ int canonLoad(int argc, char *argv[])
     }
     out << "filter rebuild, worst of 6: " << QString::number(worstFilter, 'f', 1) << " ms\n";
 
-    SutasScanner scanner(*dm.trVinaya);
+    const auto canon = std::make_shared<FoldedCanon>(CanonSource::Of(*dm.dbVinaya));
     for (int lang : {0, 1, 10}) {
         QElapsedTimer timer;
         timer.start();
-        const auto hits = scanner.LoadSutas(QStringLiteral("bhikkhu"), ContentLanguageOf(lang));
-        scanner.close();
-        out << "text search of every unit, language " << lang << ": " << timer.elapsed() << " ms, " << hits.size()
-            << " units\n";
+        const auto hits = SearchNow(canon, QStringLiteral("bhikkhu"), ContentLanguageOf(lang)).hits;
+        out << "text search of every unit, language " << lang << " (folded first): " << timer.elapsed() << " ms, "
+            << hits.size() << " units\n";
     }
     out << "peak RSS: " << peakRssMb() << " MB\n";
     main.reset();
@@ -252,6 +253,7 @@ int canonLoad(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    const BenchLimit limit;
     const QString load = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     try {
         if (load == QLatin1String("dictionary"))

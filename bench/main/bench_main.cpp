@@ -12,6 +12,7 @@
 // - memory of the program's processes after a reading run (the switches,
 //   five searches, ten look-ups and a print preview).
 #include "Controls.h"
+#include "ReaderSettings.h"
 #include "ScreenBench.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -23,7 +24,6 @@
 #include "main/MainWindow.h"
 #include "main/ReadingPage.h"
 #include "shared/ReaderOptions.h"
-#include "settings/SettingsStore.h"
 #include "webview/HtmlView.h"
 
 #include <QAction>
@@ -259,17 +259,7 @@ int main(int argc, char *argv[])
         return 1;
     const Unit largest = units.last();
     const QVector<Unit> switches = switchUnits(units);
-    // The settings are read as one group: every value of it is written.
-    WriteOptionsIgnoringFailure({{SettingName::OpenSutta, RegistryValue::fromInteger(1)},
-                                 {SettingName::LastVinaya, RegistryValue::fromInteger(largest.id)},
-                                 {SettingName::PopupActive, RegistryValue::fromFlag(false)},
-                                 {SettingName::PopupTime, RegistryValue::fromInteger(30)},
-                                 {SettingName::InterfaceLang, RegistryValue::fromInteger(0)},
-                                 {SettingName::FontName, RegistryValue::fromString(QStringLiteral("Segoe UI"))},
-                                 {SettingName::BgColor, ColorRegistryValue(Colors::WindowBackground)},
-                                 {SettingName::SeachHighlightColor, ColorRegistryValue(Colors::Yellow)},
-                                 {SettingName::LastWord, RegistryValue::fromString(QStringLiteral("dhamma"))},
-                                 {SettingName::LanguageSutta, RegistryValue::fromInteger(10)}});
+    WriteReaderSettings(largest.id, ContentLanguage::PaliVietnamese);
 
     ScreenWatch screen;
     XTestInput input;

@@ -18,6 +18,8 @@
 #include "settings/RegistryStore.h"
 #include "webview/HtmlPage.h"
 #include "webview/HtmlView.h"
+
+#include "PageAnswers.h"
 #include "UserDbBuilder.h"
 
 #include <QAction>
@@ -155,7 +157,15 @@ HtmlView &readingPane(TfrmMain &main)
 
 bool waitForPane(TfrmMain &main)
 {
-    return readingPane(main).htmlPage()->waitForDocument(10000);
+    return PageAnswers::waitForDocument(readingPane(main));
+}
+
+// The mark led back to is highlighted inside the part of the pane on screen.
+bool markInView(TfrmMain &main)
+{
+    PageAnswers::WaitingHighlighter highlighter = PageAnswers::highlighter(readingPane(main));
+    const std::optional<QRectF> box = highlighter.hitBox(HighlightLayer::Mark, 0);
+    return box && highlighter.visibleArea().value_or(QRectF()).contains(*box);
 }
 
 void openUnit(TfrmMain &main, const TfrmVinayaDM &canon, int idVic, int language)
@@ -235,13 +245,12 @@ bool searchHighlightsAcrossTags(TfrmMain &main)
     searchText.setText(QStringLiteral("1. tena"));
     QTest::keyClick(&searchText, Qt::Key_Return);
     waitForPane(main);
-    TextHighlighter &pane = readingPane(main).highlighter();
     const bool marked =
-        pane.hitCount(HighlightLayer::Search) > 0
-        && readingPane(main).htmlPage()
-                   ->evaluate(QStringLiteral("Array.from(document.querySelectorAll("
-                                             "'[data-kelmora-highlight=search][data-kelmora-hit=\"0\"]'))"
-                                             ".map(function (s) { return s.textContent; }).join('|')"))
+        PageAnswers::highlighter(readingPane(main)).hitCount(HighlightLayer::Search) > 0
+        && PageAnswers::evaluate(readingPane(main), QStringLiteral("Array.from(document.querySelectorAll("
+                                                                   "'[data-kelmora-highlight=search][data-kelmora-hit="
+                                                                   "\"0\"]')).map(function (s) { return "
+                                                                   "s.textContent; }).join('|')"))
                    .toString()
                == QStringLiteral("1.| tena");
     search.close();
@@ -292,15 +301,15 @@ int RunMarksReturn(const QString &programDir)
     int stored = 0;
     for (const FixtureMark &mark : Fixture) {
         openUnit(main, canon, longest, mark.language);
-        const int selected = readingPane(main).htmlPage()
-                                 ->evaluate(QString::fromLatin1(SelectScript).arg(jsObject(mark)))
-                                 .toInt();
-        const QString html = readingPane(main).selection(true);
+        const int selected =
+            PageAnswers::evaluate(readingPane(main), QString::fromLatin1(SelectScript).arg(jsObject(mark))).toInt();
+        const QString html = PageAnswers::selection(readingPane(main), true);
         if (selected == 0 || html.isEmpty()) {
             out << "  no passage for \"" << mark.name << "\"\n";
             continue;
         }
-        storeMark(clients, ++stored, mark, longest, html, readingPane(main).highlighter().selectionParagraph());
+        storeMark(clients, ++stored, mark, longest, html,
+                  PageAnswers::highlighter(readingPane(main)).selectionParagraph());
     }
     clients.trClientNikaya->commitRetaining();
     out << QStringLiteral("marks on unit %1 (%2 bytes of Pali text)\n").arg(longest).arg(units.first().bytes);
@@ -330,9 +339,7 @@ int RunMarksReturn(const QString &programDir)
         timer.start();
         goToUnit.trigger();
         times.append(untilPainted(main, timer));
-        const std::optional<QRectF> box = readingPane(main).highlighter().hitBox(HighlightLayer::Mark, 0);
-        const QRectF pane = readingPane(main).highlighter().visibleArea().value_or(QRectF());
-        const bool inView = box && pane.contains(*box);
+        const bool inView = markInView(main);
         visible += inView ? 1 : 0;
         out << QStringLiteral("  %1: %2 ms, %3%4\n")
                    .arg(QLatin1String(mark.name), -38)
@@ -361,9 +368,7 @@ int RunMarksReturn(const QString &programDir)
         timer.start();
         goToUnit.trigger();
         crossTimes.append(untilPainted(main, timer));
-        const std::optional<QRectF> box = readingPane(main).highlighter().hitBox(HighlightLayer::Mark, 0);
-        const QRectF pane = readingPane(main).highlighter().visibleArea().value_or(QRectF());
-        const bool landed = box && pane.contains(*box) && canon.vLanguageSutta == mark.language;
+        const bool landed = markInView(main) && canon.vLanguageSutta == mark.language;
         crossVisible += landed ? 1 : 0;
         out << QStringLiteral("  from layout %1: %2: %3 ms, %4\n")
                    .arg(shown)

@@ -1,6 +1,7 @@
 // Prints what the reader waits for and what the preview costs, opening the print
 // preview of the largest unit in the bilingual layout through the main window.
 #include "Controls.h"
+#include "BenchLimit.h"
 #include "Headless.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -124,6 +125,7 @@ QStringList pdfPageTexts(const QByteArray &pdf)
 
 int main(int argc, char *argv[])
 {
+    const BenchLimit limit;
     UseOffscreenUnlessDisplayed();
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);

@@ -4,6 +4,7 @@
 
 #include "canon/VinayaDM.h"
 #include "dictionary/DictionaryDM.h"
+#include "dictionary/PaliEquivalents.h"
 #include "dictionary/DictionaryWindow.h"
 #include "fb/FbError.h"
 #include "main/MainWindow.h"
@@ -67,6 +68,9 @@ bool Session::start(const QString &programFilePath)
     m_main->dictionaryFault = [&dictionary] { return dictionary.vFault; };
     m_main->clientsFault = [&clients] { return clients.vFault; };
     m_main->dictionaryLookup = [](QWidget *window) -> WordLookup * { return qobject_cast<TfrmDictionary *>(window); };
+    m_main->paliEquivalents = [equivalents = std::make_shared<PaliEquivalents>(dictionary)](const QString &term) {
+        return equivalents->of(term);
+    };
     RegisterFocusHighlight(m_main->windows(), m_main->marksHost(), m_context);
     TfrmSearchSutas::RegisterWith(m_main->windows(), m_context, m_main->searchHost());
     // The words looked up outlive each dictionary window and the run.

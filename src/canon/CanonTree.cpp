@@ -52,7 +52,9 @@ QString SearchTextParameter(const QString &filterText)
 QVariant SearchTextValue(const QString &filterText)
 {
     const QString parameter = SearchTextParameter(filterText);
-    if (parameter.toUtf8().size() > fb::FbQuery::MaxTextParameterBytes)
+    // The engine takes the parameter as a title: a longer one is an error, not
+    // a miss, and a text longer than every title is in none of them.
+    if (parameter.size() > TitleLength || parameter.toUtf8().size() > fb::FbQuery::MaxTextParameterBytes)
         return QVariant();
     return parameter;
 }

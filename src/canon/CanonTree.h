@@ -24,8 +24,12 @@ QString FilterClause(TitleColumn firstVisible);
 // The value of :SEARCH_TEXT; "%" and "_" typed by the user stay wildcards.
 QString SearchTextParameter(const QString &filterText);
 
-// What :SEARCH_TEXT is bound to: the parameter, or null when it is too long to
-// be bound, so that such a filter matches no unit instead of failing.
+// The titles' length in the canon, and the filter box's limit.
+inline constexpr int TitleLength = 127;
+inline constexpr int FilterLength = 255;
+
+// What :SEARCH_TEXT is bound to: the parameter, or null when it is longer than
+// a title, so that such a filter matches no unit instead of failing.
 QVariant SearchTextValue(const QString &filterText);
 
 // The number of units a random start-up unit is drawn from.

@@ -2,6 +2,7 @@
 
 #include "CanonTexts.h"
 #include "shared/Context.h"
+#include "shared/ReadOnlyDatabase.h"
 #include "fb/FbConnection.h"
 #include "fb/FbError.h"
 #include "fb/FbTransaction.h"
@@ -48,9 +49,7 @@ bool TfrmVinayaDM::open(const QString &programFilePath)
     m_folder = folder;
     m_credentials = ConnectionSettings::read(folder);
     try {
-        dbVinaya = std::make_unique<fb::FbConnection>(fb::FbClient::load(m_folder),
-                                                      m_credentials.paramsFor(databasePath()));
-        dbVinaya->connect();
+        dbVinaya = ReadOnlyDatabase::Connect(fb::FbClient::load(m_folder), m_credentials.paramsFor(databasePath()));
         trVinaya = std::make_unique<fb::FbTransaction>(
             *dbVinaya, QStringList{QStringLiteral("write"), QStringLiteral("isc_tpb_nowait"),
                                    QStringLiteral("read_committed"), QStringLiteral("rec_version")});
@@ -80,5 +79,5 @@ void TfrmVinayaDM::ReadActiveStyle()
 
 void TfrmVinayaDM::WirteActiveStyle()
 {
-    ::WirteActiveStyle(m_context.options);
+    ::WirteActiveStyle(m_context.options, m_context.gInterfaceLang);
 }

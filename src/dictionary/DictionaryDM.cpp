@@ -2,6 +2,7 @@
 
 #include "DictionaryTexts.h"
 #include "shared/Context.h"
+#include "shared/ReadOnlyDatabase.h"
 #include "fb/FbError.h"
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
@@ -101,8 +102,7 @@ void TfrmDictionaryDM::DataModuleCreate(const QString &programFolder, const QStr
     params.dialect = 3;
     try {
         client = fb::FbClient::load(programFolder);
-        dbDictionary = std::make_unique<fb::FbConnection>(client, params);
-        dbDictionary->connect();
+        dbDictionary = ReadOnlyDatabase::Connect(client, params);
         trDictionary = std::make_unique<fb::FbTransaction>(*dbDictionary, TransactionWords);
         trDictionary->start();
         probe();

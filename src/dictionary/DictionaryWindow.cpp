@@ -267,7 +267,9 @@ void TfrmDictionary::createControls()
 
     connect(acCopy, &QAction::triggered, ebContentWord, &HtmlView::copy);
     connect(acSelectAll, &QAction::triggered, ebContentWord, &HtmlView::selectAll);
-    connect(acGotoWord, &QAction::triggered, this, [this] { SearchingText(ebContentWord->selection(false)); });
+    connect(acGotoWord, &QAction::triggered, this, [this] {
+        ebContentWord->selection(false, this, [this](const QString &text) { SearchingText(text); });
+    });
     // The view does not report every change of its selection; the rule is
     // checked while the application idles.
     connect(&m_idle, &QTimer::timeout, this, &TfrmDictionary::updateEntryCommands);

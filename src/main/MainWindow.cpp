@@ -31,6 +31,8 @@
 #include "shared/ErrorReport.h"
 #include "shared/Functions.h"
 #include "webview/HtmlView.h"
+#include "webview/RendererWatch.h"
+#include "webview/WebViewTexts.h"
 #include "shared/WaitCursor.h"
 
 #include <QAction>
@@ -47,6 +49,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -72,6 +75,8 @@ constexpr int TreeRowHeight = 23;
 constexpr int TreePanelWidth = 320;
 constexpr int FilterBoxWidth = 150;
 constexpr int IdleIntervalMs = 200;
+// Long enough to be read, then the status line is the commands' again.
+constexpr int RendererNoticeMs = 20000;
 // Places are written a little after the reader stops moving, not at every step.
 constexpr int PlaceSaveDelayMs = 1500;
 // The rules' chapters are read a while after the start, one at a time, so that
@@ -361,7 +366,9 @@ void TfrmMain::createActions()
     connect(acOrganization, &QAction::triggered, this, [this] { acOrganizationExecute(m_windows, m_context); });
     connect(acFocusHighlight, &QAction::triggered, this, [this] { RunMarkCommand(marksHost(), m_context); });
     connect(acReconnectMarks, &QAction::triggered, this, [this] { ReconnectMarks(m_context, this); });
-    connect(acGetWord, &QAction::triggered, this, [this] { LookupWord(ebContent->selection(false).trimmed()); });
+    connect(acGetWord, &QAction::triggered, this, [this] {
+        ebContent->selection(false, this, [this](const QString &text) { LookupWord(text.trimmed()); });
+    });
     connect(acExpandTree, &QAction::triggered, this, [this] { tlTreeSutas->expandAll(); });
     connect(acCollapseTree, &QAction::triggered, this, [this] { tlTreeSutas->collapseAll(); });
     connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(ContentLanguage::Pali); });
@@ -481,6 +488,7 @@ QWidget *TfrmMain::createTreePanel()
     edFilter = new QLineEdit(panel);
     edFilter->setObjectName(QStringLiteral("edFilter"));
     edFilter->setFixedWidth(FilterBoxWidth);
+    edFilter->setMaxLength(CanonTree::FilterLength);
     edFilter->setClearButtonEnabled(false);
     edFilter->installEventFilter(this);
     top->addWidget(edFilter);
@@ -662,6 +670,13 @@ QWidget *TfrmMain::createReadingPane()
             ppContent->popup(globalPos);
     });
     connect(ebContent, &HtmlView::clicked, this, &TfrmMain::onViewClicked);
+    // One renderer serves every view: its loss is told here, for all of them.
+    connect(&RendererWatch::instance(), &RendererWatch::restarted, this,
+            [this] { statusBar()->showMessage(WebViewTexts::RendererRestarted.in(m_context.gInterfaceLang), RendererNoticeMs); });
+    connect(&RendererWatch::instance(), &RendererWatch::gaveUp, this, [this] {
+        QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+        ShowErrorReport(WebViewTexts::RendererGaveUp.in(m_context.gInterfaceLang), over);
+    });
 
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -935,6 +950,17 @@ int TfrmMain::CurrentTreeIdVic() const
     return qryTreeSutas->value(QStringLiteral("ID_VIC")).toInt();
 }
 
+TreeChoice TfrmMain::CurrentTreeChoice() const
+{
+    if (!qryTreeSutas->isActive() || qryTreeSutas->isEmpty())
+        return {};
+    // Headings carry no unit number; their tree id is their ID_VIT.
+    const bool heading = qryTreeSutas->value(QStringLiteral("NUMBER_VIC")).toInt() == 0;
+    return TreeChoice{heading ? TreeChoice::Kind::Heading : TreeChoice::Kind::Unit,
+                      heading ? qryTreeSutas->value(QStringLiteral("TREE_ID")).toInt() : CurrentTreeIdVic(),
+                      CurrentUnitTitle()};
+}
+
 QString TfrmMain::CurrentUnitTitle() const
 {
     // The title as the tree shows it, for the printed pages and the file name.
@@ -1042,7 +1068,7 @@ void TfrmMain::SetContentLanguage(ContentLanguage aLang)
         WaitCursor wait;
         ViewSutta(aLang);
     }
-    WriteLanguageSutta(CodeOf(aLang));
+    WriteLanguageSutta(CodeOf(aLang), m_context.gInterfaceLang);
 }
 
 void TfrmMain::onContentButton(ContentLanguage aLang)
@@ -1075,7 +1101,7 @@ void TfrmMain::ShowUnitInLayout(int idVic, ContentLanguage aLang)
     const int before = CurrentTreeIdVic();
     // A move of the tree renders the unit in the layout set here.
     m_canon.vLanguageSutta = CodeOf(aLang);
-    WriteLanguageSutta(CodeOf(aLang));
+    WriteLanguageSutta(CodeOf(aLang), m_context.gInterfaceLang);
     showContentButton(aLang);
     LocateVinaya(idVic);
     if (CurrentTreeIdVic() == before) {
@@ -1109,7 +1135,7 @@ void TfrmMain::setMarginControlsEnabled(bool enabled)
 
 void TfrmMain::SetMarginWidth(int level)
 {
-    WriteMarginWidth(level);
+    WriteMarginWidth(level, m_context.gInterfaceLang);
     m_canon.vMarginWidth = level;
     {
         WaitCursor wait;
@@ -1131,15 +1157,9 @@ void TfrmMain::onDocumentComplete()
         return;
     // The reader's place comes before the first hit of a search.
     const bool placed = !(m_place->current() == TextPosition{});
-    // Highlighting is a courtesy: the page stays as loaded when it fails.
-    try {
-        ebContent->highlighter().highlight(HighlightLayer::Search, vFindSuttaStr,
-                                           HighlightStyle::Background(ColorToHtml(m_canon.vHighlightColor)),
-                                           vFindSuttaOptions);
-        if (!placed)
-            ebContent->highlighter().scrollToText(vFindSuttaStr, vFindSuttaOptions);
-    } catch (...) {
-    }
+    const QStringList texts = vFindSuttaHits ? vFindSuttaHits(CurrentTreeIdVic()) : QStringList{vFindSuttaStr};
+    highlightSearch(texts, vFindSuttaOptions.ignoreDiacritics,
+                    HighlightStyle::Background(ColorToHtml(m_canon.vHighlightColor)), !placed);
 }
 
 void TfrmMain::onBeforeNavigate(const QUrl &url, bool &cancel)
@@ -1159,17 +1179,20 @@ void TfrmMain::onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bo
     // The neighbours let the dictionary take a Vietnamese word of several
     // syllables whole; the sentence and place go into its history, and the
     // word's rectangle keeps the window off it.
-    const HtmlView::WordInContext clicked = ebContent->wordInContextAt(clientPos, DictionaryHandOff::Neighbours);
-    const auto lowered = [](QStringList words) {
-        for (QString &word : words)
-            word = word.toLower();
-        return words;
-    };
-    WordPlace place{lowered(clicked.before), lowered(clicked.after), clicked.sentence, CurrentUnitTitle(),
-                    clicked.paragraph, {}};
-    if (!clicked.rect.isEmpty())
-        place.screenRect = QRect(ebContent->mapToGlobal(clicked.rect.topLeft()), clicked.rect.size());
-    LookupWord(clicked.word.trimmed().toLower(), place);
+    ebContent->wordInContextAt(clientPos, DictionaryHandOff::Neighbours, this,
+                               [this](const HtmlView::WordInContext &clicked) {
+                                   const auto lowered = [](QStringList words) {
+                                       for (QString &word : words)
+                                           word = word.toLower();
+                                       return words;
+                                   };
+                                   WordPlace place{lowered(clicked.before), lowered(clicked.after), clicked.sentence,
+                                                   CurrentUnitTitle(), clicked.paragraph, {}};
+                                   if (!clicked.rect.isEmpty())
+                                       place.screenRect = QRect(ebContent->mapToGlobal(clicked.rect.topLeft()),
+                                                                clicked.rect.size());
+                                   LookupWord(clicked.word.trimmed().toLower(), place);
+                               });
 }
 
 void TfrmMain::LookupWord(const QString &word, const std::optional<WordPlace> &place)
@@ -1245,7 +1268,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    WriteLastVinaya(qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt());
+    WriteLastVinaya(qryVinayaContent->value(QStringLiteral("ID_VIC")).toInt(), m_context.gInterfaceLang);
     SavePlaces();
     event->accept();
     QCoreApplication::quit();

@@ -11,6 +11,7 @@
 #include "ReadingPlaces.h"
 #include "canon/CanonTree.h"
 #include "canon/ContentLanguage.h"
+#include "search/SearchSutasHost.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/DatabaseFault.h"
 #include "shared/WordLookup.h"
@@ -37,7 +38,6 @@ class LanguageController;
 class LanguageSwitcher;
 class MarksInText;
 struct MarksHost;
-struct SearchSutasHost;
 class SkinSwitcher;
 class UnavailableCommands;
 class QTreeView;
@@ -67,6 +67,8 @@ public:
     QString vFindSuttaStr;
     // How vFindSuttaStr matches: the text search's choice of diacritics.
     MatchOptions vFindSuttaOptions;
+    // For a pattern: the texts its hits cover in a unit, highlighted instead of vFindSuttaStr.
+    std::function<QStringList(int idVic)> vFindSuttaHits;
     // The tree query as designed; every reload starts from it.
     QString vDefTreeVinayaSQL;
     // True from creation to the end of the first show.
@@ -78,6 +80,8 @@ public:
     // Why they are not, once they are not.
     std::function<std::optional<DatabaseFault>()> dictionaryFault = [] { return std::nullopt; };
     std::function<std::optional<DatabaseFault>()> clientsFault = [] { return std::nullopt; };
+    // The Pali terms of a Vietnamese term, from the dictionary, for the text search.
+    std::function<QStringList(const QString &)> paliEquivalents = [](const QString &) { return QStringList(); };
 
     // The dictionary, search and marks windows, each given its factory by its own code.
     ModelessWindows &windows() { return m_windows; }
@@ -103,6 +107,8 @@ public:
     bool LocateVinayaAtTop(int idVic);
     // ID_VIC of the current tree row; 0 when there is none.
     int CurrentTreeIdVic() const;
+    // The heading or unit current in the tree, with its title as shown.
+    TreeChoice CurrentTreeChoice() const;
     // The current row's title as the tree shows it.
     QString CurrentUnitTitle() const;
 
@@ -194,6 +200,8 @@ private:
     void onGoToEdited(const QString &text);
     void showGoToStatus(const QString &text);
     void onDocumentComplete();
+    void highlightSearch(const QStringList &texts, bool ignoreDiacritics, const HighlightStyle &style, bool scroll,
+                         QObject *context = nullptr, std::function<void(int)> hits = {});
     void onBeforeNavigate(const QUrl &url, bool &cancel);
     void onViewClicked(Qt::MouseButton button, const QPoint &clientPos, bool ctrlHeld);
     void onFilterKeyReleased(int key);
@@ -207,6 +215,8 @@ private:
     bool confirmExit() const;
 
     ModelessWindows m_windows{this};
+    // The text search's folded canon, kept while the window comes and goes.
+    std::shared_ptr<FoldedCanon> m_searchCanon;
     SkinSwitcher *m_skins = nullptr;
     LanguageController *m_languageController = nullptr;
     LanguageSwitcher *m_languages = nullptr;

@@ -1,5 +1,7 @@
 #include "ClientsDM.h"
 
+#include <QDir>
+
 #include "FocusStatements.h"
 #include "MarkConflict.h"
 #include "MarkFields.h"
@@ -69,7 +71,20 @@ void TfrmClientsDM::DataModuleCreate()
 {
     vIsOKClients = true;
     vFault.reset();
+    UserFiles::Result database{m_place.server, {}, false};
+    if (!m_place.isServer())
+        database = UserFiles::marksDatabase(m_context.gAppPath, QLatin1String(DatabaseFileName));
+    m_path = database.path;
+    if (database.cannotCreate) {
+        // Not a file gone missing: the user's own folder cannot take it.
+        vIsOKClients = false;
+        vFault = DatabaseFault{DatabaseRole::Marks, DatabaseFaultKind::CannotCreate, QDir::toNativeSeparators(m_path),
+                               database.error};
+        return;
+    }
     try {
+        if (!database.error.isEmpty())
+            throw fb::FbError(QStringLiteral("The marks database %1 could not be made: %2").arg(m_path, database.error));
         openDatabase();
     } catch (const std::exception &error) {
         // Without the user database the program runs on without marks.
@@ -93,14 +108,6 @@ void TfrmClientsDM::openDatabase()
 {
     const QString &programFolder = m_context.gAppPath;
     m_backups.reset();
-    if (m_place.isServer()) {
-        m_path = m_place.server;
-    } else {
-        const UserFiles::Result database = UserFiles::marksDatabase(programFolder, QLatin1String(DatabaseFileName));
-        m_path = database.path;
-        if (!database.error.isEmpty())
-            throw fb::FbError(QStringLiteral("The marks database %1 could not be made: %2").arg(m_path, database.error));
-    }
     if (!client)
         client = fb::FbClient::load(programFolder);
     if (!m_place.isServer())

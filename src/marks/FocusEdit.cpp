@@ -101,7 +101,8 @@ void TfrmFocusEdit::createControls()
     mmDesc->setObjectName(QStringLiteral("mmDesc"));
     mmDesc->setFixedHeight(131);
     mmDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MarkFields::LimitLength(*mmDesc, MarkFields::DescriptionLength);
+    QLabel *descLength =
+        MarkFields::LimitLength(*mmDesc, MarkFields::DescriptionLength, m_clients.context().gInterfaceLang);
 
     new data::FieldLink(m_clients.dsFocus, QStringLiteral("NAME_FOC"), edNameFocus);
     new data::FieldLink(m_clients.dsFocus, QStringLiteral("PRIORITY_FOC"), edPriority);
@@ -127,7 +128,8 @@ void TfrmFocusEdit::createControls()
     fields->addWidget(edKeyWord, 1, 1, 1, 3);
     fields->addWidget(lbDesc, 2, 0);
     fields->addWidget(mmDesc, 2, 1, 1, 3);
-    fields->addWidget(cbShared, 3, 1, 1, 3);
+    fields->addWidget(descLength, 3, 1, 1, 3);
+    fields->addWidget(cbShared, 4, 1, 1, 3);
     fields->setColumnStretch(1, 1);
 
     acOK = new QAction(QStringLiteral("Đồ&ng ý"), this);

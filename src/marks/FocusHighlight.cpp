@@ -427,7 +427,8 @@ QWidget *TfrmFocusHighlight::createMarkPane()
     mmDesc->setObjectName(QStringLiteral("mmDesc"));
     mmDesc->setFixedHeight(131);
     mmDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MarkFields::LimitLength(*mmDesc, MarkFields::DescriptionLength);
+    QLabel *descLength =
+        MarkFields::LimitLength(*mmDesc, MarkFields::DescriptionLength, m_clients.context().gInterfaceLang);
 
     cbShared = new QCheckBox(QStringLiteral("Chia sẻ với nhóm"), pane);
     cbShared->setObjectName(QStringLiteral("cbShared"));
@@ -457,6 +458,7 @@ QWidget *TfrmFocusHighlight::createMarkPane()
     layout->addWidget(edKeyWord);
     layout->addWidget(lbDesc);
     layout->addWidget(mmDesc);
+    layout->addWidget(descLength);
     layout->addLayout(ownerRow);
     return pane;
 }
@@ -542,9 +544,11 @@ void TfrmFocusHighlight::ViewHighLight()
     sbFocus->clearMessage();
     if (vIsInitFocus || !vIsViewSutta || !m_host.readingPane || marks.currentRow() < 0)
         return;
+    QString passage;
+    int paragraph = 0;
     try {
         const int unit = marks.value(QStringLiteral("NIC_SUT")).toInt();
-        const QString passage = FocusDocument::Html(stored);
+        passage = FocusDocument::Html(stored);
         const QVariant made = marks.value(QStringLiteral("LANG_FOC"));
         const std::optional<ContentLanguage> recorded =
             made.isNull() ? std::nullopt : MarkLayout::OfCode(made.toInt());
@@ -553,12 +557,14 @@ void TfrmFocusHighlight::ViewHighLight()
                      : MarkLayout::ForOlderMark(passage, m_host.shownLayout(),
                                                 [&](ContentLanguage other) { return m_host.unitText(unit, other); });
         m_host.showUnitInLayout(unit, layout);
-        const LongestRun found =
-            MarkReturn::Show(*m_host.readingPane, passage, marks.value(QStringLiteral("PARA_FOC")).toInt());
-        sbFocus->showMessage(MarkReturn::StatusText(found, m_clients.context().gInterfaceLang));
+        paragraph = marks.value(QStringLiteral("PARA_FOC")).toInt();
     } catch (const std::exception &) {
         // Leading back is a convenience; the mark itself is on display.
+        return;
     }
+    MarkReturn::Show(*m_host.readingPane, passage, paragraph, this, [this](const LongestRun &found) {
+        sbFocus->showMessage(MarkReturn::StatusText(found, m_clients.context().gInterfaceLang));
+    });
 }
 
 bool TfrmFocusHighlight::ShowMark(int idFoc)

@@ -15,14 +15,14 @@
 #include "shared/ModelessWindows.h"
 #include "shared/UserFiles.h"
 
-void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
-                             const QString &programFolder)
+namespace {
+
+void OpenMarkEditor(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
+                    const QString &focusFile, const QString &selection, int paragraph)
 {
-    const QString focusFile = UserFiles::passageFile(programFolder, FocusDocument::FileName);
     TfrmFocusEdit editor(clients, focusFile, host.window);
     try {
-        const QString document = FocusDocument::Wrap(host.readingPane->selection(true));
-        const int paragraph = host.readingPane->highlighter().selectionParagraph();
+        const QString document = FocusDocument::Wrap(selection);
         FocusDocument::WriteFile(focusFile, document);
         editor.vFocusS = FocusDocument::AsWritten(document);
         clients.FillUnitListIfEmpty(canon);
@@ -43,6 +43,23 @@ void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::
         return;
     }
     editor.exec();
+}
+
+} // namespace
+
+void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
+                             const QString &programFolder)
+{
+    const QString focusFile = UserFiles::passageFile(programFolder, FocusDocument::FileName);
+    // The editor opens once the pane has handed over its selection and where
+    // it starts, and not at all when the main window went meanwhile. Both are
+    // asked at once, and answers come in order.
+    auto selection = std::make_shared<QString>();
+    host.readingPane->selection(true, host.window, [selection](const QString &text) { *selection = text; });
+    host.readingPane->highlighter().selectionParagraph(
+        host.window, [host, &clients, &canon, focusFile, selection](int paragraph) {
+            OpenMarkEditor(host, clients, canon, focusFile, *selection, paragraph);
+        });
 }
 
 void RunMarkCommand(const MarksHost &host, const Context &context)

@@ -17,7 +17,9 @@ class FbTransaction;
 
 // The main window's mark command: saves the reading pane's selection as a new
 // mark through the editor, over the host's window; the host has a reading
-// pane. Errors reach the standard error report.
+// pane. The editor opens once the pane has answered, while the host's window
+// and the pane exist; the data modules must outlive it. Errors reach the
+// standard error report.
 void acFocusHighlightExecute(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
                              const QString &programFolder);
 

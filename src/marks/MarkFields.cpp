@@ -3,6 +3,7 @@
 #include "MarksTexts.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPainter>
 
 #include <iterator>
@@ -69,12 +70,26 @@ void FillPriorityPicker(QComboBox &picker, bool withIcons)
     }
 }
 
-void LimitLength(QPlainTextEdit &memo, int length)
+QString LengthCounterText(int used, int length, InterfaceLanguage language)
 {
-    QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [&memo, length] {
+    const QString count = QStringLiteral("%1 / %2").arg(used).arg(length);
+    return used < length ? count : count + MarksTexts::LengthLimitReached.in(language);
+}
+
+QLabel *LimitLength(QPlainTextEdit &memo, int length, const InterfaceLanguage &language)
+{
+    auto *counter = new QLabel(memo.parentWidget());
+    counter->setObjectName(memo.objectName() + QStringLiteral("Length"));
+    counter->setAlignment(Qt::AlignRight);
+    const auto count = [&memo, counter, length, &language] {
+        counter->setText(LengthCounterText(memo.document()->characterCount() - 1, length, language));
+    };
+    QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [&memo, length, count] {
         const int excess = memo.document()->characterCount() - 1 - length;
-        if (excess <= 0)
+        if (excess <= 0) {
+            count();
             return;
+        }
         // Drop what was just typed or pasted beyond the limit: it stands before
         // the cursor. Text set from elsewhere loses its end instead.
         QTextCursor cursor = memo.textCursor();
@@ -85,6 +100,8 @@ void LimitLength(QPlainTextEdit &memo, int length)
         cursor.removeSelectedText();
         memo.setTextCursor(cursor);
     });
+    count();
+    return counter;
 }
 
 QString UnitLabel(InterfaceLanguage language, int collection, const QString &nameVie, const QString &namePal,

@@ -8,6 +8,7 @@
 #include <QVector>
 
 class QComboBox;
+class QLabel;
 class QPlainTextEdit;
 
 // What the mark windows show of a mark's fields, and the column limits their
@@ -38,9 +39,12 @@ QIcon PriorityIcon(int level);
 void FillPriorityPicker(QComboBox &picker, bool withIcons);
 
 // Keeps the memo's text within `length` characters as the reader types or
-// pastes: what goes beyond is not taken. Connect before any binding, so the
-// binding only ever sees text that fits.
-void LimitLength(QPlainTextEdit &memo, int length);
+// pastes: what goes beyond is not taken, and the counter returned (a label for
+// the caller to place, named after the memo + "Length") shows how much is
+// used and says so at the limit, in `language` (which outlives the memo).
+// Connect before any binding, so the binding only ever sees text that fits.
+QLabel *LimitLength(QPlainTextEdit &memo, int length, const InterfaceLanguage &language);
+QString LengthCounterText(int used, int length, InterfaceLanguage language);
 
 // The unit label of a mark by interface language: collection prefix, name, ")".
 QString UnitLabel(InterfaceLanguage language, int collection, const QString &nameVie, const QString &namePal,

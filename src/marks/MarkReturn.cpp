@@ -6,18 +6,21 @@
 
 namespace MarkReturn {
 
-LongestRun Show(HtmlView &pane, const QString &passageDocument, int paragraph)
+void Show(HtmlView &pane, const QString &passageDocument, int paragraph, QObject *context,
+          std::function<void(const LongestRun &)> found)
 {
-    TextHighlighter &highlighter = pane.highlighter();
     MatchOptions options;
     options.limit = 1;
     options.textIsHtml = true;
     options.paragraph = paragraph;
-    const LongestRun found = highlighter.highlightLongestRun(HighlightLayer::Mark, passageDocument,
-                                                             HighlightStyle::Background(HighlightColor), options);
-    if (found.hits > 0)
-        highlighter.scrollToHit(HighlightLayer::Mark, 0);
-    return found;
+    TextHighlighter &highlighter = pane.highlighter();
+    highlighter.highlightLongestRun(HighlightLayer::Mark, passageDocument, HighlightStyle::Background(HighlightColor),
+                                    options, context,
+                                    [&highlighter, found = std::move(found)](const LongestRun &run) {
+                                        if (run.hits > 0)
+                                            highlighter.scrollToHit(HighlightLayer::Mark, 0);
+                                        found(run);
+                                    });
 }
 
 QString StatusText(const LongestRun &found, InterfaceLanguage language)

@@ -116,15 +116,21 @@ void MarksInText::refresh()
     m_drawn = true;
 }
 
-bool MarksInText::openMarkAt(const QPoint &clientPos)
+void MarksInText::openMarkAt(const QPoint &clientPos, std::function<void(bool opened)> opened)
 {
-    bool isId = false;
-    const int id = m_host.readingPane->highlighter().keyAt(HighlightLayer::Marks, clientPos).toInt(&isId);
-    if (!isId)
-        return false;
-    auto *browser = qobject_cast<TfrmFocusHighlight *>(m_host.windows->showOrRestore(ModelessWindows::FocusHighlight));
-    if (!browser)
-        return false;
-    ModelessWindows::bringForward(browser);
-    return browser->ShowMark(id);
+    m_host.readingPane->highlighter().keyAt(
+        HighlightLayer::Marks, clientPos, this, [this, opened = std::move(opened)](const QString &key) {
+            bool isId = false;
+            const int id = key.toInt(&isId);
+            bool shown = false;
+            if (isId) {
+                if (auto *browser = qobject_cast<TfrmFocusHighlight *>(
+                        m_host.windows->showOrRestore(ModelessWindows::FocusHighlight))) {
+                    ModelessWindows::bringForward(browser);
+                    shown = browser->ShowMark(id);
+                }
+            }
+            if (opened)
+                opened(shown);
+        });
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 struct Context;
 
 class QAction;
@@ -37,8 +39,9 @@ public:
 
     // Draws the marks of the current unit on the page shown, or takes them off.
     void refresh();
-    // Opens the mark under a point of the reading pane in the browser; false when there is none.
-    bool openMarkAt(const QPoint &clientPos);
+    // Opens the mark under a point of the reading pane in the browser, once
+    // the pane has answered; `opened` hears false when there is none.
+    void openMarkAt(const QPoint &clientPos, std::function<void(bool opened)> opened = {});
 
     QList<UnitMark> MarksOfUnit(int idVic) const;
 

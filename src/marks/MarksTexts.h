@@ -43,6 +43,10 @@ inline const Wording WithoutMarks{QStringLiteral("Kelmora vẫn chạy tiếp nh
 inline const Wording NotReady{QStringLiteral("Hệ thống dữ liệu chưa sẵn sàng!"),
                               QStringLiteral("Client database is not open!")};
 
+// After a notes counter at its limit.
+inline const Wording LengthLimitReached{QStringLiteral(" — đã đủ: chữ gõ thêm không được nhận"),
+                                        QStringLiteral(" — the limit: more text is not taken")};
+
 // The layout captions of the editor and the browser.
 inline const Wording Title{QStringLiteral("Tiêu đề"), QStringLiteral("Title")};
 inline const Wording Priority{QStringLiteral("Mức"), QStringLiteral("Priority")};

@@ -4,6 +4,7 @@ void SearchResultTable::open()
 {
     beginResetModel();
     m_rows.clear();
+    m_askedBlocks.clear();
     m_active = true;
     endResetModel();
 }
@@ -12,6 +13,7 @@ void SearchResultTable::close()
 {
     beginResetModel();
     m_rows.clear();
+    m_askedBlocks.clear();
     m_active = false;
     endResetModel();
     emit afterClose();
@@ -21,8 +23,26 @@ void SearchResultTable::setRows(QVector<SutasHit> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_askedBlocks.clear();
     m_active = true;
     endResetModel();
+}
+
+void SearchResultTable::setExcerpts(qsizetype from, const QVector<SutasHit> &rows)
+{
+    if (from < 0 || from + rows.size() > m_rows.size() || rows.isEmpty())
+        return;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SutasHit &shown = m_rows[from + i];
+        // Rows of another search are never mixed in.
+        if (shown.idVic != rows.at(i).idVic)
+            return;
+        shown.sampleText = rows.at(i).sampleText;
+        shown.sampleHitStart = rows.at(i).sampleHitStart;
+        shown.sampleHitLength = rows.at(i).sampleHitLength;
+        shown.hasExcerpt = true;
+    }
+    emit dataChanged(index(int(from), SAMPLE_TEXT), index(int(from + rows.size() - 1), SAMPLE_TEXT));
 }
 
 int SearchResultTable::rowCount(const QModelIndex &parent) const
@@ -35,11 +55,22 @@ int SearchResultTable::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+void SearchResultTable::wantExcerptOf(int row) const
+{
+    const qsizetype block = row / ExcerptBlock;
+    if (m_askedBlocks.contains(block))
+        return;
+    m_askedBlocks.insert(block);
+    emit excerptsWanted(block * ExcerptBlock, std::min<qsizetype>((block + 1) * ExcerptBlock, m_rows.size()));
+}
+
 QVariant SearchResultTable::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return QVariant();
     const SutasHit &hit = m_rows.at(index.row());
+    if (index.column() == SAMPLE_TEXT && !hit.hasExcerpt)
+        wantExcerptOf(index.row());
     if (index.column() == SAMPLE_TEXT && role == SampleHitStartRole)
         return hit.sampleHitStart;
     if (index.column() == SAMPLE_TEXT && role == SampleHitLengthRole)
@@ -57,6 +88,8 @@ QVariant SearchResultTable::data(const QModelIndex &index, int role) const
         return hit.nameVie;
     case NAME_VIC_PAL:
         return hit.namePal;
+    case NAME_VIC_ENG:
+        return hit.nameEng;
     case SAMPLE_TEXT:
         return hit.sampleText;
     case HIT_COUNT:

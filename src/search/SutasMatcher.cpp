@@ -4,6 +4,8 @@
 
 #include <QChar>
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 
@@ -11,9 +13,12 @@ using TextFolding::Diacritics;
 
 namespace {
 
-// The typed text as it is compared: blank runs (no-break spaces and line
-// breaks included) as one blank, none at either end, as on the page.
-QString collapsedBlanks(const QString &text)
+// Blank runs (no-break spaces and line breaks included) as one blank. A
+// phrase is compared as the page shows it, with no blank at either end; a
+// piece of a pattern keeps its ends, where they part it from the next piece.
+enum class Ends { Trimmed, Kept };
+
+QString collapsedBlanks(const QString &text, Ends ends)
 {
     QString collapsed;
     collapsed.reserve(text.size());
@@ -23,19 +28,50 @@ QString collapsedBlanks(const QString &text)
             blank = true;
             continue;
         }
-        if (blank && !collapsed.isEmpty())
+        if (blank && (ends == Ends::Kept || !collapsed.isEmpty()))
             collapsed += QLatin1Char(' ');
         blank = false;
         collapsed += c;
     }
+    if (blank && ends == Ends::Kept)
+        collapsed += QLatin1Char(' ');
     return collapsed;
 }
 
-QByteArray foldedNeedle(const QString &searchText, Diacritics diacritics)
+bool isValidQuery(const SearchQuery &query)
 {
-    if (!searchText.isValidUtf16())
-        return {};
-    return TextFolding::FoldedUtf8Of(collapsedBlanks(searchText), diacritics);
+    const auto valid = [](const SearchQuery::Term &term) {
+        return std::all_of(term.cbegin(), term.cend(),
+                           [](const SearchQuery::Piece &piece) { return piece.text.isValidUtf16(); });
+    };
+    return query.problem == SearchQuery::Problem::None && std::all_of(query.terms.cbegin(), query.terms.cend(), valid)
+           && std::all_of(query.excluded.cbegin(), query.excluded.cend(), valid);
+}
+
+PhrasePattern foldedTerm(const SearchQuery::Term &term, bool wholeWords, Diacritics diacritics)
+{
+    QVector<PatternPiece> pieces;
+    for (const SearchQuery::Piece &piece : term) {
+        switch (piece.kind) {
+        case SearchQuery::Piece::Kind::Text:
+            // A phrase of plain text is compared as the page shows it: no blank at either end.
+            pieces.append({PatternPiece::Kind::Text,
+                           TextFolding::FoldedUtf8Of(
+                               collapsedBlanks(piece.text, wholeWords ? Ends::Kept : Ends::Trimmed), diacritics)});
+            break;
+        case SearchQuery::Piece::Kind::AnyLetters:
+            pieces.append({PatternPiece::Kind::AnyLetters, {}});
+            break;
+        case SearchQuery::Piece::Kind::OneLetter:
+            pieces.append({PatternPiece::Kind::OneLetter, {}});
+            break;
+        }
+    }
+    if (!pieces.isEmpty() && pieces.first().kind == PatternPiece::Kind::Text && pieces.first().text.startsWith(' '))
+        pieces.first().text.remove(0, 1);
+    if (!pieces.isEmpty() && pieces.last().kind == PatternPiece::Kind::Text && pieces.last().text.endsWith(' '))
+        pieces.last().text.chop(1);
+    return PhrasePattern(std::move(pieces), wholeWords);
 }
 
 bool isWordCharacter(char32_t c)
@@ -96,31 +132,180 @@ FoldedText FoldedText::Of(QByteArrayView html)
     return folded;
 }
 
-SutasMatcher::SutasMatcher(const QString &searchText, Diacritics diacritics)
+SutasMatcher::SutasMatcher(const SearchQuery &query, Diacritics diacritics)
     : m_diacritics(diacritics)
-    , m_needle(foldedNeedle(searchText, diacritics))
-    , m_exactNeedle(foldedNeedle(searchText, Diacritics::Keep))
-    , m_search(m_needle.cbegin(), m_needle.cend())
-    , m_searchExact(m_exactNeedle.cbegin(), m_exactNeedle.cend())
+    , m_folded(Fold(query, diacritics))
+    , m_exact(diacritics == Diacritics::Ignore ? Fold(query, Diacritics::Keep) : Folded())
 {
+}
+
+SutasMatcher::SutasMatcher(const QString &phrase, Diacritics diacritics)
+    : SutasMatcher(SearchQuery::Phrase(phrase), diacritics)
+{
+}
+
+SutasMatcher::Folded SutasMatcher::Fold(const SearchQuery &query, Diacritics diacritics)
+{
+    Folded folded;
+    if (!isValidQuery(query))
+        return folded;
+    folded.form = query.form;
+    folded.nearWords = query.nearWords;
+    const bool wholeWords = query.form == SearchQuery::Form::Pattern || query.form == SearchQuery::Form::Near;
+    for (const SearchQuery::Term &term : query.terms) {
+        PhrasePattern pattern = foldedTerm(term, wholeWords, diacritics);
+        if (!pattern.isEmpty())
+            folded.terms.append(std::move(pattern));
+        else if (query.form == SearchQuery::Form::Near)
+            return Folded(); // a word that folds to nothing is near nothing
+    }
+    for (const SearchQuery::Term &term : query.excluded) {
+        PhrasePattern pattern = foldedTerm(term, true, diacritics);
+        if (!pattern.isEmpty())
+            folded.excluded.append(std::move(pattern));
+    }
+    return folded;
+}
+
+bool SutasMatcher::IsExcluded(const Folded &folded, QByteArrayView text)
+{
+    return std::any_of(folded.excluded.cbegin(), folded.excluded.cend(),
+                       [text](const PhrasePattern &pattern) { return pattern.occursIn(text); });
+}
+
+namespace {
+
+struct Occurrence
+{
+    TextSpan span;
+    int term = 0;
+};
+
+// Hits of several terms, each at most one per place: the earliest first, and
+// of those starting together the longest.
+void forEachOfAny(const QVector<PhrasePattern> &terms, QByteArrayView text,
+                  const std::function<bool(const TextSpan &)> &found)
+{
+    QVector<TextSpan> spans;
+    for (const PhrasePattern &term : terms) {
+        term.forEachMatch(text, [&spans](const TextSpan &span) {
+            spans.append(span);
+            return true;
+        });
+    }
+    std::sort(spans.begin(), spans.end(), [](const TextSpan &a, const TextSpan &b) {
+        return a.start != b.start ? a.start < b.start : a.end > b.end;
+    });
+    qsizetype covered = 0;
+    for (const TextSpan &span : std::as_const(spans)) {
+        if (span.start < covered)
+            continue;
+        covered = span.end;
+        if (!found(span))
+            return;
+    }
+}
+
+// Places where every term occurs, the first words of the earliest and the
+// latest at most nearWords words apart; each place as short as it can end.
+void forEachNear(const QVector<PhrasePattern> &terms, int nearWords, QByteArrayView text,
+                 const std::function<bool(const TextSpan &)> &found)
+{
+    QVector<Occurrence> occurrences;
+    for (int term = 0; term < terms.size(); ++term) {
+        const qsizetype before = occurrences.size();
+        terms.at(term).forEachMatch(text, [&](const TextSpan &span) {
+            occurrences.append({span, term});
+            return true;
+        });
+        if (occurrences.size() == before)
+            return;
+    }
+    std::stable_sort(occurrences.begin(), occurrences.end(),
+                     [](const Occurrence &a, const Occurrence &b) { return a.span.start < b.span.start; });
+    const char *const begin = text.data();
+    // Word numbers, counted only as far as a distance can matter.
+    QVector<int> word(occurrences.size());
+    for (qsizetype i = 1; i < occurrences.size(); ++i) {
+        word[i] = word[i - 1]
+                  + FoldedWords::CountWordStarts(begin, begin + occurrences.at(i - 1).span.start,
+                                                 begin + occurrences.at(i).span.start, nearWords + 1);
+    }
+    QVarLengthArray<qsizetype, 8> latest(terms.size());
+    std::fill(latest.begin(), latest.end(), -1);
+    qsizetype covered = 0;
+    for (qsizetype i = 0; i < occurrences.size(); ++i) {
+        if (occurrences.at(i).span.start < covered)
+            continue;
+        latest[occurrences.at(i).term] = i;
+        if (std::find(latest.cbegin(), latest.cend(), -1) != latest.cend())
+            continue;
+        const qsizetype earliest = *std::min_element(latest.cbegin(), latest.cend());
+        if (word.at(i) - word.at(earliest) > nearWords)
+            continue;
+        TextSpan place{occurrences.at(earliest).span.start, 0};
+        for (const qsizetype at : latest)
+            place.end = std::max(place.end, occurrences.at(at).span.end);
+        if (!found(place))
+            return;
+        covered = place.end;
+        std::fill(latest.begin(), latest.end(), -1);
+    }
+}
+
+} // namespace
+
+void SutasMatcher::ForEachHit(const Folded &folded, QByteArrayView text,
+                              const std::function<bool(const TextSpan &)> &found)
+{
+    if (folded.terms.isEmpty() || IsExcluded(folded, text))
+        return;
+    switch (folded.form) {
+    case SearchQuery::Form::Phrase:
+    case SearchQuery::Form::Pattern:
+        folded.terms.first().forEachMatch(text, found);
+        break;
+    case SearchQuery::Form::AnyOf:
+        forEachOfAny(folded.terms, text, found);
+        break;
+    case SearchQuery::Form::Near:
+        forEachNear(folded.terms, folded.nearWords, text, found);
+        break;
+    }
 }
 
 UnitHits SutasMatcher::match(const FoldedText &text) const
 {
     UnitHits hits;
-    if (findsNothing())
-        return hits;
-    const QByteArray &folded = text.in(m_diacritics);
-    const char *const begin = folded.constData();
-    const char *const end = begin + folded.size();
-    for (const char *at = begin; (at = std::search(at, end, m_search)) != end; at += m_needle.size()) {
-        if (hits.count++ == 0)
-            hits.first = at - begin;
+    ForEachHit(m_folded, text.in(m_diacritics), [&hits](const TextSpan &span) {
+        if (hits.count++ == 0) {
+            hits.first = span.start;
+            hits.firstLength = span.end - span.start;
+        }
+        return true;
+    });
+    if (hits.count > 0 && m_diacritics == Diacritics::Ignore) {
+        ForEachHit(m_exact, text.keep, [&hits](const TextSpan &) {
+            hits.exact = true;
+            return false;
+        });
+    } else {
+        hits.exact = hits.count > 0;
     }
-    hits.exact = hits.count > 0
-                 && (m_diacritics == Diacritics::Keep
-                     || std::search(text.keep.cbegin(), text.keep.cend(), m_searchExact) != text.keep.cend());
     return hits;
+}
+
+QStringList SutasMatcher::hitTexts(const FoldedText &text) const
+{
+    QStringList texts;
+    const QByteArray &folded = text.in(m_diacritics);
+    ForEachHit(m_folded, folded, [&](const TextSpan &span) {
+        const QString hit = QString::fromUtf8(folded.mid(span.start, span.end - span.start));
+        if (!texts.contains(hit))
+            texts.append(hit);
+        return true;
+    });
+    return texts;
 }
 
 Excerpt SutasMatcher::excerpt(QByteArrayView html, const FoldedText &folded, const UnitHits &hits) const
@@ -134,7 +319,7 @@ Excerpt SutasMatcher::excerpt(QByteArrayView html, const FoldedText &folded, con
             return table[c].size;
         return TextFolding::Fold(c, m_diacritics) == 0 ? 0 : 4;
     };
-    const qsizetype hitEnd = hits.first + m_needle.size();
+    const qsizetype hitEnd = hits.first + hits.firstLength;
     // The characters before the occurrence, and one more to tell whether the
     // first of them begins a word.
     constexpr int RingSize = 64;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PhrasePattern.h"
+#include "SearchQuery.h"
 #include "TextFolding.h"
 #include "VisibleText.h"
 
@@ -43,8 +45,9 @@ struct UnitHits
     int count = 0;
     // Found with the diacritics as typed (with diacritics ignored, those units come first).
     bool exact = false;
-    // Folded-byte offset of the first occurrence; -1 for none.
+    // Folded-byte offset and length of the first occurrence; -1 for none.
     qsizetype first = -1;
+    qsizetype firstLength = 0;
 };
 
 // The excerpt of a result row: up to ContextBefore characters before the
@@ -57,30 +60,43 @@ struct Excerpt
     int hitLength = 0;
 };
 
-// A typed word or phrase, folded as the texts are, found in folded texts.
+// A query, folded as the texts are, found in folded texts.
 class SutasMatcher
 {
 public:
     static constexpr int ExcerptLength = 127;
     static constexpr int ContextBefore = 40;
 
-    SutasMatcher(const QString &searchText, TextFolding::Diacritics diacritics);
-    // The searchers point into the needles.
-    SutasMatcher(const SutasMatcher &) = delete;
-    SutasMatcher &operator=(const SutasMatcher &) = delete;
+    SutasMatcher(const SearchQuery &query, TextFolding::Diacritics diacritics);
+    // A phrase found anywhere as typed.
+    SutasMatcher(const QString &phrase, TextFolding::Diacritics diacritics);
 
-    // A text that folds to nothing, or broken UTF-16, is found nowhere.
-    bool findsNothing() const { return m_needle.isEmpty(); }
+    // A query that folds to nothing, or broken UTF-16, is found nowhere.
+    bool findsNothing() const { return m_folded.terms.isEmpty(); }
+    SearchQuery::Form form() const { return m_folded.form; }
 
     UnitHits match(const FoldedText &text) const;
     // The excerpt around hits.first, from the unit's stored bytes folded into text.
     Excerpt excerpt(QByteArrayView html, const FoldedText &text, const UnitHits &hits) const;
+    // Each different text of the unit that a hit covers, folded, in the order first met.
+    QStringList hitTexts(const FoldedText &text) const;
 
 private:
+    struct Folded
+    {
+        SearchQuery::Form form = SearchQuery::Form::Phrase;
+        QVector<PhrasePattern> terms;
+        QVector<PhrasePattern> excluded;
+        int nearWords = 0;
+    };
+    static Folded Fold(const SearchQuery &query, TextFolding::Diacritics diacritics);
+    static bool IsExcluded(const Folded &folded, QByteArrayView text);
+    // Calls found(span) for each hit, none overlapping; found returns false to stop.
+    static void ForEachHit(const Folded &folded, QByteArrayView text,
+                           const std::function<bool(const TextSpan &)> &found);
+
     TextFolding::Diacritics m_diacritics;
-    QByteArray m_needle;      // folded as m_diacritics says
-    QByteArray m_exactNeedle; // letter case folded only
-    using Searcher = std::boyer_moore_horspool_searcher<QByteArray::const_iterator>;
-    Searcher m_search;
-    Searcher m_searchExact;
+    Folded m_folded;
+    // With diacritics ignored: the query with them as typed.
+    Folded m_exact;
 };

@@ -3,6 +3,7 @@
 #include "SettingsTexts.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/Messages.h"
+#include "shared/WindowInUse.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -13,21 +14,41 @@ QString DamagedSettingsText(InterfaceLanguage language, const DamagedFileNotice 
     return (kept ? SettingsTexts::DamagedSettingsKept : SettingsTexts::DamagedSettingsSkipped).in(language);
 }
 
-void ShowDamagedSettingsNotice(QWidget *window, InterfaceLanguage language)
+namespace {
+
+QMessageBox *InformationBox(const QString &name, const QString &text, QWidget *window)
 {
-    const std::optional<DamagedFileNotice> notice = RegistryStore::takeDamagedFileNotice();
-    if (!notice)
-        return;
-    auto *box = new QMessageBox(QMessageBox::Information, ApplicationTitle(),
-                                DamagedSettingsText(language, *notice), QMessageBox::Ok, window);
-    box->setObjectName(QStringLiteral("msgDamagedSettings"));
-    // Where the original is, for whoever wants to mend it; the line itself stays short.
-    if (!notice->copyPath.isEmpty())
-        box->setDetailedText(QDir::toNativeSeparators(notice->copyPath));
+    auto *box = new QMessageBox(QMessageBox::Information, ApplicationTitle(), text, QMessageBox::Ok, window);
+    box->setObjectName(name);
+    return box;
+}
+
+void ShowWithoutHoldingUp(QMessageBox *box)
+{
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
     // Like any message box it takes the keyboard, so Enter answers it.
     box->raise();
     box->activateWindow();
+}
+
+} // namespace
+
+void ShowDamagedSettingsNotice(QWidget *window, InterfaceLanguage language)
+{
+    const std::optional<DamagedFileNotice> notice = RegistryStore::takeDamagedFileNotice();
+    if (!notice)
+        return;
+    QMessageBox *box = InformationBox(QStringLiteral("msgDamagedSettings"), DamagedSettingsText(language, *notice),
+                                      window);
+    // Where the original is, for whoever wants to mend it; the line itself stays short.
+    if (!notice->copyPath.isEmpty())
+        box->setDetailedText(QDir::toNativeSeparators(notice->copyPath));
+    ShowWithoutHoldingUp(box);
+}
+
+void ShowChoiceKeptNotice(const QString &text)
+{
+    ShowWithoutHoldingUp(InformationBox(QStringLiteral("msgChoiceKept"), text, WindowInUse()));
 }

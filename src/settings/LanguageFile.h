@@ -14,6 +14,7 @@ public:
     explicit LanguageFileError(Wording wording);
     // what() is English.
     QString text(InterfaceLanguage language) const { return m_wording.in(language); }
+    const Wording &wording() const { return m_wording; }
 
 private:
     Wording m_wording;

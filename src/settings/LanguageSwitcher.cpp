@@ -3,6 +3,8 @@
 #include "LanguageManager.h"
 #include "QtDialogTexts.h"
 #include "SettingsStore.h"
+#include "SettingsTexts.h"
+#include "DamagedSettingsNotice.h"
 #include "shared/InterfaceLanguage.h"
 #include "shared/ErrorReport.h"
 
@@ -36,6 +38,7 @@ LanguageSwitcher::LanguageSwitcher(QWidget *owner, InterfaceLanguage &language,
 void LanguageSwitcher::Start(const QString &folder)
 {
     m_folder = folder;
+    m_starting = true;
     m_languages.setDefaultLanguageId(LanguageManager::Vietnamese);
     m_languages.scanForLanguages(folder);
     FillLanguageList();
@@ -65,16 +68,32 @@ void LanguageSwitcher::SelectInterfaceLang()
 {
     // Only the two languages the program's own texts know are chosen at start;
     // any other number selects nothing and the first show falls back to 0.
-    if (HasOwnTexts(m_language) && EntryOf(m_language) < bcbLanguage->count())
+    if (HasOwnTexts(m_language) && EntryOf(m_language) < bcbLanguage->count()) {
         bcbLanguage->setCurrentIndex(EntryOf(m_language));
+        return;
+    }
+    // English whose file cannot be read now (damaged, unreadable) is not the
+    // reader's new choice: the stored one is kept for when it can be.
+    if (HasOwnTexts(m_language) && m_language != InterfaceLanguage::Vietnamese)
+        m_unavailableChoice = m_language;
 }
 
 void LanguageSwitcher::bcbLanguageChange()
 {
+    // Nothing selected: the start falls back to the first entry for this run.
+    const bool fallingBack = bcbLanguage->currentIndex() < 0;
     const int entry = qMax(bcbLanguage->currentIndex(), 0);
     try {
         m_languages.setCurrentLanguageId(m_languages.languageId(entry));
     } catch (const LanguageFileError &error) {
+        if (m_starting) {
+            // The stored choice's file cannot be read: kept, not replaced.
+            m_unavailableChoice = InterfaceLanguageAt(entry);
+            m_unavailableReason = error.wording();
+            const QSignalBlocker blocker(bcbLanguage);
+            bcbLanguage->setCurrentIndex(-1);
+            return;
+        }
         ShowErrorReport(error.text(m_language));
         // The list shows the language still in force.
         const QSignalBlocker blocker(bcbLanguage);
@@ -94,5 +113,16 @@ void LanguageSwitcher::bcbLanguageChange()
         QCoreApplication::postEvent(window, new QEvent(QEvent::LanguageChange));
     if (m_showTitleColumn)
         m_showTitleColumn(m_language);
+    m_starting = false;
+    if (fallingBack && m_unavailableChoice) {
+        // Told once, in the language the reader chose.
+        QString text = SettingsTexts::LanguageChoiceKept.in(*m_unavailableChoice);
+        if (m_unavailableReason)
+            text += QStringLiteral("\n\n") + m_unavailableReason->in(*m_unavailableChoice);
+        ShowChoiceKeptNotice(text);
+        m_unavailableChoice.reset();
+        return;
+    }
+    m_unavailableChoice.reset();
     WriteInterfaceLang(m_language);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "shared/Wording.h"
+
 #include "shared/InterfaceLanguage.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class LanguageManager;
 class QComboBox;
@@ -52,4 +55,10 @@ private:
     QWidgetAction *m_item = nullptr;
     QString m_folder;
     int m_selected = 0;
+    // The stored language when its file could not be read at start: it stays
+    // stored until the reader picks another.
+    std::optional<InterfaceLanguage> m_unavailableChoice;
+    std::optional<Wording> m_unavailableReason;
+    // From Start() until the first change has taken effect.
+    bool m_starting = false;
 };

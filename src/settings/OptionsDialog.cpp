@@ -302,14 +302,16 @@ void TfrmOptions::LoadOptions()
 
 OptionsWriteResult TfrmOptions::SaveOptions()
 {
-    return WriteOptionsReportingFailure({
-        {SettingName::OpenSutta, RegistryValue::fromInteger(cbOpenSutta->currentIndex() + 1)},
-        {SettingName::PopupActive, RegistryValue::fromFlag(cbPopupActive->isChecked())},
-        {SettingName::PopupTime, RegistryValue::fromInteger(sePopupTime->value())},
-        {SettingName::FontName, RegistryValue::fromString(cbFontName->currentText())},
-        {SettingName::BgColor, ColorRegistryValue(ccbBgColor->colorValue())},
-        {SettingName::SeachHighlightColor, ColorRegistryValue(ccbSeachHighlightColor->colorValue())},
-    });
+    return WriteOptionsReportingFailure(
+        {
+            {SettingName::OpenSutta, RegistryValue::fromInteger(cbOpenSutta->currentIndex() + 1)},
+            {SettingName::PopupActive, RegistryValue::fromFlag(cbPopupActive->isChecked())},
+            {SettingName::PopupTime, RegistryValue::fromInteger(sePopupTime->value())},
+            {SettingName::FontName, RegistryValue::fromString(cbFontName->currentText())},
+            {SettingName::BgColor, ColorRegistryValue(ccbBgColor->colorValue())},
+            {SettingName::SeachHighlightColor, ColorRegistryValue(ccbSeachHighlightColor->colorValue())},
+        },
+        m_context.gInterfaceLang);
 }
 
 bool TfrmOptions::keepMarksPlace()
@@ -349,14 +351,16 @@ void TfrmOptions::acOKExecute()
 
 void TfrmOptions::acDefaultExecute()
 {
-    WriteOptionsReportingFailure({
-        {SettingName::OpenSutta, RegistryValue::fromInteger(1)},
-        {SettingName::PopupActive, RegistryValue::fromFlag(true)},
-        {SettingName::PopupTime, RegistryValue::fromInteger(30)},
-        {SettingName::FontName, RegistryValue::fromString(QStringLiteral("Segoe UI"))},
-        {SettingName::BgColor, ColorRegistryValue(Colors::WindowBackground)},
-        {SettingName::SeachHighlightColor, ColorRegistryValue(Colors::Yellow)},
-    });
+    WriteOptionsReportingFailure(
+        {
+            {SettingName::OpenSutta, RegistryValue::fromInteger(1)},
+            {SettingName::PopupActive, RegistryValue::fromFlag(true)},
+            {SettingName::PopupTime, RegistryValue::fromInteger(30)},
+            {SettingName::FontName, RegistryValue::fromString(QStringLiteral("Segoe UI"))},
+            {SettingName::BgColor, ColorRegistryValue(Colors::WindowBackground)},
+            {SettingName::SeachHighlightColor, ColorRegistryValue(Colors::Yellow)},
+        },
+        m_context.gInterfaceLang);
     LoadOptions();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Autostart.h"
 #include "SettingsRecord.h"
+#include "SettingsTexts.h"
 #include "shared/ErrorReport.h"
 
 #include <QDir>
@@ -30,12 +31,29 @@ std::optional<RegistryKey> openOptionsForReading()
     }
 }
 
-std::optional<RegistryKey> openOptionsForWriting()
+// Told once, in the interface language, until a change is stored again: a full
+// disk or a settings path that is no writable file would otherwise say so on
+// every change, or never.
+QString settingsFailureTold; // the settings file the reader was told about
+
+void reportSettingsNotKept(const RegistryError &error, InterfaceLanguage language)
+{
+    const QString file = QDir::toNativeSeparators(RegistryStore::filePath(RegistryRoot::CurrentUser));
+    if (settingsFailureTold == file)
+        return;
+    settingsFailureTold = file;
+    ShowErrorReport(SettingsTexts::SettingsNotKept.arg(file, error.text()).in(language));
+}
+
+// Failures are told in `reportIn`; none, not told.
+std::optional<RegistryKey> openOptionsForWriting(std::optional<InterfaceLanguage> reportIn)
 {
     try {
         return RegistryStore::openKey(RegistryRoot::CurrentUser, OptionsKeyPath, RegistryAccess::ReadWrite,
                                       RegistryOpen::CreateIfMissing);
-    } catch (const RegistryError &) {
+    } catch (const RegistryError &error) {
+        if (reportIn)
+            reportSettingsNotKept(error, *reportIn);
         return std::nullopt;
     }
 }
@@ -107,25 +125,26 @@ void writeAll(RegistryKey &key, const QList<NamedRegistryValue> &values)
         key.writeValue(named.name, named.value);
 }
 
-OptionsWriteResult writeOptions(const QList<NamedRegistryValue> &values, bool reportFailure)
+OptionsWriteResult writeOptions(const QList<NamedRegistryValue> &values, std::optional<InterfaceLanguage> reportIn)
 {
-    std::optional<RegistryKey> key = openOptionsForWriting();
+    std::optional<RegistryKey> key = openOptionsForWriting(reportIn);
     if (!key)
         return OptionsWriteResult::KeyUnavailable;
     try {
         writeAll(*key, values);
+        settingsFailureTold.clear();
         return OptionsWriteResult::Written;
     } catch (const RegistryError &error) {
-        if (reportFailure)
-            ShowErrorReport(error.text());
+        if (reportIn)
+            reportSettingsNotKept(error, *reportIn);
         return OptionsWriteResult::Failed;
     }
 }
 
-void writeIntegerWithFallback(const QString &name, int value, int fallback)
+void writeIntegerWithFallback(const QString &name, int value, int fallback, InterfaceLanguage language)
 {
-    WriteOptionsWithFallback({{name, RegistryValue::fromInteger(value)}},
-                             {{name, RegistryValue::fromInteger(fallback)}});
+    WriteOptionsWithFallback({{name, RegistryValue::fromInteger(value)}}, {{name, RegistryValue::fromInteger(fallback)}},
+                             language);
 }
 
 } // namespace
@@ -176,12 +195,13 @@ int ActiveStyleWithin(int style, int skinCount)
     return std::clamp(DefaultActiveStyle, 1, std::max(skinCount, 1));
 }
 
-void WirteActiveStyle(const ReaderOptions &options)
+void WirteActiveStyle(const ReaderOptions &options, InterfaceLanguage language)
 {
     WriteOptionsWithFallback({{SettingName::GlobalActiveStyle, RegistryValue::fromInteger(options.gActiveStyle)},
                               {SettingName::GlobalActiveName, RegistryValue::fromString(options.gActiveStyleName)}},
                              {{SettingName::GlobalActiveStyle, RegistryValue::fromInteger(FallbackActiveStyle)},
-                              {SettingName::GlobalActiveName, RegistryValue::fromString(FallbackActiveStyleName)}});
+                              {SettingName::GlobalActiveName, RegistryValue::fromString(FallbackActiveStyleName)}},
+                             language);
 }
 
 QVariant GetRegistryData(RegistryRoot rootKey, const QString &key, const QString &value)
@@ -227,49 +247,50 @@ void SetRegistryData(RegistryRoot rootKey, const QString &key, const QVariant &d
         Autostart::mirrorRunEntry(type == RegistryValueType::Integer ? QString() : data.toString());
 }
 
-void WriteOptionsWithFallback(const QList<NamedRegistryValue> &values,
-                              const QList<NamedRegistryValue> &fallbacks)
+void WriteOptionsWithFallback(const QList<NamedRegistryValue> &values, const QList<NamedRegistryValue> &fallbacks,
+                              InterfaceLanguage language)
 {
-    std::optional<RegistryKey> key = openOptionsForWriting();
+    std::optional<RegistryKey> key = openOptionsForWriting(language);
     if (!key)
         return;
     try {
         writeAll(*key, values);
+        settingsFailureTold.clear();
     } catch (const RegistryError &) {
         try {
             writeAll(*key, fallbacks);
         } catch (const RegistryError &error) {
-            ShowErrorReport(error.text());
+            reportSettingsNotKept(error, language);
         }
     }
 }
 
-OptionsWriteResult WriteOptionsReportingFailure(const QList<NamedRegistryValue> &values)
+OptionsWriteResult WriteOptionsReportingFailure(const QList<NamedRegistryValue> &values, InterfaceLanguage language)
 {
-    return writeOptions(values, true);
+    return writeOptions(values, language);
 }
 
 OptionsWriteResult WriteOptionsIgnoringFailure(const QList<NamedRegistryValue> &values)
 {
-    return writeOptions(values, false);
+    return writeOptions(values, std::nullopt);
 }
 
-void WriteLastVinaya(int idVic)
+void WriteLastVinaya(int idVic, InterfaceLanguage language)
 {
-    writeIntegerWithFallback(SettingName::LastVinaya, idVic, 1);
+    writeIntegerWithFallback(SettingName::LastVinaya, idVic, 1, language);
 }
 
 void WriteInterfaceLang(InterfaceLanguage language)
 {
-    writeIntegerWithFallback(SettingName::InterfaceLang, EntryOf(language), 0);
+    writeIntegerWithFallback(SettingName::InterfaceLang, EntryOf(language), 0, language);
 }
 
-void WriteLanguageSutta(int languageSutta)
+void WriteLanguageSutta(int languageSutta, InterfaceLanguage language)
 {
-    writeIntegerWithFallback(SettingName::LanguageSutta, languageSutta, 1);
+    writeIntegerWithFallback(SettingName::LanguageSutta, languageSutta, 1, language);
 }
 
-void WriteMarginWidth(int marginWidth)
+void WriteMarginWidth(int marginWidth, InterfaceLanguage language)
 {
-    writeIntegerWithFallback(SettingName::MarginWidth, marginWidth, 0);
+    writeIntegerWithFallback(SettingName::MarginWidth, marginWidth, 0, language);
 }

@@ -56,7 +56,7 @@ void ReadActiveStyle(ReaderOptions &options);
 // skin, or the nearest one to it in a shorter list.
 int ActiveStyleWithin(int style, int skinCount);
 // Stores gActiveStyle and gActiveStyleName.
-void WirteActiveStyle(const ReaderOptions &options);
+void WirteActiveStyle(const ReaderOptions &options, InterfaceLanguage language);
 
 // Reads text (string, expandable string) or an integer. Throws RegistryError.
 QVariant GetRegistryData(RegistryRoot rootKey, const QString &key, const QString &value);
@@ -68,19 +68,21 @@ void SetRegistryData(RegistryRoot rootKey, const QString &key, const QVariant &d
 
 // Every writer of the options key goes through one of these: each opens the key
 // (creating it) with its own short-lived registry object and writes the values
-// in order. A key that can be neither opened nor created loses the change silently.
+// in order. A change the settings file cannot take is reported once, in the
+// interface language given, until a write succeeds again.
 enum class OptionsWriteResult { Written, KeyUnavailable, Failed };
 
 // On the first failure the fallbacks are written instead; a failure there is reported.
-void WriteOptionsWithFallback(const QList<NamedRegistryValue> &values,
-                              const QList<NamedRegistryValue> &fallbacks);
+void WriteOptionsWithFallback(const QList<NamedRegistryValue> &values, const QList<NamedRegistryValue> &fallbacks,
+                              InterfaceLanguage language);
 // Stops at the first failure and reports it (the options dialog has no fallbacks).
-OptionsWriteResult WriteOptionsReportingFailure(const QList<NamedRegistryValue> &values);
+OptionsWriteResult WriteOptionsReportingFailure(const QList<NamedRegistryValue> &values, InterfaceLanguage language);
 // Stops at the first failure without a word (the dictionary window's closing).
 OptionsWriteResult WriteOptionsIgnoringFailure(const QList<NamedRegistryValue> &values);
 
 // The single values with a fallback.
-void WriteLastVinaya(int idVic);
+void WriteLastVinaya(int idVic, InterfaceLanguage language);
+// Told in the language stored.
 void WriteInterfaceLang(InterfaceLanguage language);
-void WriteLanguageSutta(int languageSutta);
-void WriteMarginWidth(int marginWidth);
+void WriteLanguageSutta(int languageSutta, InterfaceLanguage language);
+void WriteMarginWidth(int marginWidth, InterfaceLanguage language);

@@ -26,6 +26,20 @@ inline const Wording LangIdInvalid{QStringLiteral("LANGID không phải mã ngô
     QStringLiteral("LANGID is not a language identifier")};
 inline const Wording LanguageFileUnwritable{QStringLiteral("Không ghi được tập tin ngôn ngữ \"%1\": %2."),
     QStringLiteral("Cannot write the language file \"%1\": %2.")};
+// A stored choice whose file cannot be read now: kept for when it can.
+inline const Wording LanguageChoiceKept{
+    QStringLiteral("Không đọc được tập tin ngôn ngữ của giao diện bạn đã chọn, nên lần này Kelmora dùng tiếng "
+                   "Việt. Lựa chọn của bạn vẫn được giữ: khi tập tin đọc được, Kelmora sẽ dùng lại ngôn ngữ đó."),
+    QStringLiteral("The language file of the interface language you chose cannot be read, so Kelmora speaks "
+                   "Vietnamese this time. Your choice is kept: once the file can be read, Kelmora uses it again.")};
+// A change that could not be stored: told once a run, until a change is stored again.
+inline const Wording SettingsNotKept{
+    QStringLiteral("Kelmora không lưu được thiết lập vào tệp \"%1\". Các thay đổi vẫn có hiệu lực tới khi đóng "
+                   "chương trình, nhưng lần sau sẽ không còn.\n\nHãy kiểm tra ổ đĩa còn chỗ trống và tệp đó là một "
+                   "tệp thường mà bạn ghi được, rồi đổi lại thiết lập.\n\nChi tiết: %2"),
+    QStringLiteral("Kelmora cannot store its settings in the file \"%1\". Your changes hold until you close the "
+                   "program, but will be gone next time.\n\nCheck that the disk has free space and that the file "
+                   "is an ordinary file you can write, then change the setting again.\n\nDetails: %2")};
 inline const Wording NotASkinLibrary{QStringLiteral("không phải thư viện giao diện (dòng đầu phải là \"%1\")"),
     QStringLiteral("not a skin library (the first line must be \"%1\")")};
 inline const Wording SkinLibraryDamaged{QStringLiteral("Thư viện giao diện \"%1\" bị hỏng: dòng %2: %3."),

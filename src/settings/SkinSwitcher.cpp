@@ -56,8 +56,15 @@ void SkinSwitcher::SelectActiveStyle()
     // Without a skin library the stored choice is kept for when it is back.
     if (bcbInterface->count() == 0)
         return;
-    // Selecting is a change from the empty selection of the filled list, so the choice is stored.
-    bcbInterface->setCurrentIndex(ActiveStyleWithin(m_context.options.gActiveStyle, bcbInterface->count()) - 1);
+    // The stored name finds the skin wherever it stands now: a block before it
+    // that lost its heading moves it up the list, and the number alone would
+    // pick its neighbour. A name the list does not have leaves the number to
+    // choose. Selecting is a change from the empty selection of the filled
+    // list, so the choice is stored.
+    const ReaderOptions &options = m_context.options;
+    const int named = bcbInterface->findText(options.gActiveStyleName);
+    bcbInterface->setCurrentIndex(named >= 0 ? named
+                                             : ActiveStyleWithin(options.gActiveStyle, bcbInterface->count()) - 1);
 }
 
 void SkinSwitcher::bcbInterfaceChange()
@@ -72,6 +79,6 @@ void SkinSwitcher::bcbInterfaceChange()
     StyleComponents(m_owner);
     m_context.options.gActiveStyle = bcbInterface->currentIndex() + 1;
     m_context.options.gActiveStyleName = name;
-    WirteActiveStyle(m_context.options);
+    WirteActiveStyle(m_context.options, m_context.gInterfaceLang);
     emit skinChanged();
 }

@@ -137,6 +137,7 @@ Wording whatHappened(const DatabaseFault &fault)
     case DatabaseFaultKind::NoAccess: return SharedTexts::NoAccess.arg(name);
     case DatabaseFaultKind::Account: return SharedTexts::AccountRefused.arg(name);
     case DatabaseFaultKind::ClientLibrary: return SharedTexts::NoClientLibrary.arg(name);
+    case DatabaseFaultKind::CannotCreate: return SharedTexts::CannotCreate.arg(name);
     case DatabaseFaultKind::DiskFull: return SharedTexts::DiskFull.arg(name);
     case DatabaseFaultKind::WriteFailed: return SharedTexts::WriteRefused.arg(name).arg(systemReason(fault));
     default: break;
@@ -156,6 +157,7 @@ const Wording &whatToDo(const DatabaseFault &fault)
     case DatabaseFaultKind::NoAccess: return marks ? SharedTexts::AllowReadWrite : SharedTexts::AllowRead;
     case DatabaseFaultKind::Account: return SharedTexts::CorrectAccount;
     case DatabaseFaultKind::ClientLibrary: return SharedTexts::Reinstall;
+    case DatabaseFaultKind::CannotCreate: return SharedTexts::MakeRoomInHome;
     case DatabaseFaultKind::DiskFull: return SharedTexts::FreeSpaceAndSaveAgain;
     case DatabaseFaultKind::WriteFailed: return SharedTexts::MendAndSaveAgain;
     default: break;
@@ -184,6 +186,7 @@ Wording shortCause(const DatabaseFault &fault)
     case DatabaseFaultKind::NoAccess: return SharedTexts::FileNoAccess.arg(file);
     case DatabaseFaultKind::Account: return SharedTexts::FileAccountRefused.arg(file);
     case DatabaseFaultKind::ClientLibrary: return SharedTexts::ClientLibraryMissing;
+    case DatabaseFaultKind::CannotCreate: return SharedTexts::FileCannotBeCreated.arg(file);
     case DatabaseFaultKind::DiskFull: return SharedTexts::DiskIsFull;
     case DatabaseFaultKind::WriteFailed: return SharedTexts::FileNotWritten.arg(file);
     default: break;

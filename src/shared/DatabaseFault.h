@@ -16,6 +16,7 @@ enum class DatabaseFaultKind {
     NoAccess,       // the file may not be read, or not written where it must be
     Account,        // the configured database account is refused
     ClientLibrary,  // the database client library cannot be loaded
+    CannotCreate,   // the user's own copy cannot be made (folder not writable, disk full)
     DiskFull,       // a write met a full disk; the file itself is fine
     WriteFailed,    // the system refused a write for another reason, given in detail
     ServerUnknown,  // the server's host name is not known

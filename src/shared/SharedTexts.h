@@ -37,6 +37,15 @@ inline const Wording RestoreMarks{
                    "ghi chép mới (trống)."),
     QStringLiteral("Put your backup copy of this file back in its place, or reinstall Kelmora to get a new, "
                    "empty one.")};
+// The user's own folder cannot take the marks file: home not writable, disk full.
+inline const Wording CannotCreate{QStringLiteral("Kelmora không tạo được %1 trong thư mục riêng của bạn:"),
+                                  QStringLiteral("Kelmora cannot create %1 in your own folder:")};
+inline const Wording MakeRoomInHome{
+    QStringLiteral("Hãy kiểm tra thư mục nhà của bạn ghi được và ổ đĩa còn chỗ trống, rồi mở lại Kelmora."),
+    QStringLiteral("Check that your home folder can be written and its disk has free space, then start Kelmora "
+                   "again.")};
+inline const Wording FileCannotBeCreated{QStringLiteral("không tạo được tệp %1"),
+                                         QStringLiteral("%1 cannot be created")};
 inline const Wording Reinstall{QStringLiteral("Hãy cài đặt lại Kelmora."), QStringLiteral("Reinstall Kelmora.")};
 inline const Wording ReplaceDamagedMarks{
     QStringLiteral("Kelmora để nguyên tệp này, không ghi gì vào đó. Hãy đóng Kelmora, giữ lại một bản sao của "

@@ -58,10 +58,11 @@ Result marksDatabase(const QString &programFolder, const QString &fileName)
     if (QFileInfo::exists(own))
         return {own, {}};
     if (!QDir().mkpath(folder))
-        return {own, folder};
+        return {own, folder, true};
     if (!QFileInfo::exists(shipped))
         return {own, shipped};
-    return {own, copyOnce(shipped, own)};
+    const QString failed = copyOnce(shipped, own);
+    return {own, failed, !failed.isEmpty()};
 }
 
 QString dataFile(const QString &programFolder, const QString &fileName)

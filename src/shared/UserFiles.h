@@ -12,6 +12,9 @@ struct Result
 {
     QString path;
     QString error; // empty on success
+    // The user's own copy could not be made (folder not writable, disk full),
+    // as against a shipped file that is missing.
+    bool cannotCreate = false;
 };
 
 // The marks database: in a writable program folder the file there; else the

@@ -2,7 +2,6 @@
 
 #include "HtmlSchemeHandler.h"
 
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
@@ -13,7 +12,9 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,7 @@ HtmlPage::HtmlPage(QObject *parent)
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     connect(this, &QWebEnginePage::loadingChanged, this, &HtmlPage::onLoadingChanged);
+    connect(this, &QWebEnginePage::renderProcessTerminated, this, &HtmlPage::onRendererLost);
     // No second windows: a link meant for one is asked about like any other.
     connect(this, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest &request) { load(request.requestedUrl()); });
@@ -110,6 +112,8 @@ HtmlPage::HtmlPage(QObject *parent)
     m_paintFallback.setSingleShot(true);
     m_paintFallback.setInterval(PaintFallbackMs);
     connect(&m_paintFallback, &QTimer::timeout, this, [this] { reportPainted(m_awaitingPaint); });
+    m_documentWaitLimit.setSingleShot(true);
+    connect(&m_documentWaitLimit, &QTimer::timeout, this, &HtmlPage::answerExpiredDocumentWaits);
     m_collectGarbage.setSingleShot(true);
     m_collectGarbage.setInterval(CollectAfterMs);
     connect(&m_collectGarbage, &QTimer::timeout, this, [this] {
@@ -236,8 +240,8 @@ void HtmlPage::reportPainted(quint64 swap)
         return;
     m_awaitingPaint = 0;
     m_paintFallback.stop();
-    // Reported from inside the engine's own callbacks, where a handler that
-    // waits for the page (as the highlight does) would not get its answer.
+    // Reported from inside the engine's own callbacks: the handlers, which
+    // start new work on the page, run from the event loop instead.
     QMetaObject::invokeMethod(
         this,
         [this, swap] {
@@ -246,7 +250,7 @@ void HtmlPage::reportPainted(quint64 swap)
             setState(LoadState::Complete);
             if (replacedSinceCollection >= CollectAfterBytes)
                 m_collectGarbage.start();
-            emit documentComplete();
+            emitDocumentComplete();
         },
         Qt::QueuedConnection);
 }
@@ -338,7 +342,7 @@ void HtmlPage::onLoadingChanged(const QWebEngineLoadingInfo &info)
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         setState(LoadState::Complete);
-        emit documentComplete();
+        emitDocumentComplete();
         break;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
         // Refused or abandoned: the page shown before is still there.
@@ -375,46 +379,166 @@ void HtmlPage::onHolderLoaded(QWebEngineLoadingInfo::LoadStatus status)
         setState(LoadState::Complete);
 }
 
+void HtmlPage::onRendererLost()
+{
+    // Its document, and any content on the way into it, died with it.
+    m_holder = Holder::None;
+    m_pendingInPlace.reset();
+    ++m_swap;
+    m_awaitingPaint = 0;
+    m_paintFallback.stop();
+    m_paintedLoad.clear();
+    m_loadingUrl.clear();
+    setState(LoadState::Failed);
+    emit rendererLost();
+}
+
 void HtmlPage::setState(LoadState state)
 {
     const bool settled = m_state == LoadState::Loading && state != LoadState::Loading;
     m_state = state;
-    if (settled)
-        emit loadSettled();
+    if (!settled)
+        return;
+    answerDocumentWaitsSoon();
+    emit loadSettled();
 }
 
-bool HtmlPage::waitForDocument(int timeoutMs)
+void HtmlPage::emitDocumentComplete()
 {
-    if (m_state != LoadState::Loading)
-        return isDocumentComplete();
-    QEventLoop loop;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    connect(this, &HtmlPage::loadSettled, &loop, &QEventLoop::quit);
-    loop.exec();
-    return isDocumentComplete();
+    const std::weak_ptr<const bool> alive = m_alive;
+    m_handlerWaitsAt = 0;
+    emit documentComplete();
+    if (!alive.expired())
+        m_handlerWaitsAt.reset();
 }
 
-QVariant HtmlPage::evaluate(const QString &script, int timeoutMs)
+void HtmlPage::whenDocumentReady(QObject *context, DocumentReady then, int timeoutMs)
 {
-    // The answer may come after we gave up waiting: it must not touch this frame.
-    struct Answer
-    {
-        QVariant value;
-        bool arrived = false;
-        QEventLoop loop;
-    };
-    auto answer = std::make_shared<Answer>();
-    runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                  [answer](const QVariant &value) {
-                      answer->value = value;
-                      answer->arrived = true;
-                      answer->loop.quit();
-                  });
-    if (!answer->arrived) {
-        QTimer::singleShot(timeoutMs, &answer->loop, &QEventLoop::quit);
-        answer->loop.exec();
+    DocumentWait wait{Guard(context), std::move(then), QDeadlineTimer(timeoutMs)};
+    if (m_handlerWaitsAt) {
+        const auto at = m_documentWaits.begin() + static_cast<std::ptrdiff_t>((*m_handlerWaitsAt)++);
+        m_documentWaits.insert(at, std::move(wait));
+    } else {
+        m_documentWaits.push_back(std::move(wait));
     }
-    return answer->value;
+    if (m_state != LoadState::Loading)
+        answerDocumentWaitsSoon();
+    armDocumentWaitLimit();
+}
+
+void HtmlPage::answerDocumentWaitsSoon()
+{
+    if (m_documentWaitsPosted || m_documentWaits.empty())
+        return;
+    m_documentWaitsPosted = true;
+    // From the event loop: after the handlers of the load's end (document
+    // complete among them) have run, and outside the engine's own callbacks.
+    QMetaObject::invokeMethod(this, &HtmlPage::answerDocumentWaits, Qt::QueuedConnection);
+}
+
+void HtmlPage::answerDocumentWaits()
+{
+    m_documentWaitsPosted = false;
+    const std::weak_ptr<const bool> alive = m_alive;
+    // A continuation may start a new load: the ones after it wait for that.
+    while (!m_documentWaits.empty() && m_state != LoadState::Loading) {
+        DocumentWait wait = std::move(m_documentWaits.front());
+        m_documentWaits.pop_front();
+        if (wait.guard.holds() && wait.then)
+            wait.then(isDocumentComplete());
+        if (alive.expired())
+            return;
+    }
+    armDocumentWaitLimit();
+}
+
+void HtmlPage::answerExpiredDocumentWaits()
+{
+    const std::weak_ptr<const bool> alive = m_alive;
+    std::vector<DocumentWait> expired;
+    for (auto wait = m_documentWaits.begin(); wait != m_documentWaits.end();) {
+        if (wait->deadline.hasExpired()) {
+            expired.push_back(std::move(*wait));
+            wait = m_documentWaits.erase(wait);
+        } else {
+            ++wait;
+        }
+    }
+    for (DocumentWait &wait : expired) {
+        if (wait.guard.holds() && wait.then)
+            wait.then(false);
+        if (alive.expired())
+            return;
+    }
+    armDocumentWaitLimit();
+}
+
+void HtmlPage::armDocumentWaitLimit()
+{
+    if (m_documentWaits.empty()) {
+        m_documentWaitLimit.stop();
+        return;
+    }
+    qint64 soonest = std::numeric_limits<int>::max();
+    for (const DocumentWait &wait : m_documentWaits) {
+        if (!wait.deadline.isForever())
+            soonest = qMin(soonest, wait.deadline.remainingTime());
+    }
+    m_documentWaitLimit.start(static_cast<int>(qBound(qint64(0), soonest, qint64(std::numeric_limits<int>::max()))));
+}
+
+void HtmlPage::evaluate(const QString &script, QObject *context, Answer then, int timeoutMs)
+{
+    if (!then) {
+        runJavaScript(script, QWebEngineScript::ApplicationWorld);
+        return;
+    }
+    // Answered once: by the page, or by the time limit with an invalid value.
+    struct PendingAnswer
+    {
+        Guard guard;
+        Answer then;
+    };
+    auto pending = std::make_shared<PendingAnswer>(PendingAnswer{Guard(context), std::move(then)});
+    const auto deliver = [this, pending](const QVariant &value) {
+        if (!pending->then)
+            return;
+        Answer answer = std::move(pending->then);
+        pending->then = nullptr;
+        // From the event loop, never from inside the engine's own callback.
+        QMetaObject::invokeMethod(
+            this,
+            [guard = pending->guard, answer = std::move(answer), value] {
+                if (guard.holds())
+                    answer(value);
+            },
+            Qt::QueuedConnection);
+    };
+    // The engine answers pending scripts while it is being destroyed, after
+    // this part of the page is gone.
+    const std::weak_ptr<const bool> alive = m_alive;
+    runJavaScript(script, QWebEngineScript::ApplicationWorld, [alive, deliver](const QVariant &value) {
+        if (!alive.expired())
+            deliver(value);
+    });
+    QTimer::singleShot(timeoutMs, this, [deliver] { deliver(QVariant()); });
+}
+
+void HtmlPage::evaluateWhenReady(const QString &script, QObject *context, Answer then, int timeoutMs)
+{
+    QPointer<QObject> owner(context);
+    const bool tied = context != nullptr;
+    whenDocumentReady(
+        context,
+        [this, script, owner, tied, then = std::move(then), timeoutMs](bool complete) {
+            if (complete) {
+                evaluate(script, tied ? owner.data() : nullptr, then, timeoutMs);
+                return;
+            }
+            if (then)
+                then(QVariant());
+        },
+        timeoutMs);
 }
 
 void HtmlPage::triggerAction(WebAction action, bool checked)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -7,6 +8,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,16 +17,25 @@ class HtmlSchemeHandler;
 
 // The engine page behind every HTML view (and the off-screen document): loads
 // pages given as bytes, reports navigation to its owner before it happens,
-// never reloads, and offers bounded synchronous waits over the engine's
-// asynchronous calls. Page scripts are off: our pages are stored texts, and
-// with scripts off a "javascript:" address can do nothing.
+// never reloads, and answers questions about the page through continuations.
+// Page scripts are off: our pages are stored texts, and with scripts off a
+// "javascript:" address can do nothing.
+//
+// Nothing here waits. A continuation runs once, later, from the event loop
+// (never inside the call that asks for it), and only while both this page and
+// its context object still exist: a window closed meanwhile is never called
+// back. A null context ties it to the page alone; an empty continuation asks
+// for nothing back.
 class HtmlPage : public QWebEnginePage
 {
     Q_OBJECT
 
 public:
-    // Bound of every wait; the local event loop keeps the program responsive.
+    // How long an answer may take before the continuation hears of a failure.
     static constexpr int DefaultWaitMs = 5000;
+
+    using DocumentReady = std::function<void(bool complete)>;
+    using Answer = std::function<void(const QVariant &value)>;
 
     explicit HtmlPage(QObject *parent = nullptr);
     ~HtmlPage() override;
@@ -44,13 +55,22 @@ public:
     void showInPlace(const QByteArray &utf8Html, const QString &hostStyleSheet, const QString &afterPlaced = {});
     void prepareInPlace();
 
-    // True once the current document has finished loading; waits at most timeoutMs.
-    bool waitForDocument(int timeoutMs = DefaultWaitMs);
+    // Once the current document has settled: true when it is complete, false
+    // when it failed or did not settle within timeoutMs. Continuations waiting
+    // on the document run in the order they were asked for, except that what
+    // the document-complete handlers ask for (the page's own follow-up, such as
+    // the find text highlighted after every load) comes before the waits asked
+    // for earlier, which resume after them.
+    void whenDocumentReady(QObject *context, DocumentReady then, int timeoutMs = DefaultWaitMs);
     bool isDocumentComplete() const { return m_state == LoadState::Complete; }
 
-    // Runs the script in a world of its own, apart from the page's scripts; an
-    // invalid value when it failed or did not answer in time.
-    QVariant evaluate(const QString &script, int timeoutMs = DefaultWaitMs);
+    // Runs the script in a world of its own, apart from the page's scripts;
+    // the answer is an invalid value when it failed or did not come in time.
+    void evaluate(const QString &script, QObject *context = nullptr, Answer then = {},
+                  int timeoutMs = DefaultWaitMs);
+    // The same once the document is ready; an invalid value when it never became complete.
+    void evaluateWhenReady(const QString &script, QObject *context = nullptr, Answer then = {},
+                           int timeoutMs = DefaultWaitMs);
 
     void triggerAction(WebAction action, bool checked = false) override;
 
@@ -62,6 +82,8 @@ signals:
     void documentComplete();
     // A reload was asked for (and refused: a page from bytes cannot be fetched again).
     void refreshRequested();
+    // The renderer went (killed, crashed): the page shows nothing until a new load.
+    void rendererLost();
     // A script of ours in the page told something: the console line after ReportPrefix.
     void reported(const QString &report);
 
@@ -76,10 +98,35 @@ protected:
 private:
     enum class LoadState { Empty, Loading, Complete, Failed };
 
+    // Who a continuation belongs to; it is dropped once that object is gone.
+    struct Guard
+    {
+        explicit Guard(QObject *context)
+            : object(context)
+            , tied(context != nullptr)
+        {
+        }
+        bool holds() const { return !tied || object; }
+        QPointer<QObject> object;
+        bool tied;
+    };
+    struct DocumentWait
+    {
+        Guard guard;
+        DocumentReady then;
+        QDeadlineTimer deadline;
+    };
+
     void startOwnLoad(const QUrl &url);
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void releaseServedPage();
     void setState(LoadState state);
+    void onRendererLost();
+    void emitDocumentComplete();
+    void answerDocumentWaitsSoon();
+    void answerDocumentWaits();
+    void answerExpiredDocumentWaits();
+    void armDocumentWaitLimit();
     void swapInPlace();
     void awaitLoadPaint();
     static QString paintToken(quint64 swap);
@@ -104,6 +151,11 @@ private:
     QUrl m_paintedLoad;
     QTimer m_paintFallback;
     QTimer m_collectGarbage;
+    std::deque<DocumentWait> m_documentWaits;
+    QTimer m_documentWaitLimit;
+    bool m_documentWaitsPosted = false;
+    // While document complete is being handled: where the handlers' waits go.
+    std::optional<std::size_t> m_handlerWaitsAt;
     const std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 
     LoadState m_state = LoadState::Empty;

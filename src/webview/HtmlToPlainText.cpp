@@ -2,16 +2,13 @@
 
 #include "HtmlPage.h"
 
-#include <stdexcept>
-
-QString HtmlToPlainText(const QString &html)
+void HtmlToPlainText(const QString &html, QObject *context, std::function<void(std::optional<QString>)> text)
 {
-    HtmlPage page;
-    page.loadHtml(html.toUtf8());
-    if (!page.waitForDocument())
-        throw std::runtime_error("The HTML text could not be rendered.");
-    const QVariant text = page.evaluate(QStringLiteral("document.body ? document.body.innerText : ''"));
-    if (!text.isValid())
-        throw std::runtime_error("The rendered HTML text could not be read.");
-    return text.toString();
+    auto *page = new HtmlPage(context);
+    page->loadHtml(html.toUtf8());
+    page->evaluateWhenReady(QStringLiteral("document.body ? document.body.innerText : ''"), context,
+                            [page, text = std::move(text)](const QVariant &answer) {
+                                page->deleteLater();
+                                text(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
+                            });
 }

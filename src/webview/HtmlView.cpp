@@ -3,13 +3,13 @@
 #include "HtmlPage.h"
 #include "HtmlSchemeHandler.h"
 #include "WebViewTexts.h"
+#include "RendererWatch.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QHBoxLayout>
@@ -242,12 +242,15 @@ protected:
 private:
     void step(bool backward)
     {
-        if (!m_view->find(m_text->text(), backward, m_matchCase->isChecked(), m_ignoreDiacritics->isChecked())) {
-            m_status->setText(WebViewTexts::NotFound.in(m_view->interfaceLanguage()));
-            return;
-        }
-        const FindInPage &find = m_view->finder();
-        m_status->setText(QStringLiteral("%1 / %2").arg(find.currentHit() + 1).arg(find.hitCount()));
+        m_view->find(m_text->text(), backward, m_matchCase->isChecked(), m_ignoreDiacritics->isChecked(), this,
+                     [this](bool found) {
+                         if (!found) {
+                             m_status->setText(WebViewTexts::NotFound.in(m_view->interfaceLanguage()));
+                             return;
+                         }
+                         const FindInPage &find = m_view->finder();
+                         m_status->setText(QStringLiteral("%1 / %2").arg(find.currentHit() + 1).arg(find.hitCount()));
+                     });
     }
 
     HtmlView *m_view;
@@ -286,6 +289,26 @@ HtmlView::HtmlView(const InterfaceLanguage &language, QWidget *parent)
     connect(m_page, &HtmlPage::beforeNavigate, this, &HtmlView::beforeNavigate);
     connect(m_page, &HtmlPage::documentComplete, this, &HtmlView::documentComplete);
     connect(m_page, &HtmlPage::refreshRequested, this, &HtmlView::refreshRequested);
+    connect(m_page, &HtmlPage::rendererLost, this, &HtmlView::reloadAfterRendererLoss);
+}
+
+void HtmlView::reloadAfterRendererLoss()
+{
+    m_printing = false;
+    // The place the reader was at, as the page last reported it.
+    const QPointF place = m_page->scrollPosition();
+    if (!RendererWatch::instance().reportLoss() || (m_source.isEmpty() && m_sourceFile.isEmpty()))
+        return;
+    if (!m_sourceFile.isEmpty())
+        m_page->loadFile(m_sourceFile);
+    else if (m_sourceInPlace)
+        m_page->showInPlace(m_source, m_hostStyleSheet);
+    else
+        m_page->loadHtml(m_source);
+    if (!place.isNull()) {
+        m_page->evaluateWhenReady(QStringLiteral("window.scrollTo(%1, %2); true").arg(place.x()).arg(place.y()));
+    }
+    emit contentReloaded();
 }
 
 HtmlView::~HtmlView()
@@ -315,6 +338,7 @@ void HtmlView::loadFromString(const QByteArray &utf8Html)
 {
     m_source = utf8Html;
     m_sourceFile.clear();
+    m_sourceInPlace = false;
     m_page->loadHtml(utf8Html);
 }
 
@@ -322,6 +346,7 @@ void HtmlView::showInPlace(const QByteArray &utf8Html, const QString &afterPlace
 {
     m_source = utf8Html;
     m_sourceFile.clear();
+    m_sourceInPlace = true;
     m_page->showInPlace(utf8Html, m_hostStyleSheet, afterPlaced);
 }
 
@@ -337,9 +362,9 @@ void HtmlView::loadFromFile(const QString &path)
     m_page->loadFile(path);
 }
 
-bool HtmlView::waitForDocument()
+void HtmlView::whenDocumentReady(QObject *context, Then<bool> then)
 {
-    return m_page->waitForDocument();
+    m_page->whenDocumentReady(context, std::move(then));
 }
 
 bool HtmlView::isDocumentComplete() const
@@ -347,13 +372,13 @@ bool HtmlView::isDocumentComplete() const
     return m_page->isDocumentComplete();
 }
 
-QString HtmlView::selection(bool asHtml)
+void HtmlView::selection(bool asHtml, QObject *context, Then<QString> text)
 {
-    if (!isDocumentComplete())
-        return {};
-    const QString script = QString::fromLatin1(SelectionScript)
-                               .arg(asHtml ? QStringLiteral("true") : QStringLiteral("false"));
-    return m_page->evaluate(script).toString();
+    // A document still loading has nothing selected yet.
+    const QString script = isDocumentComplete() ? QString::fromLatin1(SelectionScript)
+                                                      .arg(asHtml ? QStringLiteral("true") : QStringLiteral("false"))
+                                                : QStringLiteral("''");
+    m_page->evaluate(script, context, [text = std::move(text)](const QVariant &answer) { text(answer.toString()); });
 }
 
 void HtmlView::copy()
@@ -367,12 +392,13 @@ void HtmlView::selectAll()
     m_page->evaluate(QString::fromLatin1(SelectAllScript));
 }
 
-bool HtmlView::find(const QString &text, bool backward, bool matchCase, bool ignoreDiacritics)
+void HtmlView::find(const QString &text, bool backward, bool matchCase, bool ignoreDiacritics, QObject *context,
+                    Then<bool> found)
 {
     MatchOptions options;
     options.matchCase = matchCase;
     options.ignoreDiacritics = ignoreDiacritics;
-    return m_find.step(text, backward, options);
+    m_find.step(text, backward, options, context ? context : this, std::move(found));
 }
 
 void HtmlView::clearFind()
@@ -399,50 +425,63 @@ void HtmlView::setZoomPercent(int percent)
     setZoomFactor(qBound(MinZoomPercent, percent, MaxZoomPercent) / 100.0);
 }
 
-QString HtmlView::wordAt(const QPoint &clientPoint)
+void HtmlView::wordAt(const QPoint &clientPoint, QObject *context, Then<QString> word)
 {
-    if (!waitForDocument())
-        return {};
-    // The page measures in CSS pixels, which zoom with the page.
+    // The page measures in CSS pixels, which zoom with the page; the point is
+    // taken now, where the reader clicked.
     const qreal zoom = zoomFactor();
     const QString script = QString::fromLatin1(WordAtScript)
                                .arg(clientPoint.x() / zoom)
                                .arg(clientPoint.y() / zoom);
-    return m_page->evaluate(script).toString();
+    m_page->evaluateWhenReady(script, context,
+                              [word = std::move(word)](const QVariant &answer) { word(answer.toString()); });
 }
 
-HtmlView::WordInContext HtmlView::wordInContextAt(const QPoint &clientPoint, int neighbours)
+void HtmlView::wordInContextAt(const QPoint &clientPoint, int neighbours, QObject *context,
+                               Then<WordInContext> found)
 {
-    if (!waitForDocument())
-        return {};
     const qreal zoom = zoomFactor();
     const QString script = QString::fromLatin1(WordInContextScript)
                                .arg(clientPoint.x() / zoom)
                                .arg(clientPoint.y() / zoom)
                                .arg(neighbours);
-    const QVariantList parts = m_page->evaluate(script).toList();
-    if (parts.size() != 6)
-        return {};
-    WordInContext found{parts.at(0).toString(), parts.at(1).toStringList(), parts.at(2).toStringList(),
-                        parts.at(3).toString(), parts.at(4).toInt(), {}};
-    const QVariantList box = parts.at(5).toList();
-    if (box.size() == 4)
-        found.rect = QRectF(box.at(0).toDouble() * zoom, box.at(1).toDouble() * zoom, box.at(2).toDouble() * zoom,
-                            box.at(3).toDouble() * zoom)
-                         .toAlignedRect();
-    return found;
+    m_page->evaluateWhenReady(script, context, [zoom, found = std::move(found)](const QVariant &answer) {
+        const QVariantList parts = answer.toList();
+        if (parts.size() != 6) {
+            found({});
+            return;
+        }
+        WordInContext word{parts.at(0).toString(), parts.at(1).toStringList(), parts.at(2).toStringList(),
+                           parts.at(3).toString(), parts.at(4).toInt(), {}};
+        const QVariantList box = parts.at(5).toList();
+        if (box.size() == 4)
+            word.rect = QRectF(box.at(0).toDouble() * zoom, box.at(1).toDouble() * zoom, box.at(2).toDouble() * zoom,
+                               box.at(3).toDouble() * zoom)
+                            .toAlignedRect();
+        found(word);
+    });
 }
 
-int HtmlView::searchAndHighlight(const QString &text, const QString &backgroundColor)
+void HtmlView::searchAndHighlight(const QString &text, const QString &backgroundColor, QObject *context,
+                                  Then<int> hits)
 {
-    if (text.isEmpty())
-        return 0;
-    return m_highlighter.highlight(HighlightLayer::Search, text, HighlightStyle::Background(backgroundColor));
+    if (text.isEmpty()) {
+        if (hits)
+            QTimer::singleShot(0, context ? context : this, [hits] { hits(0); });
+        return;
+    }
+    m_highlighter.highlight(HighlightLayer::Search, text, HighlightStyle::Background(backgroundColor), {}, context,
+                            std::move(hits));
 }
 
-bool HtmlView::findAndScroll(const QString &text)
+void HtmlView::findAndScroll(const QString &text, QObject *context, Then<bool> found)
 {
-    return !text.isEmpty() && m_highlighter.scrollToText(text);
+    if (text.isEmpty()) {
+        if (found)
+            QTimer::singleShot(0, context ? context : this, [found] { found(false); });
+        return;
+    }
+    m_highlighter.scrollToText(text, {}, context, std::move(found));
 }
 
 void HtmlView::applySafeNavigation(const QUrl &url, bool &cancel) const

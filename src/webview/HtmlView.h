@@ -4,6 +4,7 @@
 #include "TextHighlighter.h"
 #include "shared/InterfaceLanguage.h"
 
+#include <QPointer>
 #include <QWebEngineView>
 
 #include <functional>
@@ -16,7 +17,8 @@ class QDialog;
 class QPrinter;
 
 // The embedded HTML view of every window. Pages come as UTF-8 bytes or files;
-// calls that need an answer from the page wait for it (bounded) and return it.
+// calls that need an answer from the page take a continuation, which runs later
+// and only while the view and its context object exist (HtmlPage's rules).
 // The owner decides navigation and shows its own context menu; a reload never happens.
 class HtmlView : public QWebEngineView
 {
@@ -50,17 +52,22 @@ public:
     // Loads the document in-place contents go into, ahead of the first one.
     void prepareInPlace();
     void loadFromFile(const QString &path);
-    bool waitForDocument();
+    template <class T>
+    using Then = std::function<void(T)>;
+
+    // Once the current document has settled; true when it is complete.
+    void whenDocumentReady(QObject *context, Then<bool> then);
     bool isDocumentComplete() const;
 
     // Empty when nothing with text is selected or the document is not complete.
-    QString selection(bool asHtml);
+    void selection(bool asHtml, QObject *context, Then<QString> text);
     void copy();
     void selectAll();
 
     // Highlights every occurrence and brings the next (or previous) one into
     // view, wrapping around the document; false when the text does not occur.
-    bool find(const QString &text, bool backward, bool matchCase, bool ignoreDiacritics = false);
+    void find(const QString &text, bool backward, bool matchCase, bool ignoreDiacritics, QObject *context,
+              Then<bool> found);
     void clearFind();
     const FindInPage &finder() const { return m_find; }
     void showFindDialog();
@@ -76,12 +83,12 @@ public:
     // The current document on printer()'s pages, with the title at the top and
     // the page number at the bottom of each; the answer comes exactly once.
     // firstPageOnly gives that page alone, much sooner, its count still unknown.
-    void documentPdf(const QString &title, bool backgrounds, bool firstPageOnly,
+    // It is dropped when the view or `context` goes first.
+    void documentPdf(const QString &title, bool backgrounds, bool firstPageOnly, QObject *context,
                      std::function<void(const PdfResult &)> ready);
-    // The same, waited for (bounded).
-    PdfResult documentPdf(const QString &title, bool backgrounds = false);
-    // Prints the current document on printer(); empty on success, otherwise the reason.
-    QString printDocument(const QString &title);
+    // Prints the current document on printer(); `done` hears an empty text on
+    // success, otherwise the reason.
+    void printDocument(const QString &title, QObject *context, Then<QString> done);
     // The current document as a complete UTF-8 HTML file; empty on success, otherwise the reason.
     QString saveToFile(const QString &path, const QString &title) const;
 
@@ -91,7 +98,7 @@ public:
     void zoomOut() { setZoomPercent(zoomPercent() - ZoomStepPercent); }
 
     // The word (letters, marks and digits) under a point in view coordinates.
-    QString wordAt(const QPoint &clientPoint);
+    void wordAt(const QPoint &clientPoint, QObject *context, Then<QString> word);
     // The word under a point and up to `neighbours` words on each side that
     // only blanks separate from it, nearest last in `before`, first in `after`.
     // A hyphen between letters joins a word ("A-la-hán"). With them the
@@ -105,16 +112,17 @@ public:
         int paragraph = 0;   // 1 for the page's first paragraph
         QRect rect;          // in view coordinates
     };
-    WordInContext wordInContextAt(const QPoint &clientPoint, int neighbours);
+    void wordInContextAt(const QPoint &clientPoint, int neighbours, QObject *context, Then<WordInContext> found);
 
     // The page's highlight layers: matching as the reader sees the text.
     TextHighlighter &highlighter() { return m_highlighter; }
 
     // Replaces the search layer by every occurrence (any letter case, also
-    // inside words, across tags) in the background colour; returns how many. No scrolling.
-    int searchAndHighlight(const QString &text, const QString &backgroundColor);
-    // Scrolls the first occurrence to the top of the view; false when there is none.
-    bool findAndScroll(const QString &text);
+    // inside words, across tags) in the background colour; `hits` hears how many. No scrolling.
+    void searchAndHighlight(const QString &text, const QString &backgroundColor, QObject *context = nullptr,
+                            Then<int> hits = {});
+    // Scrolls the first occurrence to the top of the view; `found` hears false when there is none.
+    void findAndScroll(const QString &text, QObject *context = nullptr, Then<bool> found = {});
 
     // Hands web addresses to the system browser. Owners call it from their
     // before-navigate handler while they are not loading a page of their own.
@@ -125,6 +133,8 @@ signals:
     void beforeNavigate(const QUrl &url, bool &cancel);
     void documentComplete();
     void refreshRequested();
+    // The renderer went and the view is loading its content again.
+    void contentReloaded();
     void contextMenuRequested(const QPoint &globalPos, bool ctrlHeld);
     void clicked(Qt::MouseButton button, const QPoint &clientPos, bool ctrlHeld);
 
@@ -134,6 +144,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void reloadAfterRendererLoss();
+    void layOutPdf(const QString &title, bool firstPageOnly, const QPointer<QObject> &owner,
+                   const std::function<void(const PdfResult &)> &ready);
     QByteArray completeDocument(const QString &title, QString &failure) const;
 
     const InterfaceLanguage &m_language;
@@ -143,6 +156,7 @@ private:
     QString m_hostStyleSheet;
     QByteArray m_source;
     QString m_sourceFile;
+    bool m_sourceInPlace = false;
     std::unique_ptr<QPrinter> m_printer;
     QDialog *m_findDialog = nullptr;
     bool m_printing = false;

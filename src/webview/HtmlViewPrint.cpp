@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -22,7 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <optional>
+#include <memory>
 
 namespace {
 
@@ -84,20 +83,36 @@ QPrinter &HtmlView::printer()
     return *m_printer;
 }
 
-void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPageOnly,
+void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPageOnly, QObject *context,
                            std::function<void(const PdfResult &)> ready)
 {
     if (m_printing) {
-        ready({{}, WebViewTexts::StillLayingOut.in(m_language)});
-        return;
-    }
-    if (!waitForDocument()) {
-        ready({{}, WebViewTexts::NotLoaded.in(m_language)});
+        QTimer::singleShot(0, context,
+                           [ready, language = m_language] { ready({{}, WebViewTexts::StillLayingOut.in(language)}); });
         return;
     }
     m_printing = true;
-    m_page->evaluate(QString::fromLatin1(PrintStyleScript)
-                         .arg(jsStringLiteral(backgrounds ? BackgroundCss : NoBackgroundCss)));
+    const QPointer<QObject> owner(context);
+    m_page->whenDocumentReady(this, [this, title, backgrounds, firstPageOnly, owner,
+                                     ready = std::move(ready)](bool complete) mutable {
+        if (!complete) {
+            m_printing = false;
+            if (owner)
+                ready({{}, WebViewTexts::NotLoaded.in(m_language)});
+            return;
+        }
+        // The print style is in place before the engine lays out the pages.
+        m_page->evaluate(QString::fromLatin1(PrintStyleScript)
+                             .arg(jsStringLiteral(backgrounds ? BackgroundCss : NoBackgroundCss)),
+                         this, [this, title, firstPageOnly, owner, ready = std::move(ready)](const QVariant &) {
+                             layOutPdf(title, firstPageOnly, owner, ready);
+                         });
+    });
+}
+
+void HtmlView::layOutPdf(const QString &title, bool firstPageOnly, const QPointer<QObject> &owner,
+                         const std::function<void(const PdfResult &)> &ready)
+{
     const QPageLayout layout = pdfLayout(printer().pageLayout());
     const qreal stampMargin = qMin(layout.margins(QPageLayout::Point).top(), layout.margins(QPageLayout::Point).bottom());
     const InterfaceLanguage lang = m_language;
@@ -105,46 +120,42 @@ void HtmlView::documentPdf(const QString &title, bool backgrounds, bool firstPag
     QPageRanges pages;
     if (firstPageOnly)
         pages.addPage(1);
+    // Answered once: by the engine, or by the time limit when it never answers
+    // (its renderer gone).
     QPointer<HtmlView> self(this);
+    auto pending = std::make_shared<std::function<void(const PdfResult &)>>(ready);
+    const auto answer = [self, owner, pending](const PdfResult &result) {
+        if (!*pending)
+            return;
+        const std::function<void(const PdfResult &)> reply = std::move(*pending);
+        *pending = nullptr;
+        if (self)
+            self->m_printing = false;
+        if (self && owner)
+            reply(result);
+    };
     m_page->printToPdf(
-        [self, ready = std::move(ready), stamp, stampMargin, lang](const QByteArray &pdf) {
-            if (self)
-                self->m_printing = false;
+        [answer, stamp, stampMargin, lang](const QByteArray &pdf) {
             if (pdf.isEmpty())
-                ready({{}, WebViewTexts::EngineMadeNoPdf.in(lang)});
+                answer({{}, WebViewTexts::EngineMadeNoPdf.in(lang)});
             else
-                ready(StampPages(pdf, stamp, stampMargin));
+                answer(StampPages(pdf, stamp, stampMargin));
         },
         layout, pages);
+    QTimer::singleShot(PrintWaitMs, this, [answer, lang] { answer({{}, WebViewTexts::TimedOut.in(lang)}); });
 }
 
-PdfResult HtmlView::documentPdf(const QString &title, bool backgrounds)
+void HtmlView::printDocument(const QString &title, QObject *context, Then<QString> done)
 {
-    // The answer may come after a timed-out wait, so it outlives this call.
-    struct Outcome
-    {
-        std::optional<PdfResult> result;
-        QEventLoop loop;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    documentPdf(title, backgrounds, false, [outcome](const PdfResult &result) {
-        outcome->result = result;
-        outcome->loop.quit();
-    });
-    if (!outcome->result) {
-        QTimer::singleShot(PrintWaitMs, &outcome->loop, &QEventLoop::quit);
-        outcome->loop.exec();
-    }
-    return outcome->result.value_or(PdfResult{{}, WebViewTexts::TimedOut.in(m_language)});
-}
-
-QString HtmlView::printDocument(const QString &title)
-{
-    WaitCursor wait;
-    const PdfResult result = documentPdf(title, m_printBackgrounds);
-    if (!result.error.isEmpty())
-        return WebViewTexts::LayoutFailed.in(m_language).arg(result.error);
-    return PdfOutput::Print(result.pdf, printer(), m_language);
+    auto wait = std::make_shared<WaitCursor>();
+    documentPdf(title, m_printBackgrounds, false, context,
+                [this, wait, done = std::move(done)](const PdfResult &result) {
+                    if (!result.error.isEmpty()) {
+                        done(WebViewTexts::LayoutFailed.in(m_language).arg(result.error));
+                        return;
+                    }
+                    done(PdfOutput::Print(result.pdf, printer(), m_language));
+                });
 }
 
 void HtmlView::printWithDialog(const QString &title)
@@ -162,18 +173,20 @@ void HtmlView::printWithDialog(const QString &title)
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_printBackgrounds = backgrounds->isChecked();
-    const QString failure = printDocument(title);
-    if (!failure.isEmpty())
-        reportOnTop(this, failure);
+    printDocument(title, this, [this](const QString &failure) {
+        if (!failure.isEmpty())
+            reportOnTop(this, failure);
+    });
 }
 
 PrintPreviewWindow *HtmlView::printPreview(const QString &title)
 {
     QPointer<HtmlView> self(this);
+    // The preview guards its own answers.
     auto source = [self, title, language = m_language](bool backgrounds, bool firstPageOnly,
                                                         PrintPreviewWindow::PdfReady ready) {
         if (self)
-            self->documentPdf(title, backgrounds, firstPageOnly, std::move(ready));
+            self->documentPdf(title, backgrounds, firstPageOnly, self, std::move(ready));
         else
             ready({{}, WebViewTexts::NotLoaded.in(language)});
     };
@@ -194,16 +207,15 @@ void HtmlView::saveWithDialog(const QString &title)
 
 void HtmlView::savePdfWithDialog(const QString &title)
 {
-    PdfResult result;
-    {
-        WaitCursor wait;
-        result = documentPdf(title, m_printBackgrounds);
-    }
-    if (!result.error.isEmpty()) {
-        reportOnTop(this, WebViewTexts::LayoutFailed.in(m_language).arg(result.error));
-        return;
-    }
-    SaveAs::WithDialog(window(), title, SaveAs::Kind::Pdf, m_language, [&result] { return result.pdf; });
+    auto wait = std::make_shared<WaitCursor>();
+    documentPdf(title, m_printBackgrounds, false, this, [this, title, wait](const PdfResult &result) mutable {
+        wait.reset();
+        if (!result.error.isEmpty()) {
+            reportOnTop(this, WebViewTexts::LayoutFailed.in(m_language).arg(result.error));
+            return;
+        }
+        SaveAs::WithDialog(window(), title, SaveAs::Kind::Pdf, m_language, [&result] { return result.pdf; });
+    });
 }
 
 QByteArray HtmlView::completeDocument(const QString &title, QString &failure) const

@@ -64,94 +64,122 @@ TextHighlighter::TextHighlighter(HtmlPage &page)
     InstallEngine(page);
 }
 
-QVariant TextHighlighter::call(const char *function, const QJsonArray &arguments)
+void TextHighlighter::call(const char *function, const QJsonArray &arguments, QObject *context,
+                           std::function<void(const QVariant &)> then)
 {
-    if (!m_page.waitForDocument())
-        return {};
     // The arguments travel as JSON, so no text can become script.
     const QByteArray json = QJsonDocument(arguments).toJson(QJsonDocument::Compact);
     const QString script = QStringLiteral("(function (args) { var engine = window.kelmoraHighlighter;"
                                           " return engine ? engine.%1.apply(null, args) : null; })(%2)")
                                .arg(QLatin1String(function), QString::fromUtf8(json));
-    return m_page.evaluate(script);
+    m_page.evaluateWhenReady(script, context, std::move(then));
 }
 
-int TextHighlighter::highlight(const QString &layer, const QString &text, const HighlightStyle &style,
-                               const MatchOptions &options)
+namespace {
+
+// The answer converted for the continuation, when there is one.
+template <class T, class Convert>
+std::function<void(const QVariant &)> Converted(std::function<void(T)> then, Convert convert)
 {
-    return highlight(layer, QList<HighlightItem>{{text, style}}, options);
+    if (!then)
+        return {};
+    return [then = std::move(then), convert](const QVariant &answer) { then(convert(answer)); };
 }
 
-int TextHighlighter::highlight(const QString &layer, const QList<HighlightItem> &items, const MatchOptions &options)
+} // namespace
+
+void TextHighlighter::highlight(const QString &layer, const QString &text, const HighlightStyle &style,
+                                const MatchOptions &options, QObject *context, Then<int> hits)
+{
+    highlight(layer, QList<HighlightItem>{{text, style}}, options, context, std::move(hits));
+}
+
+void TextHighlighter::highlight(const QString &layer, const QList<HighlightItem> &items,
+                                const MatchOptions &options, QObject *context, Then<int> hits)
 {
     QJsonArray list;
     for (const HighlightItem &item : items)
         list.append(StyleObject(item.text, item.style));
-    return call("highlight", {layer, list, OptionsObject(options)}).toInt();
+    call("highlight", {layer, list, OptionsObject(options)}, context,
+         Converted(std::move(hits), [](const QVariant &answer) { return answer.toInt(); }));
 }
 
-LongestRun TextHighlighter::highlightLongestRun(const QString &layer, const QString &text,
-                                                const HighlightStyle &style, const MatchOptions &options)
+void TextHighlighter::highlightLongestRun(const QString &layer, const QString &text, const HighlightStyle &style,
+                                          const MatchOptions &options, QObject *context, Then<LongestRun> found)
 {
-    const QVariantMap found = call("highlightLongestRun", {layer, StyleObject(text, style), OptionsObject(options)})
-                                  .toMap();
-    return {found.value(QStringLiteral("words")).toInt(), found.value(QStringLiteral("found")).toInt(),
-            found.value(QStringLiteral("hits")).toInt()};
+    call("highlightLongestRun", {layer, StyleObject(text, style), OptionsObject(options)}, context,
+         Converted(std::move(found), [](const QVariant &answer) {
+             const QVariantMap run = answer.toMap();
+             return LongestRun{run.value(QStringLiteral("words")).toInt(), run.value(QStringLiteral("found")).toInt(),
+                               run.value(QStringLiteral("hits")).toInt()};
+         }));
 }
 
 void TextHighlighter::clear(const QString &layer)
 {
-    call("clear", {layer});
+    call("clear", {layer}, nullptr, {});
 }
 
-int TextHighlighter::hitCount(const QString &layer)
+void TextHighlighter::hitCount(const QString &layer, QObject *context, Then<int> count)
 {
-    return call("hitCount", {layer}).toInt();
+    call("hitCount", {layer}, context, Converted(std::move(count), [](const QVariant &answer) { return answer.toInt(); }));
 }
 
-std::optional<QRectF> TextHighlighter::boxOf(const QVariant &answer) const
+namespace {
+
+// The page measures in CSS pixels, which zoom with the page.
+std::optional<QRectF> BoxOf(const QVariant &answer, qreal zoom)
 {
     const QVariantMap box = answer.toMap();
     if (box.isEmpty())
         return std::nullopt;
-    // The page measures in CSS pixels, which zoom with the page.
-    const qreal zoom = m_page.zoomFactor();
     const auto edge = [&](const char *name) { return box.value(QLatin1String(name)).toDouble() * zoom; };
     return QRectF(QPointF(edge("left"), edge("top")), QPointF(edge("right"), edge("bottom")));
 }
 
-std::optional<QRectF> TextHighlighter::hitBox(const QString &layer, int hit)
+} // namespace
+
+void TextHighlighter::hitBox(const QString &layer, int hit, QObject *context, Then<std::optional<QRectF>> box)
 {
-    return boxOf(call("hitBox", {layer, hit}));
+    call("hitBox", {layer, hit}, context,
+         Converted(std::move(box), [page = &m_page](const QVariant &answer) { return BoxOf(answer, page->zoomFactor()); }));
 }
 
-std::optional<QRectF> TextHighlighter::visibleArea()
+void TextHighlighter::visibleArea(QObject *context, Then<std::optional<QRectF>> area)
 {
-    return boxOf(call("visibleArea", {}));
+    call("visibleArea", {}, context, Converted(std::move(area), [page = &m_page](const QVariant &answer) {
+             return BoxOf(answer, page->zoomFactor());
+         }));
 }
 
-bool TextHighlighter::scrollToHit(const QString &layer, int hit)
+void TextHighlighter::scrollToHit(const QString &layer, int hit, QObject *context, Then<bool> done)
 {
-    return call("scrollToHit", {layer, hit}).toBool();
+    call("scrollToHit", {layer, hit}, context,
+         Converted(std::move(done), [](const QVariant &answer) { return answer.toBool(); }));
 }
 
-bool TextHighlighter::scrollToText(const QString &text, const MatchOptions &options)
+void TextHighlighter::scrollToText(const QString &text, const MatchOptions &options, QObject *context,
+                                   Then<bool> found)
 {
-    return call("scrollToText", {text, OptionsObject(options)}).toBool();
+    call("scrollToText", {text, OptionsObject(options)}, context,
+         Converted(std::move(found), [](const QVariant &answer) { return answer.toBool(); }));
 }
 
-int TextHighlighter::selectionParagraph()
+void TextHighlighter::selectionParagraph(QObject *context, Then<int> paragraph)
 {
-    return call("selectionParagraph", {}).toInt();
+    call("selectionParagraph", {}, context,
+         Converted(std::move(paragraph), [](const QVariant &answer) { return answer.toInt(); }));
 }
 
-QString TextHighlighter::keyAt(const QString &layer, const QPoint &clientPoint)
+void TextHighlighter::keyAt(const QString &layer, const QPoint &clientPoint, QObject *context, Then<QString> key)
 {
     const qreal zoom = m_page.zoomFactor();
-    return call("keyAt", {layer, clientPoint.x() / zoom, clientPoint.y() / zoom}).toString();
+    call("keyAt", {layer, clientPoint.x() / zoom, clientPoint.y() / zoom}, context,
+         Converted(std::move(key), [](const QVariant &answer) { return answer.toString(); }));
 }
 
-QString TextHighlighter::fold(const QString &text, const MatchOptions &options)
+void TextHighlighter::fold(const QString &text, const MatchOptions &options, QObject *context, Then<QString> folded)
 {
-    return call("fold", {text, OptionsObject(options)}).toString();
+    call("fold", {text, OptionsObject(options)}, context,
+         Converted(std::move(folded), [](const QVariant &answer) { return answer.toString(); }));
 }

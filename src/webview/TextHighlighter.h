@@ -5,10 +5,12 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class HtmlPage;
 class QJsonArray;
+class QObject;
 
 // The layers the program draws on a page; each is replaced and cleared on its own.
 namespace HighlightLayer {
@@ -66,45 +68,52 @@ struct LongestRun
 
 // Highlights text on a page as the reader sees it: across tags and paragraph
 // breaks, whitespace collapsed as rendered. Every call first waits for the
-// page's document; a page that is not there gives no hits.
+// page's document; a page that is not there gives no hits. Answers come to a
+// continuation, on HtmlPage's terms: later, from the event loop, and only
+// while the page and `context` exist; calls without one ask for nothing back.
 class TextHighlighter
 {
 public:
+    template <class T>
+    using Then = std::function<void(T)>;
+
     explicit TextHighlighter(HtmlPage &page);
 
     // Replaces the layer's highlights by every occurrence of the text; the number of hits.
-    int highlight(const QString &layer, const QString &text, const HighlightStyle &style,
-                  const MatchOptions &options = {});
-    int highlight(const QString &layer, const QList<HighlightItem> &items, const MatchOptions &options = {});
+    void highlight(const QString &layer, const QString &text, const HighlightStyle &style,
+                   const MatchOptions &options = {}, QObject *context = nullptr, Then<int> hits = {});
+    void highlight(const QString &layer, const QList<HighlightItem> &items, const MatchOptions &options = {},
+                   QObject *context = nullptr, Then<int> hits = {});
     // Highlights the first occurrence of the text or, failing that, of the
     // longest run of its words that occurs (the one nearest to
     // options.paragraph when given; when nothing of it occurs, that
     // paragraph is scrolled into view).
-    LongestRun highlightLongestRun(const QString &layer, const QString &text, const HighlightStyle &style,
-                                   const MatchOptions &options = {});
+    void highlightLongestRun(const QString &layer, const QString &text, const HighlightStyle &style,
+                             const MatchOptions &options, QObject *context, Then<LongestRun> found);
     void clear(const QString &layer);
 
     // Hits are numbered from 0 in document order.
-    int hitCount(const QString &layer);
+    void hitCount(const QString &layer, QObject *context, Then<int> count);
     // In view coordinates; none when the hit is not on the page.
-    std::optional<QRectF> hitBox(const QString &layer, int hit);
+    void hitBox(const QString &layer, int hit, QObject *context, Then<std::optional<QRectF>> box);
     // Brings the hit into the middle of the view and marks it as the current one.
-    bool scrollToHit(const QString &layer, int hit);
+    void scrollToHit(const QString &layer, int hit, QObject *context = nullptr, Then<bool> done = {});
     // The part of the view the page shows, scroll bars left out, in view coordinates.
-    std::optional<QRectF> visibleArea();
+    void visibleArea(QObject *context, Then<std::optional<QRectF>> area);
     // Scrolls the first occurrence to the top of the view, highlighted or not.
-    bool scrollToText(const QString &text, const MatchOptions &options = {});
+    void scrollToText(const QString &text, const MatchOptions &options = {}, QObject *context = nullptr,
+                      Then<bool> found = {});
     // The paragraph the selection starts in, counted as MatchOptions::paragraph; 0 for none.
-    int selectionParagraph();
+    void selectionParagraph(QObject *context, Then<int> paragraph);
     // The key of the layer's highlight under a point in view coordinates; empty for none.
-    QString keyAt(const QString &layer, const QPoint &clientPoint);
+    void keyAt(const QString &layer, const QPoint &clientPoint, QObject *context, Then<QString> key);
 
     // The text as the engine compares it, for checking the matching rules.
-    QString fold(const QString &text, const MatchOptions &options = {});
+    void fold(const QString &text, const MatchOptions &options, QObject *context, Then<QString> folded);
 
 private:
-    QVariant call(const char *function, const QJsonArray &arguments);
-    std::optional<QRectF> boxOf(const QVariant &answer) const;
+    void call(const char *function, const QJsonArray &arguments, QObject *context,
+              std::function<void(const QVariant &)> then);
 
     HtmlPage &m_page;
 };

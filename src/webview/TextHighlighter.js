@@ -4,8 +4,9 @@
 // Text is matched as the reader sees it: whitespace runs collapse to one
 // space, block boundaries count as whitespace, inline tags count as nothing,
 // so a phrase may cross <b>, <i> or a paragraph break. Letters are compared
-// case-blind, "ṁ" is "ṃ", and on request every letter counts as its base
-// letter ("đ" as "d", "ā" as "a").
+// case-blind, "ṁ" is "ṃ", curly quotes are straight ones (as the text search
+// compares them), and on request every letter counts as its base letter
+// ("đ" as "d", "ā" as "a").
 //
 // Each highlight belongs to a named layer: a layer is replaced or cleared as
 // a whole and never touches another layer's highlights. Its hits are numbered
@@ -39,7 +40,7 @@ window.kelmoraHighlighter = (function () {
             if (folded !== undefined)
                 return folded;
             folded = options.matchCase ? ch : ch.toLowerCase();
-            folded = folded.normalize('NFD');
+            folded = folded.normalize('NFD').replace(/[\u2018\u2019\u02BC]/g, "'").replace(/[\u201C\u201D]/g, '"');
             if (options.ignoreDiacritics)
                 folded = folded.replace(MARKS, '').replace(/đ/g, 'd').replace(/Đ/g, 'D');
             cache.set(ch, folded);

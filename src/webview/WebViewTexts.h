@@ -57,4 +57,17 @@ inline const Wording EngineMadeNoPdf{QStringLiteral("trình hiển thị không 
                                      QStringLiteral("the display engine made no PDF.")};
 inline const Wording TimedOut{QStringLiteral("quá thời gian chờ."), QStringLiteral("it took too long.")};
 
+// The renderer that shows every page went (killed for memory, crashed).
+inline const Wording RendererRestarted{
+    QStringLiteral("Phần hiển thị trang đã dừng bất ngờ (có thể do thiếu bộ nhớ); các trang đã được nạp lại."),
+    QStringLiteral("The page display stopped unexpectedly (perhaps for lack of memory); the pages have been "
+                   "loaded again.")};
+inline const Wording RendererGaveUp{
+    QStringLiteral("Phần hiển thị trang đã dừng ba lần trong một phút, nên Kelmora thôi tự nạp lại các trang.\n\n"
+                   "Hãy đóng bớt các chương trình khác để có thêm bộ nhớ, rồi chọn lại bài kinh, hoặc khởi động "
+                   "lại Kelmora."),
+    QStringLiteral("The page display stopped three times within a minute, so Kelmora no longer loads the pages "
+                   "again by itself.\n\nClose other programs to free memory, then choose the unit again, or "
+                   "restart Kelmora.")};
+
 } // namespace WebViewTexts

@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "about/AboutText.h"
 #include "about/AboutWindow.h"
 #include "settings/IconTheme.h"
@@ -64,16 +65,16 @@ private slots:
 private:
     QString pageText() const
     {
-        return m_about->wbAbout->htmlPage()->evaluate(QStringLiteral("document.body.innerText")).toString();
+        return PageAnswers::evaluate(*m_about->wbAbout, QStringLiteral("document.body.innerText")).toString();
     }
     // A mark only this document carries: a page loaded again, or another one, has none.
     void markShownDocument() const
     {
-        m_about->wbAbout->htmlPage()->evaluate(QStringLiteral("window.kelmoraShown = true"));
+        PageAnswers::evaluate(*m_about->wbAbout, QStringLiteral("window.kelmoraShown = true"));
     }
     bool shownDocumentIsMarked() const
     {
-        return m_about->wbAbout->htmlPage()->evaluate(QStringLiteral("window.kelmoraShown === true")).toBool();
+        return PageAnswers::evaluate(*m_about->wbAbout, QStringLiteral("window.kelmoraShown === true")).toBool();
     }
 
     InterfaceLanguage m_language = InterfaceLanguage::Vietnamese;
@@ -88,7 +89,7 @@ void TstAboutWindow::init()
     m_about->wbAbout->openExternally = [this](const QUrl &url) { m_opened.append(url); };
     m_about->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_about.get()));
-    QVERIFY(m_about->wbAbout->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_about->wbAbout));
 }
 
 void TstAboutWindow::cleanup()
@@ -140,7 +141,7 @@ void TstAboutWindow::webLinkOpensOutsideAndPageStays()
 {
     const QString before = pageText();
     markShownDocument();
-    m_about->wbAbout->htmlPage()->evaluate(
+    PageAnswers::evaluate(*m_about->wbAbout,
         QStringLiteral("document.querySelector('a[href^=\"http://tamtangpaliviet\"]').click()"));
     QTRY_COMPARE(m_opened.size(), 1);
     QCOMPARE(m_opened.first(), QUrl(QStringLiteral("http://tamtangpaliviet.net/")));

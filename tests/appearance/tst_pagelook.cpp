@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "Contrast.h"
 #include "settings/PageLook.h"
 #include "settings/SkinLibrary.h"
@@ -178,17 +179,16 @@ void TstPageLook::pageDrawsTheDesignedFaceWithItsStandIn()
                                        "<font face=\"Times New Roman\"><span id=\"roman\">%1</span></font></body></html>")
                             .arg(words)
                             .toUtf8());
-    QVERIFY(view.waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(view));
     const auto width = [&view](const char *id) {
-        return view.htmlPage()
-            ->evaluate(QStringLiteral("document.getElementById('%1').getBoundingClientRect().width").arg(QLatin1String(id)))
+        return PageAnswers::evaluate(view, QStringLiteral("document.getElementById('%1').getBoundingClientRect().width").arg(QLatin1String(id)))
             .toDouble();
     };
     QVERIFY(width("sans") > 0);
     QCOMPARE(width("designed"), width("sans"));
     QVERIFY(width("serif") != width("sans"));
     QCOMPARE(width("roman"), width("serif"));
-    QCOMPARE(view.htmlPage()->evaluate(QStringLiteral("getComputedStyle(document.body).display")).toString(),
+    QCOMPARE(PageAnswers::evaluate(view, QStringLiteral("getComputedStyle(document.body).display")).toString(),
              QStringLiteral("block"));
 }
 
@@ -202,11 +202,10 @@ void TstPageLook::searchHitOnADarkPageShowsDarkText()
     view.resize(800, 400);
     view.setHostStyleSheet(PageLook::ReadingStyleSheet(Colors::WindowBackground, Colors::Yellow, QStringLiteral("Segoe UI")));
     view.loadFromString(QByteArrayLiteral("<html><body><p id=\"p\">tena samayena buddho bhagavā</p></body></html>"));
-    QVERIFY(view.waitForDocument());
-    QVERIFY(view.searchAndHighlight(QStringLiteral("buddho"), QStringLiteral("#ffff00")) > 0);
+    QVERIFY(PageAnswers::waitForDocument(view));
+    QVERIFY(PageAnswers::searchAndHighlight(view, QStringLiteral("buddho"), QStringLiteral("#ffff00")) > 0);
     const auto colour = [&view](const QString &selector) {
-        return view.htmlPage()
-            ->evaluate(QStringLiteral("getComputedStyle(document.querySelector('%1')).color").arg(selector))
+        return PageAnswers::evaluate(view, QStringLiteral("getComputedStyle(document.querySelector('%1')).color").arg(selector))
             .toString();
     };
     QCOMPARE(colour(QStringLiteral("[data-kelmora-highlight]")), QStringLiteral("rgb(0, 0, 0)"));
@@ -231,9 +230,9 @@ void TstPageLook::darkPagePrintsDarkTextOnWhite()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.loadFromString(QByteArrayLiteral("<font face=\"Segoe UI\"><p style=\"font-size:200%\"><b>UPOSATHA</b> "
                                           "tena samayena buddho bhagavā</p></font>"));
-    QVERIFY(view.waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(view));
     QBuffer pdf;
-    pdf.setData(view.documentPdf(QStringLiteral("x"), false).pdf);
+    pdf.setData(PageAnswers::documentPdf(view, QStringLiteral("x"), false).pdf);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QPdfDocument document;
     document.load(&pdf);

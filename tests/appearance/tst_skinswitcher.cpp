@@ -102,6 +102,7 @@ private slots:
 
     void startSelectsTheStoredSkin_data();
     void startSelectsTheStoredSkin();
+    void aBlockGoneBeforeTheChosenSkinKeepsIt();
     void nameNotInTheFileKeepsTheSkinButStyles();
     void unusableLibraryIsReportedOnceAndKeepsTheDefaultLook_data();
     void unusableLibraryIsReportedOnceAndKeepsTheDefaultLook();
@@ -248,6 +249,37 @@ void TstSkinSwitcher::startSelectsTheStoredSkin()
     QVERIFY(hasBaseFont(m_label));
     QCOMPARE(m_tree->font(), DesignedFont);
     QCOMPARE(m_lookAndFeel->SkinLookAndFeel.itemCaptionFont.family(), BaseFontFamily());
+    QVERIFY(catcher.texts().isEmpty());
+}
+
+// A library whose skin before the chosen one is gone (a copy mended by
+// cutting out a damaged block): the chosen skin stands one place higher, the
+// stored name still finds it, and the choice stays as it was.
+void TstSkinSwitcher::aBlockGoneBeforeTheChosenSkinKeepsIt()
+{
+    const QList<Skin> &skins = shipped().skins();
+    QVERIFY(skins.size() > 3);
+    QFile file(shippedLibraryPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    const qsizetype from = text.indexOf(QLatin1Char('[') + skins.at(1).name + QLatin1Char(']'));
+    const qsizetype to = text.indexOf(QLatin1Char('[') + skins.at(2).name + QLatin1Char(']'));
+    QVERIFY(from > 0 && to > from);
+    text.remove(from, to - from);
+    QFile damaged(m_switcher->LibraryPath());
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(text.toUtf8());
+    damaged.close();
+    const Skin &chosen = skins.at(3);
+    storeActiveStyle(4, chosen.name);
+    ModalCatcher catcher;
+
+    start();
+
+    QCOMPARE(m_switcher->bcbInterface->count(), skins.size() - 1);
+    QCOMPARE(m_switcher->bcbInterface->currentText(), chosen.name);
+    QCOMPARE(m_lookAndFeel->UserSkin()->name, chosen.name);
+    QCOMPARE(stored(SettingName::GlobalActiveName), RegistryValue::fromString(chosen.name));
     QVERIFY(catcher.texts().isEmpty());
 }
 

@@ -143,7 +143,7 @@ private slots:
         QFETCH(int, stored);
         QFETCH(int, read);
         const TestRegistry registry;
-        WriteLanguageSutta(stored);
+        WriteLanguageSutta(stored, InterfaceLanguage::Vietnamese);
         Context context;
         TfrmVinayaDM canon(context);
         QVERIFY(canon.open(m_folder.filePath("Kelmora")));

@@ -3,6 +3,8 @@
 #include "TestContext.h"
 #include "TestProgramFolder.h"
 #include "dictionary/DictionaryDM.h"
+#include "dictionary/PaliEquivalents.h"
+#include "dictionary/VietnameseSyllable.h"
 
 #include <QTest>
 
@@ -258,6 +260,45 @@ private slots:
         QVERIFY(m_dm->checkWord(7, QStringLiteral("FELINE")));
     }
 
+    // The Pali terms the text search offers for a Vietnamese one.
+    void findsThePaliOfAVietnameseTerm_data()
+    {
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QStringList>("pali");
+        QTest::newRow("the gloss's first equivalent") << "Tỳ Khưu" << QStringList{"bhikkhu"};
+        QTest::newRow("a later equivalent") << "hội chúng" << QStringList{"saṅgha"};
+        QTest::newRow("a sub-entry's compound") << "tỳ khưu ni" << QStringList{"bhikkhunī"};
+        QTest::newRow("inside a longer headword") << "hội" << QStringList{"saṅgha"};
+        QTest::newRow("a Pali word written in the term") << "vị saṅghādisesa" << QStringList{"saṅghādisesa"};
+        QTest::newRow("no Vietnamese headword") << "bhikkhu" << QStringList{};
+        QTest::newRow("blank") << "  " << QStringList{};
+    }
+    void findsThePaliOfAVietnameseTerm()
+    {
+        QFETCH(QString, term);
+        QFETCH(QStringList, pali);
+        QCOMPARE(PaliEquivalents(*m_dm).of(term), pali);
+    }
+
+    void readsThePaliOfAnEntry_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("pali");
+        QTest::newRow("only those giving the term first, in order")
+            << "@tỳ khưu\n*<b>bhikkhu</b>\n-m. tỳ khưu.\n*catu --parisā\n-f. hàng tứ chúng là: tỳ khưu, tỳ khưu ni."
+               "\n*thera\n-a. (3.) Thượng tọa, tỳ khưu; bậc đàn anh.\n*bhikkhu\n-vị tỳ khưu"
+            << QStringList{"bhikkhu", "thera"};
+        QTest::newRow("none first: the best listed") << "@tỳ khưu\n*catu --parisā\n-hàng tứ chúng: tỳ khưu"
+                                                       << QStringList{"catuparisā"};
+        QTest::newRow("signs are no search term") << "@tỳ khưu\n*upasampādeti --pajjati)\n-tỳ khưu" << QStringList{};
+    }
+    void readsThePaliOfAnEntry()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QStringList, pali);
+        QCOMPARE(PaliEquivalents::InEntry(QStringLiteral("tỳ khưu"), entry), pali);
+    }
+
     void keepsLongHeadwordsAndShowsScrapedPagesAsText()
     {
         QCOMPARE(m_dm->wordContent(1, Headword200, false)->content,
@@ -300,7 +341,7 @@ private slots:
             const QStringList syllables = headword.split(QLatin1Char(' '));
             QVERIFY2(!labels.contains(syllables.last()), qPrintable(headword));
             for (const QString &syllable : syllables)
-                QVERIFY2(VietnamesePali::isVietnameseSyllable(syllable), qPrintable(headword));
+                QVERIFY2(IsVietnameseSyllable(syllable), qPrintable(headword));
         }
         QVERIFY(headwords.contains(QStringLiteral("bị bể")));
         QVERIFY(!headwords.contains(QStringLiteral("của")));

@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "TestContext.h"
 #include "DictionaryBuilder.h"
 #include "TestProgramFolder.h"
@@ -402,7 +403,7 @@ private slots:
     void enablesEntryCommandsWithASelection()
     {
         TfrmDictionary *window = open(1);
-        QVERIFY(window->ebContentWord->waitForDocument());
+        QVERIFY(PageAnswers::waitForDocument(*window->ebContentWord));
         QVERIFY(!window->acCopy->isEnabled());
         QVERIFY(!window->acGotoWord->isEnabled());
         window->acSelectAll->trigger();

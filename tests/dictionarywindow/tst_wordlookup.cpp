@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "TestContext.h"
 #include "DictionaryBuilder.h"
 #include "TestProgramFolder.h"
@@ -61,9 +62,9 @@ class TestWordLookup : public QObject
                                                        : QString();
         const QString shows = QStringLiteral("document.body && document.body.textContent.indexOf(%1) >= 0")
                                   .arg(QString::fromUtf8(QJsonDocument(QJsonArray{headword}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
-        if (!QTest::qWaitFor([&] { return view->htmlPage()->evaluate(shows).toBool(); }))
+        if (!QTest::qWaitFor([&] { return PageAnswers::evaluate(*view, shows).toBool(); }))
             return {};
-        return view->htmlPage()->evaluate(script);
+        return PageAnswers::evaluate(*view, script);
     }
 
     static WordPlace place(const QStringList &before, const QStringList &after, const QString &sentence = {},

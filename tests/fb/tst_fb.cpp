@@ -105,6 +105,55 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(fb::FbError, fb::FbTransaction::parameterBlock({"bogus"}));
     }
 
+    // The engine refuses a call at each step (prepare, execute, fetch): the
+    // error carries its text, and nothing the query took stays
+    // behind in the attachment, however often it happens.
+    void refusalsReleaseWhatWasTaken_data()
+    {
+        QTest::addColumn<QString>("step");
+        for (const char *step : {"prepare", "execute", "fetch"})
+            QTest::newRow(step) << QString::fromLatin1(step);
+    }
+    void refusalsReleaseWhatWasTaken()
+    {
+        QFETCH(QString, step);
+        fb::FbConnection db(m_folder.client(), userDb());
+        db.connect();
+        fb::FbTransaction tr(db, {"write", "isc_tpb_nowait", "read_committed", "rec_version"});
+        tr.start();
+        const auto statementsHeld = [&] {
+            fb::FbQuery count(tr, QStringLiteral("select count(*) from MON$STATEMENTS "
+                                                 "where MON$ATTACHMENT_ID = current_connection"));
+            return count.fetchAll().value(0).value(0).toInt();
+        };
+        const int before = statementsHeld();
+        for (int round = 0; round < 50; ++round) {
+            try {
+                if (step == "prepare") {
+                    fb::FbQuery query(tr, QStringLiteral("select NOTHING from NOWHERE"));
+                    query.execute();
+                } else if (step == "execute") {
+                    fb::FbQuery query(tr, QStringLiteral("select cast(:X as integer) from RDB$DATABASE"));
+                    query.setParam(QStringLiteral("X"), QStringLiteral("not a number"));
+                    query.fetchAll();
+                } else {
+                    fb::FbQuery query(tr, QStringLiteral("select 1 / (RDB$RELATION_ID - RDB$RELATION_ID) "
+                                                         "from RDB$RELATIONS"));
+                    query.execute();
+                    while (query.next()) {
+                    }
+                }
+                QFAIL("the engine took what it should refuse");
+            } catch (const fb::FbError &error) {
+                QVERIFY(!error.text().isEmpty());
+            }
+        }
+        QCOMPARE(statementsHeld(), before);
+        // The transaction goes on.
+        fb::FbQuery ok(tr, QStringLiteral("select 1 from RDB$DATABASE"));
+        QCOMPARE(ok.fetchAll().value(0).value(0).toInt(), 1);
+    }
+
     void missingDatabaseIsAnError()
     {
         fb::ConnectionParams params = userDb();

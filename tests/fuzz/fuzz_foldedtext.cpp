@@ -1,3 +1,4 @@
+#include "ExcerptCheck.h"
 #include "FuzzInput.h"
 #include "search/SutasMatcher.h"
 #include "search/VisibleText.h"
@@ -20,10 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             // so only composed text is sure to be found as it is).
             const bool composed = word == word.normalized(QString::NormalizationForm_C);
             FUZZ_CHECK(!composed || matcher.findsNothing() || hits.count > 0);
-            const Excerpt excerpt = matcher.excerpt(html, folded, hits);
-            FUZZ_CHECK(excerpt.text.size() <= SutasMatcher::ExcerptLength);
-            FUZZ_CHECK(excerpt.hitStart >= 0 && excerpt.hitLength >= 0
-                       && excerpt.hitStart + excerpt.hitLength <= excerpt.text.size());
+            CheckExcerpt(matcher.excerpt(html, folded, hits));
         }
     } catch (const VisibleText::InvalidText &) {
         // Not UTF-8: the unit is skipped.

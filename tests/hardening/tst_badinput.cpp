@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "DictionaryBuilder.h"
 #include "ModalCatcher.h"
 #include "TestProgramFolder.h"
@@ -10,6 +11,7 @@
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryWindow.h"
 #include "dictionary/WordListModel.h"
+#include "canon/CanonTree.h"
 #include "main/MainWindow.h"
 #include "marks/ClientsDM.h"
 #include "marks/FocusHighlight.h"
@@ -105,6 +107,9 @@ private slots:
         QTest::newRow("percent matches all") << "%" << QList<int>{1, 2, 3, 4};
         QTest::newRow("underscore matches all") << "_" << QList<int>{1, 2, 3, 4};
         QTest::newRow("wildcards inside") << "%thứ nh_t" << QList<int>{2, 4};
+        QTest::newRow("1,000 characters, cut at the box's limit") << QString(1000, QLatin1Char('x')) << QList<int>{};
+        QTest::newRow("longer than any title") << QStringLiteral("thứ") + QString(130, QLatin1Char(' ')) + "x"
+                                               << QList<int>{};
         QTest::newRow("100,000 characters") << Long << QList<int>{};
         QTest::newRow("100,000 wildcards, too long to bind") << LongWildcards << QList<int>{};
         QTest::newRow("control characters around") << "\x01\tthứ\x1f\x7f" << QList<int>{2, 3, 4};
@@ -124,6 +129,7 @@ private slots:
         ModalCatcher catcher;
         filter->setText(typed);
         QTest::keyClick(filter, Qt::Key_End);
+        QCOMPARE(filter->text(), typed.left(CanonTree::FilterLength));
         QCOMPARE(shownUnits(), units);
         QCOMPARE(m_session->mainWindow()->qryTreeSutas->rowCount() - units.size(), 5); // every heading stays
         QCOMPARE(catcher.texts(), QStringList());
@@ -142,6 +148,9 @@ private slots:
         QTest::newRow("statement end and comment") << "'; delete from VINAYA_CONTENT; --" << QList<int>{};
         QTest::newRow("wildcards are literal") << "%" << QList<int>{};
         QTest::newRow("underscore is literal") << "_" << QList<int>{};
+        QTest::newRow("1,000 characters, cut at the box's limit") << QString(1000, QLatin1Char('x')) << QList<int>{};
+        QTest::newRow("longer than any title") << QStringLiteral("thứ") + QString(130, QLatin1Char(' ')) + "x"
+                                               << QList<int>{};
         QTest::newRow("100,000 characters") << Long << QList<int>{};
         QTest::newRow("control characters around") << "\x01Thế Tôn\x1f" << QList<int>{1, 2, 3, 4};
         QTest::newRow("control character inside") << "Thế\x01Tôn" << QList<int>{};
@@ -164,13 +173,15 @@ private slots:
         window->edSearchText->setText(typed);
         QCOMPARE(window->edSearchText->text(), typed.left(TfrmSearchSutas::MaxSearchLength));
         QTest::keyClick(window->edSearchText, Qt::Key_Return);
+        // The scan runs beside the window.
+        QTRY_VERIFY(!window->isSearching());
         QList<int> found;
         for (int row = 0; row < window->mdSearchResult->rowCount(); ++row)
             found << window->mdSearchResult->at(row).idVic;
         QCOMPARE(sorted(found), units);
         // The reading pane highlights the text in every unit opened meanwhile.
         m_session->mainWindow()->LocateVinaya(1);
-        m_session->mainWindow()->ebContent->waitForDocument();
+        PageAnswers::waitForDocument(*m_session->mainWindow()->ebContent);
         QCOMPARE(catcher.texts(), QStringList());
         window->acClearExecute();
     }

@@ -1,7 +1,9 @@
 #include "DamagedFile.h"
 #include "DictionaryBuilder.h"
 #include "ModalCatcher.h"
+#include "PageAnswers.h"
 #include "TestProgramFolder.h"
+#include "shared/ReadOnlyDatabase.h"
 #include "TestRegistry.h"
 #include "shared/Context.h"
 #include "app/KelmoraApplication.h"
@@ -25,6 +27,7 @@
 #include <QHash>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -56,9 +59,23 @@ int holdDatabase(const QString &folder, const QString &file)
 class DatabaseHolder
 {
 public:
-    DatabaseHolder(const QString &folder, const QString &file)
+    enum class Engine {
+        Exclusive,     // the engine's own default mode: it takes the file for itself
+        OfAnotherUser, // a lock folder of its own
+        OfThisUser     // another copy of this user's program: the same lock folder
+    };
+
+    DatabaseHolder(const QString &folder, const QString &file, Engine engine = Engine::Exclusive)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (engine != Engine::OfThisUser)
+            env.insert(QStringLiteral("FIREBIRD_LOCK"), m_lockFolder.path());
+        if (engine == Engine::Exclusive) {
+            const QFileInfo client(QFileInfo(folder + QLatin1String(fb::FbClient::LibraryFileName)).canonicalFilePath());
+            env.insert(QStringLiteral("FIREBIRD"), client.absolutePath() + QStringLiteral("/firebird/3.0"));
+        }
+        m_process.setProcessEnvironment(env);
         m_process.start(QCoreApplication::applicationFilePath(), {HoldOption, folder, file});
         m_attached = m_process.waitForReadyRead(30000) && m_process.readLine().trimmed() == "attached";
     }
@@ -71,6 +88,7 @@ public:
     bool attached() const { return m_attached; }
 
 private:
+    QTemporaryDir m_lockFolder;
     QProcess m_process;
     bool m_attached = false;
 };
@@ -89,6 +107,7 @@ const std::pair<Fault, const char *> FaultRows[] = {
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(DatabaseHolder::Engine)
 
 // Each database of the program folder damaged in each way: the program ends
 // with its message (canon) or runs without the database (dictionary, marks), never
@@ -163,7 +182,6 @@ private slots:
             {Fault::Truncated, "Tệp dữ liệu kinh văn bị hỏng"},
             {Fault::ZeroBytes, "Tệp dữ liệu kinh văn bị hỏng"},
             {Fault::RandomBytes, "Tệp dữ liệu kinh văn bị hỏng"},
-            {Fault::LockedByAnotherProcess, "Tệp dữ liệu kinh văn đang được một chương trình khác mở"},
             {Fault::Missing, "Không tìm thấy tệp dữ liệu kinh văn"},
         };
         TestProgramFolder folder;
@@ -191,6 +209,40 @@ private slots:
         }
         QCOMPARE(FileState::of(path), before);
         QCOMPARE(QFileInfo::exists(path), fault != Fault::Missing);
+        // Held by a program whose engine takes it for itself, it is read from the user's own copy.
+        QCOMPARE(QFileInfo::exists(ReadOnlyDatabase::CopyPath(path)), fault == Fault::LockedByAnotherProcess);
+    }
+
+    // Another user's program reads the canon and the dictionary at the same
+    // time, from the same files; another copy of this user's program (another
+    // session, another runtime folder) shares the marks database as well.
+    void sharedWithAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<DatabaseHolder::Engine>("engine");
+        for (const char *name : {TfrmVinayaDM::DatabaseFileName, TfrmDictionaryDM::DatabaseFileName})
+            QTest::addRow("%s, another user", name) << QString::fromLatin1(name) << DatabaseHolder::Engine::OfAnotherUser;
+        for (const char *name :
+             {TfrmVinayaDM::DatabaseFileName, TfrmDictionaryDM::DatabaseFileName, TfrmClientsDM::DatabaseFileName})
+            QTest::addRow("%s, another copy", name) << QString::fromLatin1(name) << DatabaseHolder::Engine::OfThisUser;
+    }
+    void sharedWithAnotherProgram()
+    {
+        QFETCH(QString, database);
+        QFETCH(DatabaseHolder::Engine, engine);
+        TestProgramFolder folder;
+        copyDatabases(folder);
+        const DatabaseHolder other(folder.path(), database, engine);
+        QVERIFY(other.attached());
+        ModalCatcher catcher;
+        {
+            Session session;
+            QVERIFY(session.start(folder.filePath("Kelmora")));
+            QVERIFY(session.context().frmDictionaryDM->vIsOKDictionary);
+            QVERIFY(session.context().frmClientsDM->vIsOKClients);
+        }
+        QCOMPARE(catcher.texts(), QStringList());
+        QVERIFY(!QFileInfo::exists(ReadOnlyDatabase::CopyPath(folder.filePath(database))));
     }
 
     // The dictionary and the user database only disable the commands that need them.
@@ -215,8 +267,9 @@ private slots:
             QSKIP("nothing makes a file read-only for the super-user here");
         const FileState before = FileState::of(path);
         const bool isDictionary = database == QLatin1String(TfrmDictionaryDM::DatabaseFileName);
-        // The dictionary is read-only in the database: a read-only file opens.
-        const bool opens = isDictionary && fault == Fault::ReadOnly;
+        // The dictionary is read-only in the database: a read-only file opens,
+        // and one that another program holds for itself opens from the user's copy.
+        const bool opens = isDictionary && (fault == Fault::ReadOnly || fault == Fault::LockedByAnotherProcess);
         ModalCatcher catcher;
         {
             Session session;
@@ -295,10 +348,40 @@ private slots:
         ModalCatcher catcher;
         acFocusHighlightExecute(main.marksHost(), *context.frmClientsDM, *context.frmVinayaDM->trVinaya,
                                 context.gAppPath);
+        // Run its course once the pane has answered the same question asked later.
+        PageAnswers::highlighter(*main.ebContent).selectionParagraph();
         QCOMPARE(catcher.texts(), QStringList());
         QCOMPARE(editorsShown.size(), 1);
         QVERIFY(!QFileInfo::exists(folder.filePath(FocusDocument::FileName)));
         QVERIFY(QFileInfo::exists(UserFiles::passageFile(context.gAppPath, FocusDocument::FileName)));
+    }
+
+    // An installed copy whose reader's own folder cannot take the marks file
+    // (home not writable, disk full): told so, not that the file is missing.
+    void marksFolderThatCannotBeWritten()
+    {
+        TestProgramFolder folder;
+        copyDatabases(folder);
+        const ReadOnlyPath readOnly(folder.path());
+        if (!readOnly.binds())
+            QSKIP("nothing makes a folder read-only for the super-user here");
+        QTemporaryDir home;
+        QFile notAFolder(home.filePath("data"));
+        QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+        notAFolder.close();
+        const QByteArray before = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&before] { qputenv("XDG_DATA_HOME", before); });
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data/share")));
+        ModalCatcher catcher;
+        Session session;
+        QVERIFY(session.start(folder.filePath("Kelmora")));
+        const TfrmClientsDM &clients = *session.context().frmClientsDM;
+        QVERIFY(!clients.vIsOKClients);
+        QCOMPARE(clients.vFault->kind, DatabaseFaultKind::CannotCreate);
+        const QString message = clients.vFault->message(InterfaceLanguage::Vietnamese);
+        QVERIFY2(message.startsWith("Kelmora không tạo được tệp ghi chép của bạn"), qPrintable(message));
+        QVERIFY(message.contains("thư mục nhà của bạn ghi được"));
+        QCOMPARE(catcher.texts(), QStringList());
     }
 
     void clientLibrary_data()

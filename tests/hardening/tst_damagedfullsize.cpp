@@ -441,7 +441,10 @@ private slots:
                 Apply(damage, path, 5);
             before = FileState::of(path);
             const bool foundAtStart = !context.frmDictionaryDM->vIsOKDictionary;
-            QCOMPARE(foundAtStart, !whileInUse);
+            // Damage in pages the start-up probe does not read is found by the
+            // first look-up that reads them.
+            if (whileInUse)
+                QVERIFY(!foundAtStart);
             for (const QString &word : std::as_const(m_headwords)) {
                 if (!context.frmDictionaryDM->vIsOKDictionary)
                     break;

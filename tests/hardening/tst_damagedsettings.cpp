@@ -160,6 +160,39 @@ private slots:
         }
     }
 
+    // A settings path that is no writable file: the defaults, and the reader
+    // told once, in the interface language, that changes are not kept.
+    void settingsPathThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a link to /dev/zero") << "zero";
+    }
+    void settingsPathThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        TestRegistry registry;
+        TestProgramFolder folder;
+        folder.writeConnectionSettings();
+        folder.buildCanon();
+        const QString path = RegistryStore::filePath(RegistryRoot::CurrentUser);
+        QVERIFY(kind == "folder" ? QDir().mkpath(path) : QFile::link("/dev/zero", path));
+        ModalCatcher catcher;
+        {
+            Session session;
+            QVERIFY(session.start(folder.filePath("Kelmora")));
+            QCOMPARE(session.context().gInterfaceLang, InterfaceLanguage::Vietnamese);
+            session.mainWindow()->SetMarginWidth(2);
+            session.mainWindow()->SetMarginWidth(1);
+            QTRY_COMPARE(catcher.texts().size(), 1);
+            QTest::qWait(100);
+        }
+        QCOMPARE(catcher.texts().size(), 1);
+        QVERIFY2(catcher.texts().first().startsWith("Kelmora không lưu được thiết lập"),
+                 qPrintable(catcher.texts().first()));
+        QVERIFY(catcher.texts().first().contains(QDir::toNativeSeparators(path)));
+    }
+
     void damagedConnectionSettings_data()
     {
         QTest::addColumn<Damage>("damage");

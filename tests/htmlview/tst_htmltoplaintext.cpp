@@ -1,8 +1,21 @@
 #include "webview/HtmlToPlainText.h"
 #include "webview/HtmlView.h"
 
+#include "PageAnswers.h"
+
 #include <QApplication>
 #include <QtTest>
+
+namespace {
+
+std::optional<QString> plainText(const QString &html)
+{
+    return PageAnswers::answer<std::optional<QString>>(
+               [&](QObject *context, auto then) { HtmlToPlainText(html, context, then); })
+        .value_or(std::nullopt);
+}
+
+} // namespace
 
 class TstHtmlToPlainText : public QObject
 {
@@ -35,12 +48,12 @@ void TstHtmlToPlainText::rendersBodyText()
 {
     QFETCH(QString, html);
     QFETCH(QString, text);
-    QCOMPARE(HtmlToPlainText(html), text);
+    QCOMPARE(plainText(html), std::optional<QString>(text));
 }
 
 void TstHtmlToPlainText::keepsLinesApart()
 {
-    const QString text = HtmlToPlainText(QStringLiteral("<p>one</p><p>two</p>three<br>four"));
+    const QString text = plainText(QStringLiteral("<p>one</p><p>two</p>three<br>four")).value_or(QString());
     QCOMPARE(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
              (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four")}));
 }

@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "webview/HtmlPage.h"
 #include "webview/HtmlView.h"
 #include "FileSizeLimit.h"
@@ -91,7 +92,7 @@ private:
     void show(const QByteArray &html);
     // Shows the words fixture and gives the middle of the word's second letter in view coordinates.
     QPoint pointInWordsFixture(const QString &word, int zoomPercent);
-    QVariant js(const QString &script) { return m_view->htmlPage()->evaluate(script); }
+    QVariant js(const QString &script) { return PageAnswers::evaluate(*m_view, script); }
 
     InterfaceLanguage m_language = InterfaceLanguage::Vietnamese;
 
@@ -117,7 +118,7 @@ void TstHtmlView::show(const QByteArray &html)
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     m_view->loadFromString(html);
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
 }
 
 void TstHtmlView::stringPageShowsExactlyItsText()
@@ -125,7 +126,7 @@ void TstHtmlView::stringPageShowsExactlyItsText()
     QSignalSpy complete(m_view.get(), &HtmlView::documentComplete);
     // No charset declared: the bytes are still read as UTF-8.
     m_view->loadFromString(page(QStringLiteral("<p>Tỳ-khưu saṃghādisesa &amp; ñāṇa</p>")));
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
     QCOMPARE(js(QStringLiteral("document.body.innerText")).toString(),
              QStringLiteral("Tỳ-khưu saṃghādisesa & ñāṇa"));
     QCOMPARE(complete.count(), 1);
@@ -136,7 +137,7 @@ void TstHtmlView::quickSuccessionShowsTheLastPage()
     QSignalSpy complete(m_view.get(), &HtmlView::documentComplete);
     for (const char *unit : {"one", "two", "three"})
         m_view->loadFromString(page(QString::fromLatin1(unit)));
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
     QCOMPARE(js(QStringLiteral("document.body.innerText")).toString(), QStringLiteral("three"));
     QTest::qWait(200);
     QVERIFY(m_view->isDocumentComplete());
@@ -151,7 +152,7 @@ void TstHtmlView::inPlaceContentReplacesWithoutNavigation()
     QSignalSpy complete(m_view.get(), &HtmlView::documentComplete);
     m_view->showInPlace(page(paragraphs(200)));
     // Complete means painted: the wait ends after the event.
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
     QCOMPARE(complete.count(), 1);
     js(QStringLiteral("window.scrollTo(0, 2000)"));
 
@@ -159,7 +160,7 @@ void TstHtmlView::inPlaceContentReplacesWithoutNavigation()
     m_view->setHostStyleSheet(QStringLiteral("body {background-color: #654321}"));
     for (const char *unit : {"one", "two", "three"})
         m_view->showInPlace(page(QStringLiteral("<p>%1</p>").arg(QString::fromLatin1(unit))));
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
     QCOMPARE(js(QStringLiteral("document.body.innerText")).toString(), QStringLiteral("three"));
     // Painted once, for the last content; a page of its own style, at the top.
     QCOMPARE(complete.count(), 2);
@@ -174,9 +175,9 @@ void TstHtmlView::inPlaceContentReplacesWithoutNavigation()
 
     // An ordinary load in between, and in place again after it.
     m_view->loadFromString(page(QStringLiteral("own page")));
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
     m_view->showInPlace(page(QStringLiteral("<p>four</p>")));
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
     QCOMPARE(js(QStringLiteral("document.body.innerText")).toString(), QStringLiteral("four"));
 }
 
@@ -196,7 +197,7 @@ void TstHtmlView::inPlaceWhileTheFirstLoadsEndsOnTheLast()
     QSignalSpy complete(m_view.get(), &HtmlView::documentComplete);
     for (const QString &content : contents)
         m_view->showInPlace(page(QStringLiteral("<p>%1</p>").arg(content)));
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
     QCOMPARE(js(QStringLiteral("document.body.innerText")).toString(), contents.last());
     QTest::qWait(100);
     QCOMPARE(complete.count(), 1);
@@ -211,7 +212,7 @@ void TstHtmlView::megabytePageLoads()
     const QByteArray html = page(body);
     QVERIFY(html.size() > 1024 * 1024);
     m_view->loadFromString(html);
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
     QCOMPARE(js(QStringLiteral("document.getElementsByTagName('p').length")).toInt(), count);
     QCOMPARE(js(QStringLiteral("document.body.lastElementChild.textContent")).toString(),
              QStringLiteral("Đoạn %1: saṃghādisesa pārājika ñāṇa ṭhāna.").arg(count - 1));
@@ -221,9 +222,9 @@ void TstHtmlView::ownLoadsPassWhateverTheOwnerSays()
 {
     connect(m_view.get(), &HtmlView::beforeNavigate, this, [](const QUrl &, bool &cancel) { cancel = true; });
     m_view->loadFromString(page(QStringLiteral("<p>one</p>")));
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
     m_view->loadFromFile(fixture(QStringLiteral("words.html")));
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
     QVERIFY(js(QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("pārājika")));
 }
 
@@ -232,16 +233,16 @@ void TstHtmlView::missingFileEndsTheWait()
     QElapsedTimer clock;
     clock.start();
     m_view->loadFromFile(QStringLiteral("/nonexistent/unit.html"));
-    QVERIFY(!m_view->waitForDocument());
+    QVERIFY(!PageAnswers::waitForDocument(*m_view));
     QVERIFY(clock.elapsed() < HtmlPage::DefaultWaitMs);
-    QCOMPARE(m_view->selection(false), QString());
+    QCOMPARE(PageAnswers::selection(*m_view, false), QString());
 }
 
 void TstHtmlView::hostStyleSheetAppliesToLaterPages()
 {
     m_view->setHostStyleSheet(QStringLiteral("body {background-color: #123456}\r\np {\r\nline-height: 175%\r\n}\r\n"));
     m_view->loadFromString(page(QStringLiteral("<p style='font-size: 20px'>x</p>")));
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
     QCOMPARE(js(QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString(),
              QStringLiteral("rgb(18, 52, 86)"));
     QCOMPARE(js(QStringLiteral("getComputedStyle(document.querySelector('p')).lineHeight")).toString(),
@@ -249,7 +250,7 @@ void TstHtmlView::hostStyleSheetAppliesToLaterPages()
 
     m_view->setHostStyleSheet(QStringLiteral("body {background-color: #ffffff}"));
     m_view->loadFromString(page(QStringLiteral("<p>y</p>")));
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
     QCOMPARE(js(QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString(),
              QStringLiteral("rgb(255, 255, 255)"));
     QCOMPARE(js(QStringLiteral("document.getElementsByTagName('style').length")).toInt(), 1);
@@ -258,11 +259,11 @@ void TstHtmlView::hostStyleSheetAppliesToLaterPages()
 void TstHtmlView::selectionAfterSelectAll()
 {
     show(page(QStringLiteral("<p>Một <b>hai</b> ba</p>")));
-    QCOMPARE(m_view->selection(false), QString());
-    QCOMPARE(m_view->selection(true), QString());
+    QCOMPARE(PageAnswers::selection(*m_view, false), QString());
+    QCOMPARE(PageAnswers::selection(*m_view, true), QString());
     m_view->selectAll();
-    QCOMPARE(m_view->selection(false).trimmed(), QStringLiteral("Một hai ba"));
-    QVERIFY(m_view->selection(true).contains(QStringLiteral("<b>hai</b>")));
+    QCOMPARE(PageAnswers::selection(*m_view, false).trimmed(), QStringLiteral("Một hai ba"));
+    QVERIFY(PageAnswers::selection(*m_view, true).contains(QStringLiteral("<b>hai</b>")));
     QTRY_VERIFY(m_view->hasSelection());
     m_view->copy();
     QTRY_COMPARE(QGuiApplication::clipboard()->text().trimmed(), QStringLiteral("Một hai ba"));
@@ -285,7 +286,7 @@ void TstHtmlView::wordAtPoint()
 {
     QFETCH(QString, word);
     QFETCH(int, zoomPercent);
-    QCOMPARE(m_view->wordAt(pointInWordsFixture(word, zoomPercent)), word);
+    QCOMPARE(PageAnswers::wordAt(*m_view, pointInWordsFixture(word, zoomPercent)), word);
 }
 
 void TstHtmlView::wordsBesideAPoint_data()
@@ -310,7 +311,7 @@ void TstHtmlView::wordsBesideAPoint()
     QFETCH(QStringList, after);
     QFETCH(QString, clicked);
     const QPoint point = pointInWordsFixture(clicked, 100);
-    const HtmlView::WordInContext found = m_view->wordInContextAt(point, 3);
+    const HtmlView::WordInContext found = PageAnswers::wordInContextAt(*m_view, point, 3);
     QCOMPARE(found.word, word);
     QCOMPARE(found.before, before);
     QCOMPARE(found.after, after);
@@ -326,7 +327,7 @@ QPoint TstHtmlView::pointInWordsFixture(const QString &word, int zoomPercent)
         return {};
     m_view->setZoomPercent(zoomPercent);
     m_view->loadFromFile(fixture(QStringLiteral("words.html")));
-    if (!m_view->waitForDocument())
+    if (!PageAnswers::waitForDocument(*m_view))
         return {};
     // The middle of the word's second letter, in CSS pixels.
     const QVariantList centre = js(QStringLiteral(R"JS(
@@ -368,7 +369,7 @@ void TstHtmlView::highlightMarksEveryOccurrence()
     QFETCH(int, marks);
     // No wait before the call: highlighting waits for the page itself.
     m_view->loadFromString(page(body));
-    QCOMPARE(m_view->searchAndHighlight(needle, QStringLiteral("Yellow")), marks);
+    QCOMPARE(PageAnswers::searchAndHighlight(*m_view, needle, QStringLiteral("Yellow")), marks);
     QCOMPARE(js(QStringLiteral("document.querySelectorAll('[data-kelmora-highlight]').length")).toInt(), marks);
     const QString marked = js(QStringLiteral(
         "Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
@@ -380,7 +381,7 @@ void TstHtmlView::highlightKeepsScrollAndTextColour()
 {
     show(page(QStringLiteral("<p style='color: rgb(1, 2, 3)'>top Nibbāna</p>%1<p>NIBBĀNA far down</p>%1")
                   .arg(paragraphs(200))));
-    QCOMPARE(m_view->searchAndHighlight(QStringLiteral("nibbāna"), QStringLiteral("#ffa500")), 2);
+    QCOMPARE(PageAnswers::searchAndHighlight(*m_view, QStringLiteral("nibbāna"), QStringLiteral("#ffa500")), 2);
     QCOMPARE(js(QStringLiteral("window.scrollY")).toInt(), 0);
     QCOMPARE(js(QStringLiteral("getComputedStyle(document.querySelector('[data-kelmora-highlight]')).backgroundColor")).toString(),
              QStringLiteral("rgb(255, 165, 0)"));
@@ -391,10 +392,10 @@ void TstHtmlView::highlightKeepsScrollAndTextColour()
 void TstHtmlView::findAndScrollAlignsFirstOccurrenceToTop()
 {
     show(page(QStringLiteral("%1<p id='target'>Uposatha day</p>%1<p>uposatha again</p>").arg(paragraphs(200))));
-    QVERIFY(m_view->findAndScroll(QStringLiteral("UPOSATHA")));
+    QVERIFY(PageAnswers::findAndScroll(*m_view, QStringLiteral("UPOSATHA")));
     QVERIFY(js(QStringLiteral("window.scrollY")).toInt() > 0);
     QVERIFY(qAbs(js(QStringLiteral("document.getElementById('target').getBoundingClientRect().top")).toDouble()) < 2);
-    QVERIFY(!m_view->findAndScroll(QStringLiteral("kathina")));
+    QVERIFY(!PageAnswers::findAndScroll(*m_view, QStringLiteral("kathina")));
 }
 
 void TstHtmlView::safeNavigationPolicy_data()
@@ -552,10 +553,10 @@ void TstHtmlView::rightClickReportsMenuAndClick()
 void TstHtmlView::findDialogFindsAndReportsNotFound()
 {
     show(page(QStringLiteral("<p>Kathina kathina</p>")));
-    QVERIFY(m_view->find(QStringLiteral("kathina"), false, false));
-    QVERIFY(m_view->find(QStringLiteral("kathina"), true, false));
-    QVERIFY(!m_view->find(QStringLiteral("KATHINA"), false, true));
-    QVERIFY(!m_view->find(QStringLiteral("uposatha"), false, false));
+    QVERIFY(PageAnswers::find(*m_view, QStringLiteral("kathina"), false, false));
+    QVERIFY(PageAnswers::find(*m_view, QStringLiteral("kathina"), true, false));
+    QVERIFY(!PageAnswers::find(*m_view, QStringLiteral("KATHINA"), false, true));
+    QVERIFY(!PageAnswers::find(*m_view, QStringLiteral("uposatha"), false, false));
 
     m_view->showFindDialog();
     auto *dialog = m_view->findChild<QDialog *>(QStringLiteral("HtmlFindDialog"));
@@ -565,27 +566,27 @@ void TstHtmlView::findDialogFindsAndReportsNotFound()
     auto *next = dialog->findChild<QPushButton *>(QStringLiteral("findNext"));
     text->setText(QStringLiteral("uposatha"));
     next->click();
-    QVERIFY(!status->text().isEmpty());
+    QTRY_VERIFY(!status->text().isEmpty());
     text->setText(QStringLiteral("KATHINA"));
     dialog->findChild<QCheckBox *>(QStringLiteral("matchCase"))->setChecked(true);
     next->click();
-    QVERIFY(!status->text().isEmpty());
+    QTRY_VERIFY(!status->text().isEmpty());
     dialog->findChild<QCheckBox *>(QStringLiteral("matchCase"))->setChecked(false);
     dialog->findChild<QPushButton *>(QStringLiteral("findPrevious"))->click();
-    QCOMPARE(status->text(), QStringLiteral("2 / 2"));
+    QTRY_COMPARE(status->text(), QStringLiteral("2 / 2"));
     dialog->findChild<QPushButton *>(QStringLiteral("findPrevious"))->click();
-    QCOMPARE(status->text(), QStringLiteral("1 / 2"));
+    QTRY_COMPARE(status->text(), QStringLiteral("1 / 2"));
     QCOMPARE(js(QStringLiteral("document.querySelectorAll('[data-kelmora-highlight=find]').length")).toInt(), 2);
     // Typed without its marks.
-    QVERIFY(!m_view->find(QStringLiteral("kathinā"), false, false));
-    QVERIFY(m_view->find(QStringLiteral("kathinā"), false, false, true));
+    QVERIFY(!PageAnswers::find(*m_view, QStringLiteral("kathinā"), false, false));
+    QVERIFY(PageAnswers::find(*m_view, QStringLiteral("kathinā"), false, false, true));
     text->setText(QStringLiteral("KATHÍNA"));
     dialog->findChild<QCheckBox *>(QStringLiteral("ignoreDiacritics"))->setChecked(true);
     next->click();
-    QCOMPARE(status->text(), QStringLiteral("1 / 2"));
+    QTRY_COMPARE(status->text(), QStringLiteral("1 / 2"));
     // Closing the box takes its highlights off the page.
     dialog->close();
-    QCOMPARE(js(QStringLiteral("document.querySelectorAll('[data-kelmora-highlight]').length")).toInt(), 0);
+    QTRY_COMPARE(js(QStringLiteral("document.querySelectorAll('[data-kelmora-highlight]').length")).toInt(), 0);
 }
 
 void TstHtmlView::printsToPdf()
@@ -596,7 +597,7 @@ void TstHtmlView::printsToPdf()
     const QString path = dir.filePath(QStringLiteral("unit.pdf"));
     m_view->printer().setOutputFormat(QPrinter::PdfFormat);
     m_view->printer().setOutputFileName(path);
-    QCOMPARE(m_view->printDocument(QStringLiteral("Pātimokkha")), QString());
+    QCOMPARE(PageAnswers::printDocument(*m_view, QStringLiteral("Pātimokkha")), QString());
     QFile pdf(path);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(4) == "%PDF");
@@ -608,7 +609,7 @@ void TstHtmlView::savesACompleteUtf8Document()
     const QByteArray html = "<p>Mah\xC4\x81vagga, ph\xE1\xBA\xA9m l\xE1\xBB\x9Bn</p>";
     m_view->setHostStyleSheet(QStringLiteral("body {background-color: #FFFFF0}"));
     show(html);
-    m_view->searchAndHighlight(QStringLiteral("vagga"), QStringLiteral("Yellow"));
+    PageAnswers::searchAndHighlight(*m_view, QStringLiteral("vagga"), QStringLiteral("Yellow"));
     const QString path = dir.filePath(QStringLiteral("unit.html"));
     QCOMPARE(m_view->saveToFile(path, QStringLiteral("Đại phẩm <1>")), QString());
     QFile saved(path);
@@ -625,10 +626,10 @@ void TstHtmlView::savesACompleteUtf8Document()
     // Opened again, it shows the same text with the same background.
     m_view->setHostStyleSheet(QString());
     m_view->loadFromFile(path);
-    QVERIFY(m_view->waitForDocument());
-    QCOMPARE(m_view->htmlPage()->evaluate(QStringLiteral("document.body.innerText.trim()")).toString(),
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
+    QCOMPARE(PageAnswers::evaluate(*m_view, QStringLiteral("document.body.innerText.trim()")).toString(),
              QStringLiteral("Mahāvagga, phẩm lớn"));
-    QCOMPARE(m_view->htmlPage()->evaluate(QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString(),
+    QCOMPARE(PageAnswers::evaluate(*m_view, QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString(),
              QStringLiteral("rgb(255, 255, 240)"));
     QCOMPARE(m_view->title(), QStringLiteral("Đại phẩm <1>"));
 }

@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "webview/HtmlPage.h"
 #include "webview/HtmlView.h"
 #include "webview/TextHighlighter.h"
@@ -44,8 +45,8 @@ private slots:
 
 private:
     void show(const QString &body);
-    QVariant js(const QString &script) { return m_view->htmlPage()->evaluate(script); }
-    TextHighlighter &engine() { return m_view->highlighter(); }
+    QVariant js(const QString &script) { return PageAnswers::evaluate(*m_view, script); }
+    PageAnswers::WaitingHighlighter engine() { return PageAnswers::highlighter(*m_view); }
     QString highlightedText(const QString &layer);
 
     InterfaceLanguage m_language = InterfaceLanguage::Vietnamese;
@@ -69,7 +70,7 @@ void TstTextHighlighter::show(const QString &body)
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     m_view->loadFromString(page(body));
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
 }
 
 QString TstTextHighlighter::highlightedText(const QString &layer)
@@ -102,6 +103,7 @@ void TstTextHighlighter::matchesTheTextAsRead_data()
     row("niggahita dot above finds dot below", "<p>evaṃ me sutaṃ</p>", "evaṁ me sutaṁ", false, 1);
     row("niggahita dot below finds dot above", "<p>EVAṀ saṁgha</p>", "evaṃ saṃgha", false, 1);
     row("decomposed text", "<p>a\u0304nanda</p>", "ānanda", false, 1);
+    row("curly quotes as straight", "<p>bhikkhū\u2019ti \u201Cdhamma\u201D</p>", "bhikkhū'ti \"dhamma\"", false, 1);
     row("soft hyphen is invisible", "<p>pā\u00ADrājika</p>", "pārājika", false, 1);
     row("diacritics count", "<p>ananda sāmaṇera</p>", "ānanda", false, 0);
     row("a is not the a of ā", "<p>sāmaṇera</p>", "sa", false, 0);

@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "ModalCatcher.h"
 #include "TestContext.h"
 #include "TestProgramFolder.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -255,8 +257,8 @@ private slots:
         QCOMPARE(dictionary.windowTitle(), QStringLiteral("Dictionary"));
         auto &about = open<TfrmGioithieu>(m_context.gInterfaceLang);
         QCOMPARE(about.lbProjectNews->text(), QStringLiteral("More information..."));
-        QVERIFY(about.wbAbout->waitForDocument());
-        const QString page = about.wbAbout->htmlPage()->evaluate("document.body.innerText").toString();
+        QVERIFY(PageAnswers::waitForDocument(*about.wbAbout));
+        const QString page = PageAnswers::evaluate(*about.wbAbout, "document.body.innerText").toString();
         QVERIFY2(page.contains("Bhikkhu Indacanda") && page.contains("dictionaries"), qPrintable(page));
     }
 
@@ -277,6 +279,54 @@ private slots:
         QCOMPARE(storedInterfaceLang(), 0);
         QCOMPARE(mainAction("acExit"), QStringLiteral("Thoát"));
         QCOMPARE(LanguageManager::instance().currentLanguageId(), LanguageManager::Vietnamese);
+    }
+
+    // The reader chose English; at the next start its file cannot be read:
+    // Vietnamese for this run, the reader told once in English, the choice
+    // kept and used again once the file is mended.
+    void storedChoiceSurvivesADamagedFile_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QByteArray bytes;
+        QFile english(englishFilePath());
+        QVERIFY(english.open(QIODevice::ReadOnly));
+        bytes = english.readAll();
+        QTest::newRow("12 bad bytes") << bytes.replace(40, 12, QByteArray(12, '\xFF'));
+        QTest::newRow("a broken line") << QByteArray("LANGID=1033\n[frmMain]\nacExit.text=Exit\nthis line is broken\n");
+    }
+    void storedChoiceSurvivesADamagedFile()
+    {
+        QFETCH(QByteArray, damaged);
+        installLanguage("English.lng", damaged);
+        WriteInterfaceLang(InterfaceLanguage::English);
+        m_context.gInterfaceLang = InterfaceLanguage::English;
+        const auto notices = [] {
+            QList<QMessageBox *> found;
+            for (QWidget *window : QApplication::allWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(window); box && box->objectName() == "msgChoiceKept")
+                    found << box;
+            }
+            return found;
+        };
+        openMain(false);
+        m_main->show();
+        QTRY_COMPARE(notices().size(), 1);
+        QVERIFY2(notices().first()->text().startsWith("The language file of the interface language you chose"),
+                 qPrintable(notices().first()->text()));
+        notices().first()->close();
+        QTRY_COMPARE(notices().size(), 0);
+        QCOMPARE(EntryOf(m_context.gInterfaceLang), 0);
+        QCOMPARE(mainAction("acExit"), QStringLiteral("Thoát"));
+        QCOMPARE(storedInterfaceLang(), 1);
+
+        QFile::remove(m_folder.filePath("English.lng"));
+        installEnglish();
+        m_context.gInterfaceLang = InterfaceLanguageAt(storedInterfaceLang());
+        openMain(false);
+        m_main->show();
+        QCOMPARE(EntryOf(m_context.gInterfaceLang), 1);
+        QCOMPARE(mainAction("acExit"), QStringLiteral("Exit"));
+        QCOMPARE(notices().size(), 0);
     }
 
     void thirdLanguageTranslatesDesignedTextsAndComposesEnglish()

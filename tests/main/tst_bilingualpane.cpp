@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "ModalCatcher.h"
 #include "TestContext.h"
 #include "TestProgramFolder.h"
@@ -28,8 +29,8 @@ class TestBilingualPane : public QObject
 
     QVariant inPane(const QString &script)
     {
-        m_main->ebContent->waitForDocument();
-        return m_main->ebContent->htmlPage()->evaluate(script);
+        PageAnswers::waitForDocument(*m_main->ebContent);
+        return PageAnswers::evaluate(*m_main->ebContent, script);
     }
 
 private slots:

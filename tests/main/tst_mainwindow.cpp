@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "ModalCatcher.h"
 #include "TestContext.h"
 #include "TestProgramFolder.h"
@@ -71,14 +72,14 @@ class TestMainWindow : public QObject
             if (!QTest::qWaitForWindowExposed(m_main.get()))
                 qWarning("the main window was not exposed");
         }
-        m_main->ebContent->waitForDocument();
+        PageAnswers::waitForDocument(*m_main->ebContent);
         return *m_main;
     }
 
     QVariant evaluate(const QString &script)
     {
-        m_main->ebContent->waitForDocument();
-        return m_main->ebContent->htmlPage()->evaluate(script);
+        PageAnswers::waitForDocument(*m_main->ebContent);
+        return PageAnswers::evaluate(*m_main->ebContent, script);
     }
     QString bodyText() { return evaluate("document.body ? document.body.innerText : ''").toString(); }
 
@@ -273,7 +274,7 @@ private slots:
         auto *filter = child<QLineEdit>("edFilter");
         filter->setText("t");
         QTest::keyClick(filter, Qt::Key_T);
-        main.ebContent->waitForDocument();
+        PageAnswers::waitForDocument(*main.ebContent);
         QTest::qWait(100);
         QSignalSpy reloads(main.qryTreeSutas, &data::DataSet::reset);
         QSignalSpy navigations(main.ebContent->htmlPage(), &QWebEnginePage::loadStarted);
@@ -515,7 +516,7 @@ private slots:
         emit main.ebContent->clicked(Qt::RightButton, point, false);
         QVERIFY(!made);
         emit main.ebContent->clicked(Qt::RightButton, point, true);
-        QVERIFY(made);
+        QTRY_VERIFY(made);
         QCOMPARE(made->objectName(), QStringLiteral("frmDictionary"));
         QCOMPARE(made->direction, 6);
         QVERIFY(made->searchBox.isEmpty());
@@ -559,7 +560,7 @@ private slots:
         QFETCH(int, storedLast);
         QFETCH(QString, title);
         QFETCH(QString, question);
-        WriteLastVinaya(77);
+        WriteLastVinaya(77, InterfaceLanguage::Vietnamese);
         TfrmMain &main = openMain();
         // The first show sets the interface language from the language list.
         m_context.gInterfaceLang = InterfaceLanguageAt(interfaceLang);
@@ -574,7 +575,7 @@ private slots:
 
     void trayExitDoesNotStoreTheLastUnit()
     {
-        WriteLastVinaya(77);
+        WriteLastVinaya(77, InterfaceLanguage::Vietnamese);
         TfrmMain &main = openMain();
         main.LocateVinaya(3);
         ModalCatcher answer(QMessageBox::Yes);

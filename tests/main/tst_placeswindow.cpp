@@ -1,4 +1,5 @@
 #include "CanonBuilder.h"
+#include "PageAnswers.h"
 #include "RuleCorpus.h"
 #include "TestContext.h"
 #include "TestProgramFolder.h"
@@ -59,7 +60,7 @@ class TestPlacesWindow : public QObject
     QVariant evaluate(const QString &script)
     {
         waitForPage();
-        return m_main->ebContent->htmlPage()->evaluate(script);
+        return PageAnswers::evaluate(*m_main->ebContent, script);
     }
 
     // The paragraph at the pane's top, as the page itself measures it.

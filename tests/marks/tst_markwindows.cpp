@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "PageAnswers.h"
 #include "MarksFixture.h"
 #include "ModalCatcher.h"
 #include "TestContext.h"
@@ -11,6 +12,7 @@
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
 #include "marks/FocusEdit.h"
+#include "marks/MarkFields.h"
 #include "marks/MarkCommands.h"
 #include "marks/FocusHighlight.h"
 #include "marks/MarkLayout.h"
@@ -74,18 +76,18 @@ class TestMarkWindows : public QObject
 
     QVariant inPane(const QString &script)
     {
-        m_main->ebContent->waitForDocument();
-        return m_main->ebContent->htmlPage()->evaluate(script);
+        PageAnswers::waitForDocument(*m_main->ebContent);
+        return PageAnswers::evaluate(*m_main->ebContent, script);
     }
 
     void showUnitWithSelection(int unit)
     {
         QVERIFY(m_main->LocateVinaya(unit));
-        QTRY_VERIFY(m_main->ebContent->waitForDocument()
+        QTRY_VERIFY(PageAnswers::waitForDocument(*m_main->ebContent)
                     && !inPane("document.querySelector('p') ? 'y' : ''").toString().isEmpty());
         inPane("(function () { var r = document.createRange(); r.selectNodeContents(document.querySelector('p'));"
                " var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); return true; })()");
-        QTRY_VERIFY(!m_main->ebContent->selection(false).isEmpty());
+        QTRY_VERIFY(!PageAnswers::selection(*m_main->ebContent, false).isEmpty());
     }
 
     // Runs the mark command; `inEditor` closes the editor somehow.
@@ -103,6 +105,10 @@ class TestMarkWindows : public QObject
         poll.start(20);
         acFocusHighlightExecute(m_main->marksHost(), *m_clients, *m_canon->trVinaya,
                                 folder.isNull() ? m_folder.path() : folder);
+        // The command goes on once the pane has answered; answers come in
+        // order, so the same question asked after it means the command has
+        // run its course.
+        PageAnswers::highlighter(*m_main->ebContent).selectionParagraph();
     }
 
     // Typing with letters beyond ASCII, as an input method delivers them.
@@ -273,8 +279,14 @@ private slots:
             QCOMPARE(editor.edNameFocus->maxLength(), 127);
             QCOMPARE(editor.edKeyWord->maxLength(), 127);
             editor.mmDesc->setFocus();
+            auto *counter = editor.findChild<QLabel *>(QStringLiteral("mmDescLength"));
+            QVERIFY(counter);
+            QCOMPARE(counter->text(), QStringLiteral("0 / 2047"));
             editor.mmDesc->insertPlainText(QString(3000, QLatin1Char('a')));
             QCOMPARE(editor.mmDesc->toPlainText().size(), 2047);
+            // Not a silent cut: the counter says the rest was not taken.
+            QCOMPARE(counter->text(), MarkFields::LengthCounterText(2047, 2047, InterfaceLanguage::Vietnamese));
+            QVERIFY(counter->text().contains(QStringLiteral("không được nhận")));
             QCOMPARE(m_clients->qryFocus->value("DESC_FOC").toString().size(), 2047);
             editor.acOK->trigger();
         });
@@ -470,7 +482,9 @@ private slots:
         auto browser = openBrowser();
         browser->bIsViewSutta->trigger();
         QCOMPARE(m_main->CurrentTreeIdVic(), 1601);
-        TextHighlighter &pane = m_main->ebContent->highlighter();
+        PageAnswers::WaitingHighlighter pane = PageAnswers::highlighter(*m_main->ebContent);
+        // Asked after the way back, so answered after it.
+        pane.hitCount(HighlightLayer::Mark);
         QCOMPARE(browser->sbFocus->currentMessage(), status);
         const QString shown = inPane("Array.from(document.querySelectorAll('[data-kelmora-highlight=mark]'))"
                                      ".map(function (s) { return s.textContent; }).join('')").toString();
@@ -536,7 +550,7 @@ private slots:
         QCOMPARE(m_main->CurrentTreeIdVic(), 1701);
         QCOMPARE(m_canon->vLanguageSutta, landsIn);
         QCOMPARE(browser->sbFocus->currentMessage(), QString());
-        TextHighlighter &pane = m_main->ebContent->highlighter();
+        PageAnswers::WaitingHighlighter pane = PageAnswers::highlighter(*m_main->ebContent);
         QCOMPARE(pane.hitCount(HighlightLayer::Mark), 1);
         const std::optional<QRectF> box = pane.hitBox(HighlightLayer::Mark, 0);
         QVERIFY(box && QRectF(QPointF(0, 0), QSizeF(m_main->ebContent->size())).contains(*box));
@@ -656,10 +670,10 @@ private slots:
         browser->ebFocusText->page()->setUrlRequestInterceptor(&requests);
         browser->show();
         HtmlView &view = *browser->ebFocusText;
-        QVERIFY(view.waitForDocument());
+        QVERIFY(PageAnswers::waitForDocument(view));
         const QUrl shownUrl = view.url();
         QTest::qWait(1500); // time for a refresh, a frame or an image to go wrong
-        const auto inView = [&](const char *script) { return view.htmlPage()->evaluate(script); };
+        const auto inView = [&](const char *script) { return PageAnswers::evaluate(view, script); };
         QCOMPARE(view.url(), shownUrl);
         QVERIFY(opened.isEmpty());
         for (const QString &url : requests.urls)
@@ -686,10 +700,10 @@ private slots:
         auto *toggle = m_main->findChild<QAction *>("acShowMarks");
         QVERIFY(toggle && toggle->isCheckable() && !toggle->isChecked()); // off until asked for
         QVERIFY(m_main->LocateVinaya(1101));
-        QVERIFY(m_main->ebContent->waitForDocument());
+        QVERIFY(PageAnswers::waitForDocument(*m_main->ebContent));
         QTRY_VERIFY(toggle->isEnabled());
         toggle->trigger();
-        TextHighlighter &pane = m_main->ebContent->highlighter();
+        PageAnswers::WaitingHighlighter pane = PageAnswers::highlighter(*m_main->ebContent);
         QCOMPARE(pane.hitCount(HighlightLayer::Marks), 2);
         QCOMPARE(inPane("Array.from(document.querySelectorAll('[data-kelmora-highlight=marks]'))"
                         ".map(function (s) { return s.title + '=' + getComputedStyle(s).textDecorationColor; })"

@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "shared/Context.h"
 #include "main/ReadingPage.h"
 #include "webview/HtmlView.h"
@@ -129,7 +130,7 @@ void TstPrint::show(const QByteArray &html)
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     m_view->loadFromString(html);
-    QVERIFY(m_view->waitForDocument());
+    QVERIFY(PageAnswers::waitForDocument(*m_view));
 }
 
 void TstPrint::longUnitPdfHasTextAndPageNumbers()
@@ -137,7 +138,7 @@ void TstPrint::longUnitPdfHasTextAndPageNumbers()
     const QByteArray unit = longUnitPage();
     QVERIFY(!unit.isEmpty());
     show(unit);
-    const PdfResult result = m_view->documentPdf(LongUnitTitle);
+    const PdfResult result = PageAnswers::documentPdf(*m_view, LongUnitTitle);
     QCOMPARE(result.error, QString());
     const QStringList pages = pdfPageTexts(result.pdf);
     QVERIFY2(pages.size() >= 20, qPrintable(QString::number(pages.size())));
@@ -164,7 +165,7 @@ void TstPrint::emptyUnitPrintsItsPageInTheInterfaceLanguage()
     m_language = InterfaceLanguageAt(interfaceLang);
     const QString message = ReadingPage::EmptyPageMessage(101, {}, {}, InterfaceLanguageAt(interfaceLang));
     show(ReadingPage::EmptyPage(message));
-    const PdfResult result = m_view->documentPdf(QStringLiteral("Điều Pārājika thứ nhất"));
+    const PdfResult result = PageAnswers::documentPdf(*m_view, QStringLiteral("Điều Pārājika thứ nhất"));
     QCOMPARE(result.error, QString());
     const QStringList pages = pdfPageTexts(result.pdf);
     QCOMPARE(pages.size(), 1);
@@ -177,8 +178,8 @@ void TstPrint::backgroundPrintsOnlyWhenAsked()
 {
     m_view->setHostStyleSheet(ReadingPage::HostStyleSheet(QStringLiteral("#204080")));
     show("<p>Uposatha</p>");
-    const QImage plain = firstPageImage(m_view->documentPdf(QStringLiteral("x"), false).pdf);
-    const QImage coloured = firstPageImage(m_view->documentPdf(QStringLiteral("x"), true).pdf);
+    const QImage plain = firstPageImage(PageAnswers::documentPdf(*m_view, QStringLiteral("x"), false).pdf);
+    const QImage coloured = firstPageImage(PageAnswers::documentPdf(*m_view, QStringLiteral("x"), true).pdf);
     QVERIFY(!plain.isNull() && !coloured.isNull());
     const QPoint empty(plain.width() / 2, plain.height() * 2 / 3);
     QCOMPARE(QColor(plain.pixel(empty)), QColor(Qt::white));
@@ -193,7 +194,7 @@ void TstPrint::printToFileWritesTheSamePdf()
     QPrinter &printer = m_view->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    QCOMPARE(m_view->printDocument(QStringLiteral("Kathina")), QString());
+    QCOMPARE(PageAnswers::printDocument(*m_view, QStringLiteral("Kathina")), QString());
     QFile printed(path);
     QVERIFY(printed.open(QIODevice::ReadOnly));
     const QStringList pages = pdfPageTexts(printed.readAll());
@@ -205,7 +206,7 @@ void TstPrint::printToFileWritesTheSamePdf()
     // Chosen pages keep their numbers.
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(2, 3);
-    QCOMPARE(m_view->printDocument(QStringLiteral("Kathina")), QString());
+    QCOMPARE(PageAnswers::printDocument(*m_view, QStringLiteral("Kathina")), QString());
     QVERIFY(printed.open(QIODevice::ReadOnly));
     const QStringList chosen = pdfPageTexts(printed.readAll());
     QCOMPARE(chosen.size(), 2);
@@ -217,7 +218,7 @@ void TstPrint::printToFileWritesTheSamePdf()
 void TstPrint::printerFailureIsReported()
 {
     show("<p>Kathina</p>");
-    const QByteArray pdf = m_view->documentPdf(QStringLiteral("Kathina")).pdf;
+    const QByteArray pdf = PageAnswers::documentPdf(*m_view, QStringLiteral("Kathina")).pdf;
     QPrinter unwritable;
     unwritable.setOutputFormat(QPrinter::PdfFormat);
     unwritable.setOutputFileName(QStringLiteral("/proc/kelmora/printed.pdf"));
@@ -293,7 +294,7 @@ void TstPrint::previewClosedWhileLayingOutLeavesPrintingUsable()
     QTRY_VERIFY(!preview);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     // The answer still on its way finds no window, and the next print goes through.
-    QTRY_COMPARE(m_view->documentPdf(QStringLiteral("Kathina")).error, QString());
+    QTRY_COMPARE(PageAnswers::documentPdf(*m_view, QStringLiteral("Kathina")).error, QString());
 }
 
 void TstPrint::fileNames_data()

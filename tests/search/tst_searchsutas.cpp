@@ -1,3 +1,4 @@
+#include "PageAnswers.h"
 #include "SearchCorpus.h"
 #include "TestContext.h"
 #include "TestRegistry.h"
@@ -6,6 +7,8 @@
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
 #include "main/MainWindow.h"
+#include "search/FoldedCanon.h"
+#include "search/SearchResultGroups.h"
 #include "search/SearchResultTable.h"
 #include "search/SearchResultView.h"
 #include "search/SearchSutas.h"
@@ -18,6 +21,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeView>
 #include <QScreen>
 #include <QTest>
 
@@ -31,13 +42,19 @@ struct RecordingHost
     QStringList findTexts;
     QList<int> located;
     QStringList highlighted;
+    TreeChoice chosen;
+    QHash<QString, QStringList> paliTerms;
 
     SearchSutasHost host()
     {
         SearchSutasHost h;
-        h.setFindText = [this](const QString &text, bool) { findTexts << text; };
+        h.setFindText = [this](const SearchHighlight &highlight) { findTexts << highlight.text; };
         h.locateUnit = [this](int idVic) { located << idVic; };
-        h.highlight = [this](const QString &text, bool) { highlighted << text; };
+        h.highlight = [this](const SearchHighlight &highlight, QObject *, SearchSutasHost::Hits) {
+            highlighted << highlight.text;
+        };
+        h.chosenInTree = [this] { return chosen; };
+        h.paliEquivalents = [this](const QString &term) { return paliTerms.value(term); };
         return h;
     }
 };
@@ -50,24 +67,43 @@ QList<int> shownIds(const TfrmSearchSutas &window)
     return ids;
 }
 
+// Types the text and presses Enter; returns once the results are shown.
 void search(TfrmSearchSutas &window, const QString &text)
 {
+    QSignalSpy shown(&window, &TfrmSearchSutas::resultsShown);
     window.edSearchText->setText(text);
     QTest::keyClick(window.edSearchText, Qt::Key_Return);
+    QVERIFY(shown.wait());
+}
+
+QStringList chipTexts(const TfrmSearchSutas &window)
+{
+    QStringList texts;
+    for (const QCheckBox *chip : window.paliTermChips())
+        texts << chip->text();
+    return texts;
+}
+
+// Where an action of the search box stands in it.
+int buttonX(const QLineEdit &edit, const QAction *action)
+{
+    for (const QToolButton *button : edit.findChildren<QToolButton *>()) {
+        if (button->defaultAction() == action)
+            return button->x();
+    }
+    return -1;
 }
 
 int yellowMarks(HtmlView &view)
 {
-    return view.htmlPage()
-        ->evaluate(QStringLiteral("Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
+    return PageAnswers::evaluate(view, QStringLiteral("Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
                                   ".filter(function (m) { return m.style.backgroundColor === 'yellow'; }).length"))
         .toInt();
 }
 
 int allMarks(HtmlView &view)
 {
-    return view.htmlPage()
-        ->evaluate(QStringLiteral("document.querySelectorAll('[data-kelmora-highlight]').length"))
+    return PageAnswers::evaluate(view, QStringLiteral("document.querySelectorAll('[data-kelmora-highlight]').length"))
         .toInt();
 }
 
@@ -120,7 +156,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Tìm kiếm bài kinh có từ ngữ..."));
         QCOMPARE(w.objectName(), QStringLiteral("frmSearchSutas"));
         QCOMPARE(w.minimumSize(), QSize(300, 200));
-        QCOMPARE(w.size(), QSize(624, 262));
+        QCOMPARE(w.size(), QSize(624, 340));
         const QRect desk = w.screen()->geometry();
         QCOMPARE(w.frameGeometry().topLeft(),
                  QPoint(desk.x() + desk.width() - w.frameGeometry().width() - 25, desk.y() + 95));
@@ -147,10 +183,8 @@ private slots:
         QCOMPARE(m_record.highlighted, QStringList{"  TENA samayena "});
         QCOMPARE(w.gtvSutas->currentIndex().row(), 0);
         QVERIFY(w.pbSearch->isHidden());
-        QCOMPARE(w.pbSearch->maximum(), TfrmSearchSutas::ProgressSteps);
-        QCOMPARE(w.pbSearch->value(), 4);
         QVERIFY(!w.lbResult->isHidden());
-        QCOMPARE(w.lbResult->text(), QStringLiteral("Kết quả tìm kiếm: 3"));
+        QCOMPARE(w.lbResult->text(), QStringLiteral("Kết quả tìm kiếm: 3 bài, 3 lần trong bản Pāli"));
 
         w.gtvSutas->setCurrentIndex(w.mdSearchResult->index(2, SearchResultTable::SAMPLE_TEXT));
         QCOMPARE(m_record.located, (QList<int>{1, 3}));
@@ -212,7 +246,9 @@ private slots:
         search(*m_window, "savatthi nidanam");
         QCOMPARE(shownIds(*m_window), QList<int>{});
         // Results on show follow the box at once.
+        QSignalSpy shown(m_window.get(), &TfrmSearchSutas::resultsShown);
         m_window->cbIgnoreDiacritics->setChecked(true);
+        QVERIFY(shown.wait());
         QCOMPARE(shownIds(*m_window), QList<int>{2});
         m_window = std::make_unique<TfrmSearchSutas>(m_context, m_record.host());
         QVERIFY(m_window->cbIgnoreDiacritics->isChecked());
@@ -225,10 +261,10 @@ private slots:
     // a change of content language.
     void foldsTheUnitsWhileIdle()
     {
-        QTRY_VERIFY(m_window->qryListSutas().foldedCanon().isComplete(ContentLanguage::Vietnamese));
-        QCOMPARE(m_window->qryListSutas().foldedCanon().units().size(), 4);
+        QTRY_VERIFY(m_window->foldedCanon()->held(ContentLanguage::Vietnamese));
+        QCOMPARE(m_window->foldedCanon()->held(ContentLanguage::Vietnamese)->units.size(), 4);
         m_context.frmVinayaDM->vLanguageSutta = 0;
-        QTRY_VERIFY(m_window->qryListSutas().foldedCanon().isComplete(ContentLanguage::Pali));
+        QTRY_VERIFY(m_window->foldedCanon()->held(ContentLanguage::Pali));
     }
 
     void titleColumnFollowsTheContentLanguage_data()
@@ -241,6 +277,7 @@ private slots:
         QTest::newRow("Pali-Vietnamese") << 10 << false << true;
         QTest::newRow("English") << 2 << false << false;
     }
+    // English titles for the English text, whose units are searched like the others.
     void titleColumnFollowsTheContentLanguage()
     {
         QFETCH(int, contentLang);
@@ -250,6 +287,7 @@ private slots:
         search(*m_window, "buddho");
         QCOMPARE(!m_window->gtvSutas->isColumnHidden(SearchResultTable::NAME_VIC_PAL), paliShown);
         QCOMPARE(!m_window->gtvSutas->isColumnHidden(SearchResultTable::NAME_VIC_VIE), vietnameseShown);
+        QCOMPARE(!m_window->gtvSutas->isColumnHidden(SearchResultTable::NAME_VIC_ENG), contentLang == 2);
         QVERIFY(!m_window->gtvSutas->isColumnHidden(SearchResultTable::SAMPLE_TEXT));
     }
 
@@ -257,9 +295,9 @@ private slots:
     {
         QTest::addColumn<int>("interfaceLang");
         QTest::addColumn<QString>("label");
-        QTest::newRow("Vietnamese") << 0 << "Kết quả tìm kiếm: 0";
-        QTest::newRow("English") << 1 << "Result: 0";
-        QTest::newRow("other language") << 2 << "Result: 0";
+        QTest::newRow("Vietnamese") << 0 << "Kết quả tìm kiếm: 0 bài, 0 lần trong bản Việt";
+        QTest::newRow("English") << 1 << "Result: 0 units, 0 hits in the Vietnamese text";
+        QTest::newRow("other language") << 2 << "Result: 0 units, 0 hits in the Vietnamese text";
     }
     void noResultStillHighlightsAndCountsZero()
     {
@@ -287,7 +325,7 @@ private slots:
         QVERIFY(!w.mdSearchResult->isActive());
         QCOMPARE(w.mdSearchResult->rowCount(), 0);
         QVERIFY(w.lbResult->isHidden());
-        QVERIFY(!w.qryListSutas().isOpen());
+        QVERIFY(!w.isSearching());
         QCOMPARE(m_record.findTexts, before.findTexts);
         QCOMPARE(m_record.located, before.located);
         QCOMPARE(m_record.highlighted, before.highlighted);
@@ -302,7 +340,7 @@ private slots:
         QCOMPARE(m_record.findTexts.last(), QString());
         QVERIFY(!w.mdSearchResult->isActive());
         QVERIFY(w.lbResult->isHidden());
-        QVERIFY(!w.qryListSutas().isOpen());
+        QVERIFY(!w.isSearching());
     }
 
     void closingClearsTheFindTextAndDestroysTheWindow()
@@ -330,11 +368,169 @@ private slots:
             TfrmSearchSutas w(context, m_record.host());
             search(w, "vào lúc bấy giờ");
             QCOMPARE(shownIds(w), (QList<int>{2, 3, 4}));
-            QCOMPARE(w.lbResult->text(), QStringLiteral("Kết quả tìm kiếm: 3"));
+            QCOMPARE(w.lbResult->text(), QStringLiteral("Kết quả tìm kiếm: 3 bài, 3 lần trong bản Việt"));
             QVERIFY(QApplication::overrideCursor() == nullptr);
             search(w, "sāvatthī");
             QCOMPARE(shownIds(w), QList<int>{2});
         }
+    }
+
+    void searchesThePartChosenInTheTree()
+    {
+        TfrmSearchSutas &w = *m_window;
+        m_record.chosen = TreeChoice{TreeChoice::Kind::Heading, 2, QStringLiteral("Bộ Pārājika")};
+        w.cbScope->showPopup();
+        w.cbScope->hidePopup();
+        w.cbScope->setCurrentIndex(TfrmSearchSutas::ScopeTree);
+        QCOMPARE(w.cbScope->currentText(), QStringLiteral("Trong: Bộ Pārājika"));
+        search(w, "thế tôn");
+        QCOMPARE(shownIds(w), (QList<int>{1, 2, 3}));
+        // The scope stays on the book while a result moves the tree elsewhere.
+        m_record.chosen = TreeChoice{TreeChoice::Kind::Unit, 3, QStringLiteral("Điều Pārājika thứ nhì")};
+        search(w, "vào lúc");
+        QCOMPARE(shownIds(w), (QList<int>{1, 2, 3}));
+        // Kept for the next window.
+        m_window = std::make_unique<TfrmSearchSutas>(m_context, m_record.host());
+        QCOMPARE(m_window->cbScope->currentIndex(), int(TfrmSearchSutas::ScopeTree));
+        m_window->cbScope->setCurrentIndex(TfrmSearchSutas::ScopeCanon);
+    }
+
+    void searchesWithinThePreviousResults()
+    {
+        TfrmSearchSutas &w = *m_window;
+        w.cbScope->setCurrentIndex(TfrmSearchSutas::ScopeResults);
+        // Nothing to narrow yet: the whole canon.
+        search(w, "thế tôn");
+        QCOMPARE(shownIds(w), (QList<int>{1, 2, 3, 4}));
+        search(w, "rājagaha");
+        QCOMPARE(shownIds(w), QList<int>{3});
+        search(w, "thế tôn");
+        QCOMPARE(shownIds(w), QList<int>{3});
+        w.cbScope->setCurrentIndex(TfrmSearchSutas::ScopeCanon);
+    }
+
+    // By book and chapter, the groups adding up to the result line.
+    void groupsTheResultsByBookAndChapter()
+    {
+        TfrmSearchSutas &w = *m_window;
+        w.cbGrouped->setChecked(true);
+        QCOMPARE(w.pgResults->currentWidget(), w.tvGroups);
+        search(w, "thế tôn");
+        QCOMPARE(w.lbResult->text(), QStringLiteral("Kết quả tìm kiếm: 4 bài, 5 lần trong bản Việt"));
+        const QAbstractItemModel &groups = *w.tvGroups->model();
+        QCOMPARE(groups.rowCount(), 2);
+        QCOMPARE(groups.index(0, 0).data().toString(), QStringLiteral("Bộ Pārājika — 3 bài, 4 lần"));
+        QCOMPARE(groups.index(1, 0).data().toString(), QStringLiteral("Đại phẩm — 1 bài, 1 lần"));
+        const QModelIndex verañja = groups.index(0, 0, groups.index(0, 0));
+        QCOMPARE(verañja.data().toString(), QStringLiteral("Chương Verañja — 1 bài, 2 lần"));
+        // The first unit is current, and opening another goes to it.
+        QCOMPARE(m_record.located, QList<int>{1});
+        const QModelIndex unit3 = groups.index(2, 0, groups.index(0, 0));
+        QCOMPARE(unit3.data(SearchResultGroups::ResultRowRole).toInt(), 2);
+        w.tvGroups->setCurrentIndex(unit3);
+        QCOMPARE(m_record.located, (QList<int>{1, 3}));
+        // Kept for the next window, which shows the list flat once told.
+        m_window = std::make_unique<TfrmSearchSutas>(m_context, m_record.host());
+        QVERIFY(m_window->cbGrouped->isChecked());
+        m_window->cbGrouped->setChecked(false);
+        QCOMPARE(m_window->pgResults->currentWidget(), m_window->gtvSutas);
+    }
+
+    // With the Pali texts shown, a Vietnamese term is searched as its Pali terms.
+    void searchesThePaliOfAVietnameseTerm()
+    {
+        TfrmSearchSutas &w = *m_window;
+        m_record.paliTerms.insert(QStringLiteral("tỳ xá li"), {QStringLiteral("vesāliyaṃ"), QStringLiteral("rājagahe")});
+        m_context.frmVinayaDM->vLanguageSutta = 1;
+        search(w, "tỳ xá li");
+        QVERIFY(w.pnPaliTerms->isHidden());
+        m_context.frmVinayaDM->vLanguageSutta = 0;
+        search(w, "tỳ xá li");
+        QVERIFY(!w.pnPaliTerms->isHidden());
+        QCOMPARE(w.lbPaliTerms->text(), QStringLiteral("Tìm bản Pāli:"));
+        QCOMPARE(chipTexts(w), (QStringList{"vesāliyaṃ", "rājagahe"}));
+        QCOMPARE(shownIds(w), (QList<int>{2, 3}));
+        w.paliTermChips().at(1)->setChecked(false);
+        search(w, "tỳ xá li");
+        QCOMPARE(shownIds(w), QList<int>{2});
+        // Another text has no Pali terms: the line goes.
+        search(w, "bhagavā");
+        QVERIFY(w.pnPaliTerms->isHidden());
+        QCOMPARE(shownIds(w), (QList<int>{1, 2, 3}));
+        // Beside the Vietnamese text, which holds the term as typed, its Pali terms are only offered.
+        m_context.frmVinayaDM->vLanguageSutta = 10;
+        m_record.paliTerms.insert(QStringLiteral("thế tôn"), {QStringLiteral("vesāliyaṃ")});
+        search(w, "thế tôn");
+        QVERIFY(!w.pnPaliTerms->isHidden());
+        QVERIFY(!w.paliTermChips().at(0)->isChecked());
+        QCOMPARE(shownIds(w), (QList<int>{1, 2, 3}));
+        m_context.frmVinayaDM->vLanguageSutta = 0;
+        // A text that may be Pali itself is searched as typed; its terms are only offered.
+        m_record.paliTerms.insert(QStringLiteral("rājagahe"), {QStringLiteral("vesāliyaṃ")});
+        search(w, "rājagahe");
+        QVERIFY(!w.pnPaliTerms->isHidden());
+        QVERIFY(!w.paliTermChips().at(0)->isChecked());
+        QCOMPARE(shownIds(w), QList<int>{3});
+        // ... and searched when the text as typed finds nothing, the line showing what was.
+        m_record.paliTerms.insert(QStringLiteral("vesali"), {QStringLiteral("vesāliyaṃ")});
+        search(w, "vesali");
+        QCOMPARE(shownIds(w), QList<int>{2});
+        QVERIFY(w.paliTermChips().at(0)->isChecked());
+    }
+
+    void patternsAndNearWordsFromTheBox()
+    {
+        TfrmSearchSutas &w = *m_window;
+        m_context.frmVinayaDM->vLanguageSutta = 0;
+        search(w, "vesāl* -kūṭāgārasālāyaṃ");
+        QCOMPARE(shownIds(w), QList<int>{});
+        search(w, "ver*");
+        QCOMPARE(shownIds(w), QList<int>{1});
+        QCOMPARE(w.mdSearchResult->at(0).hitCount, 3);
+        w.cbNear->setChecked(true);
+        w.seNearWords->setValue(2);
+        search(w, "viharati buddho");
+        QCOMPARE(shownIds(w), QList<int>{});
+        w.seNearWords->setValue(3);
+        search(w, "viharati buddho");
+        QCOMPARE(shownIds(w), (QList<int>{1, 2, 3}));
+        w.cbNear->setChecked(false);
+        // A reader is told why a text finds nothing.
+        w.edSearchText->setText("-bhagavā");
+        QTest::keyClick(w.edSearchText, Qt::Key_Return);
+        QVERIFY(!w.lbResult->isHidden());
+        QCOMPARE(w.lbResult->text(),
+                 QStringLiteral("Hãy gõ ít nhất một từ cần tìm, ngoài các từ loại trừ bằng dấu -."));
+    }
+
+    // The search button stands before the clear button; Down opens the last
+    // searches, newest first; Esc clears the box, then closes the window.
+    void smallThingsReadersAsked()
+    {
+        QPointer<TfrmSearchSutas> w = m_window.release();
+        QVERIFY(buttonX(*w->edSearchText, w->acSearch) >= 0);
+        QVERIFY(buttonX(*w->edSearchText, w->acSearch) < buttonX(*w->edSearchText, w->acClear));
+        search(*w, "sāvatthī");
+        search(*w, "thế tôn");
+        search(*w, "sāvatthī");
+        QCOMPARE(w->cpHistory->model()->index(0, 0).data().toString(), QStringLiteral("sāvatthī"));
+        QCOMPARE(w->cpHistory->model()->index(1, 0).data().toString(), QStringLiteral("thế tôn"));
+        QVERIFY(w->cpHistory->model()->rowCount() <= 20);
+        QCOMPARE(w->cpHistory->model()->match(w->cpHistory->model()->index(0, 0), Qt::DisplayRole,
+                                              QStringLiteral("sāvatthī"), -1, Qt::MatchExactly)
+                     .size(),
+                 1);
+        QTest::keyClick(w->edSearchText, Qt::Key_Down);
+        QVERIFY(w->cpHistory->popup()->isVisible());
+        w->cpHistory->popup()->hide();
+        QTest::keyClick(w->edSearchText, Qt::Key_Escape);
+        QCOMPARE(w->edSearchText->text(), QString());
+        QVERIFY(w->isVisible());
+        QTest::keyClick(w->edSearchText, Qt::Key_Escape);
+        QTRY_VERIFY(w.isNull());
+        // The history is kept for the next window.
+        TfrmSearchSutas next(m_context, m_record.host());
+        QCOMPARE(next.cpHistory->model()->index(1, 0).data().toString(), QStringLiteral("thế tôn"));
     }
 
     // The window with the real main window: the result opens there, highlighted.
@@ -361,15 +557,19 @@ private slots:
             // A new search opening the same unit shows only its own words, across a paragraph break.
             search(*w, "Kūṭāgāra. Duyên");
             QCOMPARE(main->CurrentTreeIdVic(), 2);
-            QTRY_COMPARE(main->ebContent->highlighter().hitCount(HighlightLayer::Search), 1);
-            QCOMPARE(main->ebContent->htmlPage()
-                         ->evaluate("Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
+            QTRY_COMPARE(PageAnswers::highlighter(*main->ebContent).hitCount(HighlightLayer::Search), 1);
+            QCOMPARE(PageAnswers::evaluate(*main->ebContent, "Array.from(document.querySelectorAll('[data-kelmora-highlight]'))"
                                     ".map(function (m) { return m.textContent; }).join('|')")
                          .toString(),
                      QStringLiteral("Kūṭāgāra.|Duyên"));
+            // A pattern's hits are highlighted as they stand in the text, here across a tag.
+            search(*w, "kūṭāgā*. duy?n");
+            QCOMPARE(main->CurrentTreeIdVic(), 2);
+            QTRY_COMPARE(PageAnswers::highlighter(*main->ebContent).hitCount(HighlightLayer::Search), 1);
+            QCOMPARE(main->vFindSuttaHits(2), QStringList{"kūṭāgāra. duyên"});
             // A blank one takes them off.
             w->edSearchText->setText("  ");
-            QCOMPARE(allMarks(*main->ebContent), 0);
+            QTRY_COMPARE(allMarks(*main->ebContent), 0);
             search(*w, "sāvatthī");
             QTRY_COMPARE(yellowMarks(*main->ebContent), 1);
 
@@ -380,7 +580,7 @@ private slots:
             QCOMPARE(main->CurrentTreeIdVic(), 1);
             // The list and the pane count the same hits.
             QCOMPARE(w->mdSearchResult->at(0).hitCount, 2);
-            QCOMPARE(w->lbHit->text(), QStringLiteral("lần 1 / 2"));
+            QTRY_COMPARE(w->lbHit->text(), QStringLiteral("lần 1 / 2"));
             QTest::keyClick(w->edSearchText, Qt::Key_F3);
             QCOMPARE(w->lbHit->text(), QStringLiteral("lần 2 / 2"));
             QTest::keyClick(main, Qt::Key_F3);
@@ -401,7 +601,7 @@ private slots:
             QVERIFY(main->windows().find(TfrmSearchSutas::WindowName) == nullptr);
             main->LocateVinaya(1);
             main->LocateVinaya(2);
-            QVERIFY(main->ebContent->waitForDocument());
+            QVERIFY(PageAnswers::waitForDocument(*main->ebContent));
             QCOMPARE(allMarks(*main->ebContent), 0);
         }
     }

@@ -136,16 +136,16 @@ QByteArray readFile(const QString &path)
 const QMap<QString, std::function<void(int)>> &writers()
 {
     static const QMap<QString, std::function<void(int)>> table{
-        {"LastVinaya", WriteLastVinaya},
+        {"LastVinaya", [](int idVic) { WriteLastVinaya(idVic, InterfaceLanguage::Vietnamese); }},
         {"InterfaceLang", [](int entry) { WriteInterfaceLang(InterfaceLanguageAt(entry)); }},
-        {"LanguageSutta", WriteLanguageSutta},
-        {"MarginWidth", WriteMarginWidth},
+        {"LanguageSutta", [](int code) { WriteLanguageSutta(code, InterfaceLanguage::Vietnamese); }},
+        {"MarginWidth", [](int level) { WriteMarginWidth(level, InterfaceLanguage::Vietnamese); }},
         {"GlobalActiveStyle",
          [](int style) {
              ReaderOptions options;
              options.gActiveStyle = style;
              options.gActiveStyleName = "Black";
-             WirteActiveStyle(options);
+             WirteActiveStyle(options, InterfaceLanguage::Vietnamese);
          }},
     };
     return table;
@@ -361,7 +361,7 @@ private slots:
         m_context.options.gActiveStyle = 7;
         m_context.options.gActiveStyleName = "Black";
         QTest::failOnWarning(QRegularExpression("."));
-        WirteActiveStyle(m_context.options);
+        WirteActiveStyle(m_context.options, m_context.gInterfaceLang);
         QCOMPARE(storedOption(SettingName::GlobalActiveStyle), RegistryValue::fromInteger(7));
         QCOMPARE(RegistryStore::unreadableLines(readFile(path)), QList<int>());
         QCOMPARE(readOptions().describe(), expected.describe());
@@ -434,7 +434,8 @@ private slots:
 
     void colourIsStoredAsItsInteger()
     {
-        QCOMPARE(WriteOptionsReportingFailure({{SettingName::BgColor, ColorRegistryValue(Colors::WindowBackground)}}),
+        QCOMPARE(WriteOptionsReportingFailure({{SettingName::BgColor, ColorRegistryValue(Colors::WindowBackground)}},
+                                              InterfaceLanguage::Vietnamese),
                  OptionsWriteResult::Written);
         QCOMPARE(storedOption(SettingName::BgColor), RegistryValue::fromInteger(-16777211));
         QVERIFY(readFile(RegistryStore::filePath(RegistryRoot::CurrentUser)).contains("\"BgColor\"=int:-16777211"));
@@ -512,7 +513,7 @@ private slots:
         m_context.options.gActiveStyleName = QString(20000, QLatin1Char('x'));
         {
             const FileSizeLimit limit(4096);
-            WirteActiveStyle(m_context.options);
+            WirteActiveStyle(m_context.options, m_context.gInterfaceLang);
         }
         QCOMPARE(storedOption(SettingName::GlobalActiveStyle), RegistryValue::fromInteger(16));
         QCOMPARE(storedOption(SettingName::GlobalActiveName), RegistryValue::fromString("Office2007Blue"));
@@ -528,7 +529,10 @@ private slots:
     void writersWithoutFallback()
     {
         QFETCH(bool, reporting);
-        const auto write = reporting ? WriteOptionsReportingFailure : WriteOptionsIgnoringFailure;
+        const auto write = [reporting](const QList<NamedRegistryValue> &values) {
+            return reporting ? WriteOptionsReportingFailure(values, InterfaceLanguage::Vietnamese)
+                             : WriteOptionsIgnoringFailure(values);
+        };
         QCOMPARE(write({integer(SettingName::Dictionary, 5), text(SettingName::LastWord, "sati")}),
                  OptionsWriteResult::Written);
         QCOMPARE(storedOption(SettingName::LastWord), RegistryValue::fromString("sati"));
@@ -546,13 +550,17 @@ private slots:
         QCOMPARE(storedOption(SettingName::Dictionary), RegistryValue::fromInteger(5));  // stopped at the first
     }
 
-    void unavailableKeyLosesTheChangeSilently()
+    // A settings file that cannot be opened for writing loses the change, and
+    // says so once, in the interface language, whichever writer came first.
+    void unavailableKeyIsToldOnce()
     {
         blockRoot(RegistryRoot::CurrentUser);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Kelmora không lưu được thiết lập"));
         QTest::failOnWarning(QRegularExpression("."));
-        WriteLastVinaya(3);
-        WirteActiveStyle(m_context.options);
-        QCOMPARE(WriteOptionsReportingFailure({integer(SettingName::OpenSutta, 1)}), OptionsWriteResult::KeyUnavailable);
+        WriteLastVinaya(3, InterfaceLanguage::Vietnamese);
+        WirteActiveStyle(m_context.options, InterfaceLanguage::Vietnamese);
+        QCOMPARE(WriteOptionsReportingFailure({integer(SettingName::OpenSutta, 1)}, InterfaceLanguage::Vietnamese),
+                 OptionsWriteResult::KeyUnavailable);
         QCOMPARE(WriteOptionsIgnoringFailure({integer(SettingName::OpenSutta, 1)}), OptionsWriteResult::KeyUnavailable);
     }
 

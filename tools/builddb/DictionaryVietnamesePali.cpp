@@ -2,6 +2,7 @@
 
 #include "DictionaryReadable.h"
 #include "DictionarySources.h"
+#include "dictionary/VietnameseSyllable.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -10,18 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// Tone marks sit on vowels; the circumflex, breve and horn make â ê ô ă ơ ư.
-bool isVowelMark(char16_t mark)
-{
-    switch (mark) {
-    case 0x0300: case 0x0301: case 0x0303: case 0x0309: case 0x0323:
-    case 0x0302: case 0x0306: case 0x031B:
-        return true;
-    default:
-        return false;
-    }
-}
 
 const QSet<QString> &grammarAbbreviations()
 {
@@ -74,12 +63,12 @@ QString plainText(QString text)
 bool isHyphenatedWord(const QString &token)
 {
     const QStringList syllables = token.split(QLatin1Char('-'), Qt::SkipEmptyParts);
-    return syllables.size() > 1 && std::all_of(syllables.cbegin(), syllables.cend(), VietnamesePali::isVietnameseSyllable);
+    return syllables.size() > 1 && std::all_of(syllables.cbegin(), syllables.cend(), IsVietnameseSyllable);
 }
 
 bool isVietnameseToken(const QString &token)
 {
-    return VietnamesePali::isVietnameseSyllable(token) || isHyphenatedWord(token);
+    return IsVietnameseSyllable(token) || isHyphenatedWord(token);
 }
 
 QStringList phraseTokens(const QString &piece)
@@ -286,7 +275,7 @@ QStringList markedTerms(const DictionaryDirection &paliVietnamese, const QSet<QS
                 // The first word of a sentence is capitalised anyway.
                 for (qsizetype i = 1; i < tokens.size(); ++i) {
                     const QString &token = tokens.at(i);
-                    if (token.front().isUpper() && VietnamesePali::isVietnameseSyllable(token))
+                    if (token.front().isUpper() && IsVietnameseSyllable(token))
                         run.append(token);
                     else
                         count(run);
@@ -367,25 +356,6 @@ QString entryOf(const QString &headword, QVector<Listing> list)
 } // namespace
 
 namespace VietnamesePali {
-
-bool isVietnameseSyllable(const QString &token)
-{
-    static const QRegularExpression shape(QStringLiteral(
-        "^(ngh|ng|nh|ch|gh|gi|kh|ph|qu|th|tr|b|c|d|\u0111|g|h|k|l|m|n|p|r|s|t|v|x)?"
-        "[aeiouy]{1,3}(ch|nh|ng|c|m|n|p|t)?$"));
-    const QString decomposed = token.toLower().normalized(QString::NormalizationForm_D);
-    QString bare;
-    for (const QChar c : decomposed) {
-        if (c.category() != QChar::Mark_NonSpacing) {
-            bare += c;
-            continue;
-        }
-        // Marks only on vowels: ṭ ḍ ṇ ṃ ñ ā ī ū ṅ are Pali.
-        if (!isVowelMark(c.unicode()) || bare.isEmpty() || !QStringLiteral("aeiouy").contains(bare.back()))
-            return false;
-    }
-    return shape.match(bare).hasMatch();
-}
 
 QStringList glossPhrases(const QString &gloss)
 {

@@ -7,10 +7,6 @@
 // How the Vietnamese-Pali direction is read out of the Pali-Vietnamese glosses.
 namespace VietnamesePali {
 
-// One written Vietnamese syllable (any tone, any letter case); Pali words,
-// abbreviations and English words of more than one syllable are not.
-bool isVietnameseSyllable(const QString &token);
-
 // The Vietnamese words and phrases of one gloss, lower-cased, in their order:
 // the gloss split at commas, semicolons, full stops and numbering, without
 // brackets, markup, grammar abbreviations and Pali words. A piece that names a

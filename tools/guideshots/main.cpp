@@ -14,10 +14,13 @@
 #include "fb/FbClient.h"
 #include "webview/HtmlView.h"
 
+#include "PageAnswers.h"
+#include "ProcessDeadline.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
-#include <QEventLoop>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -26,6 +29,12 @@
 #include <QTimer>
 
 namespace {
+
+// Far more than the pictures take: past it the build hears of a failure
+// instead of waiting on a page whose renderer has gone.
+constexpr std::chrono::seconds TimeLimit{300};
+// How long a modal window may take to open.
+constexpr int ModalWaitMs = 10000;
 
 // The unit the pictures show: the first chapter, with notes in its Pali text.
 constexpr int ShownUnit = 1101;
@@ -55,9 +64,9 @@ QString layOutScratchFolder(const QDir &program, const QDir &scratch)
 
 void settle(int ms)
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    QElapsedTimer waited;
+    waited.start();
+    PageAnswers::waitUntil([&waited, ms] { return waited.elapsed() >= ms; }, ms + 1000);
 }
 
 class Shooter
@@ -92,25 +101,39 @@ void showUnit(TfrmMain &main, const char *button)
     if (auto *pressed = main.findChild<QAbstractButton *>(QLatin1String(button)))
         pressed->click();
     main.LocateVinaya(ShownUnit);
-    main.ebContent->waitForDocument();
+    if (!PageAnswers::waitForDocument(*main.ebContent))
+        QTextStream(stderr) << "kelmora-guideshots: the unit did not load\n";
 }
 
-// A modal window is pictured while it waits, then closed unchanged.
+// A modal window is pictured once it is open (some open at once, others once
+// the page has answered), then closed unchanged; a window that never opens is
+// a failure, not a wait.
 void takeModal(Shooter &shooter, const QString &name, const std::function<void()> &open)
 {
-    QTimer::singleShot(300, [&shooter, name] {
+    bool taken = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
+        if (!modal && waited.elapsed() < ModalWaitMs)
+            return;
+        poll.stop();
+        taken = true;
         shooter.take(modal, name);
         if (modal)
             modal->close();
     });
+    poll.start(50);
     open();
+    PageAnswers::waitUntil([&taken] { return taken; }, ModalWaitMs + 5000);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const ProcessDeadline deadline(TimeLimit, "kelmora-guideshots");
     HtmlView::prepareEngine();
     KelmoraApplication app(argc, argv);
     QTextStream err(stderr);

@@ -9,7 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <clocale>
+#include <langinfo.h>
 
 namespace fb {
 
@@ -17,17 +21,81 @@ namespace {
 
 using GetMasterInterface = Firebird::IMaster *(*)();
 
-// The embedded engine keeps its lock files in one folder that every process
-// opening a database must share; the engine's default, /tmp/firebird, belongs
-// to whichever user came first and locks out the others. Each user gets a
-// folder of their own unless one is configured for the engine already.
+// The engine's default mode takes each database file for itself, so a second
+// program (another user, another copy of this user's program with another
+// runtime folder) was refused the installed canon. Ours runs in the mode that
+// shares files between processes. Processes writing one file must also share
+// a lock folder: the marks file is opened only by its owner's copies of the
+// program, which all find this user's folder (not the runtime folder, which
+// differs between sessions). Engines of different users keep separate lock
+// folders (the engine makes its lock files private to their owner) and meet
+// only on the read-only databases, where nothing changes. The engine's old
+// default lock folder, /tmp/firebird, belonged to whichever user came first.
+QString engineFolder(const char *name)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                           + QStringLiteral("/Brekkan/Kelmora/") + QLatin1String(name);
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
 void useLockFolderOfThisUser()
 {
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
         return;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/firebird");
-    if (QDir().mkpath(folder))
+    const QString folder = engineFolder("firebird-lock");
+    if (!folder.isEmpty())
         qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+}
+
+// The engine reads its mode from firebird.conf in its root folder. Ours is the
+// system's root (plugins, character sets, messages) with a configuration of
+// its own that shares database files between processes.
+const QByteArray EngineConfiguration = "ServerMode = SuperClassic\n";
+
+void useSharingEngine(const QString &libraryPath)
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD"))
+        return;
+    const QDir systemRoot(QFileInfo(QFileInfo(libraryPath).canonicalFilePath()).absolutePath()
+                          + QStringLiteral("/firebird/3.0"));
+    const QString root = engineFolder("firebird-engine");
+    if (!systemRoot.exists() || root.isEmpty())
+        return;
+    for (const QFileInfo &entry : systemRoot.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (entry.fileName() == QLatin1String("firebird.conf"))
+            continue;
+        const QString link = QDir(root).filePath(entry.fileName());
+        if (QFileInfo(link).symLinkTarget() == entry.absoluteFilePath())
+            continue;
+        QFile::remove(link);
+        if (!QFile::link(entry.absoluteFilePath(), link))
+            return;
+    }
+    const QString conf = QDir(root).filePath(QStringLiteral("firebird.conf"));
+    QFile current(conf);
+    if (!current.open(QIODevice::ReadOnly) || current.readAll() != EngineConfiguration) {
+        current.close();
+        QSaveFile written(conf);
+        if (!written.open(QIODevice::WriteOnly) || written.write(EngineConfiguration) != EngineConfiguration.size()
+            || !written.commit())
+            return;
+    }
+    qputenv("FIREBIRD", QFile::encodeName(root));
+}
+
+// The engine converts file names between UTF-8 and the locale's character
+// set, which under the C locale (or one that is not installed) is ASCII: a
+// folder with Vietnamese letters then cannot be named at all. Qt takes file
+// names as UTF-8 whatever the locale says; the engine is told the same.
+void useUtf8FileNames()
+{
+    const QByteArray codeset = QByteArray(nl_langinfo(CODESET)).toUpper().replace('-', "");
+    if (codeset == "UTF8")
+        return;
+    for (const char *locale : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+        if (std::setlocale(LC_CTYPE, locale))
+            return;
+    }
 }
 
 // The engine (3.0) raises a damaged page met in the middle of a read, such as
@@ -50,6 +118,8 @@ std::shared_ptr<FbClient> FbClient::load(const QString &folder)
     if (!QFileInfo(path).isFile())
         throw ClientLibraryError(QStringLiteral("The database client library %1 is missing.").arg(path));
     useLockFolderOfThisUser();
+    useSharingEngine(path);
+    useUtf8FileNames();
     QLibrary library(path);
     if (!library.load())
         throw ClientLibraryError(library.errorString());

@@ -51,6 +51,10 @@ QByteArray FbConnection::parameterBlock(bool forCreate, int pageSize) const
     dpb->insertString(status.get(), isc_dpb_user_name, m_params.user.toUtf8().constData());
     dpb->insertString(status.get(), isc_dpb_password, m_params.password.toUtf8().constData());
     dpb->insertInt(status.get(), isc_dpb_sql_dialect, m_params.dialect);
+    // The file name travels as UTF-8 whatever the locale says: without this
+    // the engine reads it in the locale's character set, and a folder with
+    // Vietnamese letters under LANG=C cannot be converted.
+    dpb->insertTag(status.get(), isc_dpb_utf8_filename);
     if (m_params.setAccessMode != ConnectionParams::AccessMode::Unchanged)
         dpb->insertInt(status.get(), isc_dpb_set_db_readonly,
                        m_params.setAccessMode == ConnectionParams::AccessMode::ReadOnly ? 1 : 0);

@@ -51,6 +51,8 @@ public:
     // For the next connect; only while disconnected.
     void setParams(ConnectionParams params);
     FbClient &client() const { return *m_client; }
+    // For another attachment to the same database.
+    std::shared_ptr<FbClient> sharedClient() const { return m_client; }
     Firebird::IAttachment *attachment() const;
 
 private:

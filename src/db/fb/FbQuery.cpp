@@ -2,6 +2,7 @@
 
 #include "FbConnection.h"
 #include "FbError.h"
+#include "FbRef.h"
 #include "FbTransaction.h"
 
 #include <firebird/Interface.h>
@@ -197,6 +198,7 @@ void FbQuery::prepare()
         status.get(), m_transaction.handle(), static_cast<unsigned>(text.size()), text.constData(),
         static_cast<unsigned>(connection.params().dialect), Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     status.check();
+    // Held by the query from here: freeStatement() lets go of both on every path.
     m_statement = statement;
     m_outputMetadata = m_statement->getOutputMetadata(status.get());
     status.check();
@@ -208,13 +210,13 @@ void FbQuery::prepare()
     status.check();
 }
 
-QByteArray FbQuery::buildInput(Firebird::IMessageMetadata **metadata)
+QByteArray FbQuery::buildInput(FbRef<Firebird::IMessageMetadata> *metadata)
 {
     FbStatus status(m_transaction.connection().client());
-    Firebird::IMessageMetadata *declared = m_statement->getInputMetadata(status.get());
+    const FbRef<Firebird::IMessageMetadata> declared(m_statement->getInputMetadata(status.get()));
     status.check();
     const unsigned count = declared->getCount(status.get());
-    Firebird::IMetadataBuilder *builder = declared->getBuilder(status.get());
+    const FbRef<Firebird::IMetadataBuilder> builder(declared->getBuilder(status.get()));
     status.check();
     QVector<QByteArray> texts(static_cast<int>(count));
     for (unsigned i = 0; i < count; ++i) {
@@ -265,9 +267,7 @@ QByteArray FbQuery::buildInput(Firebird::IMessageMetadata **metadata)
         builder->setType(status.get(), i, type | 1u);
         status.check();
     }
-    Firebird::IMessageMetadata *input = builder->getMetadata(status.get());
-    builder->release();
-    declared->release();
+    FbRef<Firebird::IMessageMetadata> input(builder->getMetadata(status.get()));
     status.check();
 
     QByteArray buffer(static_cast<int>(input->getMessageLength(status.get())), '\0');
@@ -321,7 +321,7 @@ QByteArray FbQuery::buildInput(Firebird::IMessageMetadata **metadata)
             throw FbError(QStringLiteral("Unsupported parameter type %1.").arg(type));
         }
     }
-    *metadata = input;
+    *metadata = std::move(input);
     return buffer;
 }
 
@@ -338,23 +338,21 @@ void FbQuery::execute()
             && value.toString().toUtf8().size() > MaxTextParameterBytes)
             throw FbError(QStringLiteral("The value of parameter \"%1\" is too long.").arg(name));
     }
-    Firebird::IMessageMetadata *input = nullptr;
+    FbRef<Firebird::IMessageMetadata> input;
     QByteArray inputBuffer = buildInput(&input);
     const unsigned type = m_statement->getType(status.get());
     status.check();
     auto *in = reinterpret_cast<unsigned char *>(inputBuffer.data());
     if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
-        m_cursor = m_statement->openCursor(status.get(), m_transaction.handle(), input, in, m_outputMetadata, 0);
-        input->release();
+        m_cursor = m_statement->openCursor(status.get(), m_transaction.handle(), input.get(), in, m_outputMetadata, 0);
         status.check();
         m_affected = 0;
         return;
     }
     const bool hasOutput = !m_columnNames.isEmpty();
     auto *out = reinterpret_cast<unsigned char *>(m_outputBuffer.data());
-    m_statement->execute(status.get(), m_transaction.handle(), input, in, hasOutput ? m_outputMetadata : nullptr,
-                         hasOutput ? out : nullptr);
-    input->release();
+    m_statement->execute(status.get(), m_transaction.handle(), input.get(), in,
+                         hasOutput ? m_outputMetadata : nullptr, hasOutput ? out : nullptr);
     status.check();
     m_affected = static_cast<qint64>(m_statement->getAffectedRecords(status.get()));
     status.check();
@@ -518,7 +516,7 @@ QByteArray FbQuery::readBlob(FbTransaction &transaction, const QByteArray &blobI
     FbStatus status(connection.client());
     ISC_QUAD id;
     std::memcpy(&id, blobId.constData(), sizeof id);
-    Firebird::IBlob *blob = connection.attachment()->openBlob(status.get(), transaction.handle(), &id, 0, nullptr);
+    FbRef<Firebird::IBlob> blob(connection.attachment()->openBlob(status.get(), transaction.handle(), &id, 0, nullptr));
     status.check();
     QByteArray bytes;
     char chunk[MaxSegment];
@@ -531,12 +529,10 @@ QByteArray FbQuery::readBlob(FbTransaction &transaction, const QByteArray &blobI
         }
         break;
     }
-    if (status.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
-        blob->release();
-        status.check();
-    }
+    status.check();
     blob->close(status.get());
     status.check();
+    blob.take();
     return bytes;
 }
 
@@ -545,18 +541,17 @@ void FbQuery::writeBlob(void *blobId, const QByteArray &bytes)
     FbConnection &connection = m_transaction.connection();
     FbStatus status(connection.client());
     ISC_QUAD id;
-    Firebird::IBlob *blob = connection.attachment()->createBlob(status.get(), m_transaction.handle(), &id, 0, nullptr);
+    FbRef<Firebird::IBlob> blob(connection.attachment()->createBlob(status.get(), m_transaction.handle(), &id, 0,
+                                                                    nullptr));
     status.check();
     for (int at = 0; at < bytes.size(); at += MaxSegment) {
         const int size = qMin(MaxSegment, bytes.size() - at);
         blob->putSegment(status.get(), static_cast<unsigned>(size), bytes.constData() + at);
-        if (status.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
-            blob->release();
-            status.check();
-        }
+        status.check();
     }
     blob->close(status.get());
     status.check();
+    blob.take();
     std::memcpy(blobId, &id, sizeof id);
 }
 

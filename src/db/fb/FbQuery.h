@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FbRef.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -80,7 +82,7 @@ public:
 private:
     void prepare();
     void freeStatement();
-    QByteArray buildInput(Firebird::IMessageMetadata **metadata);
+    QByteArray buildInput(FbRef<Firebird::IMessageMetadata> *metadata);
     void readRow(const unsigned char *buffer);
     static QByteArray readBlob(FbTransaction &transaction, const QByteArray &blobId);
     Row materializedRow();
