@@ -166,7 +166,8 @@ int TwoWriters(const Server &server, const QString &folder, const Context &conte
     std::printf("two writers, %d marks each, stored in %lld ms\n", MarksEach, qint64(took.elapsed()));
 
     int listedByBoth = 2 * MarksEach;
-    for (const MarksPlace &reader : {PlaceOf(server, "KELMORA_A", "PASSWORD_A"), PlaceOf(server, "KELMORA_B", "PASSWORD_B")}) {
+    const MarksPlace readers[] = {PlaceOf(server, "KELMORA_A", "PASSWORD_A"), PlaceOf(server, "KELMORA_B", "PASSWORD_B")};
+    for (const MarksPlace &reader : readers) {
         const auto store = OpenStore(context, reader);
         const data::DataSet &marks = *store->qryFocus;
         int a = 0, b = 0;

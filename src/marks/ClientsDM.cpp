@@ -222,7 +222,8 @@ int TfrmClientsDM::nextId()
 {
     const QString next = QStringLiteral("next value for %1").arg(MarksSchema::IdSequence);
     if (m_place.isServer())
-        return TempValue(QStringLiteral("select %1 ID_FOC from RDB$DATABASE").arg(next), QStringLiteral("ID_FOC")).toInt();
+        return TempValue(QStringLiteral("select %1 ID_FOC from RDB$DATABASE").arg(next), QStringLiteral("ID_FOC"))
+            .toInt();
     return TempValue(QStringLiteral("execute block returns (ID_FOC integer) as declare highest integer; begin "
                                     "ID_FOC = %1; select coalesce(max(ID_FOC), 0) from SUTTA_TEXT_FOCUS into highest; "
                                     "if (ID_FOC <= highest) then ID_FOC = gen_id(%2, highest - ID_FOC + 1); "

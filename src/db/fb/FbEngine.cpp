@@ -9,8 +9,8 @@ namespace fb {
 
 QString EngineVersion(FbConnection &connection)
 {
-    FbTransaction tr(connection, {QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                  QStringLiteral("nowait")});
+    FbTransaction tr(connection, {QStringLiteral("read"), QStringLiteral("read_committed"),
+                                  QStringLiteral("rec_version"), QStringLiteral("nowait")});
     tr.start();
     FbQuery query(tr, QStringLiteral("select rdb$get_context('SYSTEM', 'ENGINE_VERSION') from RDB$DATABASE"));
     return query.fetchAll().value(0).value(0).toString().trimmed();
