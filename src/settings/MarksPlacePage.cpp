@@ -3,6 +3,7 @@
 #include "LanguageController.h"
 #include "SettingsTexts.h"
 
+#include <QDir>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,13 @@ QLineEdit *Edit(const char *name, QWidget *parent)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     return edit;
+}
+
+// A file in the reader's home as they write it themselves.
+QString ShownPath(const QString &path)
+{
+    const QString home = QDir::homePath() + QLatin1Char('/');
+    return path.startsWith(home) ? QStringLiteral("~/") + path.mid(home.size()) : QDir::toNativeSeparators(path);
 }
 
 } // namespace
@@ -122,6 +130,6 @@ void MarksPlacePage::setCaptions(InterfaceLanguage language)
     lciPassword->setText(SettingsTexts::ServerPassword.in(language));
     lbPasswordKept->setText(MarksPassword::keeper() == MarksPassword::Keeper::SecretStore
                                 ? SettingsTexts::PasswordInSecretStore.in(language)
-                                : SettingsTexts::PasswordInSettingsFile.in(language).arg(MarksPlace::userFilePath()));
+                                : SettingsTexts::PasswordInSettingsFile.in(language).arg(ShownPath(MarksPlace::userFilePath())));
     lbWhen->setText(SettingsTexts::MarksPlaceWhen.in(language));
 }
