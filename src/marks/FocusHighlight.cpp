@@ -810,9 +810,22 @@ void TfrmFocusHighlight::cancelMark()
 
 void TfrmFocusHighlight::deleteMark()
 {
+    const data::DataSet &marks = *m_clients.qryFocus;
+    if (!marks.isActive() || marks.currentRow() < 0)
+        return;
+    // The mark asked about is the one deleted, or none when the list moved meanwhile.
+    const QVariant asked = marks.value(QStringLiteral("ID_FOC"));
+    AskDeleteSelected(this, [this, asked] { deleteAskedMark(asked); });
+}
+
+void TfrmFocusHighlight::deleteAskedMark(const QVariant &idFoc)
+{
+    const data::DataSet &marks = *m_clients.qryFocus;
+    if (!marks.isActive() || marks.currentRow() < 0 || marks.value(QStringLiteral("ID_FOC")) != idFoc)
+        return;
     try {
-        m_clients.DeleteFocus(ConfirmDeleteSelected);
-    } catch (const SilentAbort &) {
+        // Asked already.
+        m_clients.DeleteFocus([] {});
     } catch (const std::exception &error) {
         tellFailure(error);
     }

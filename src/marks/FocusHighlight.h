@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStatusBar;
+class QVariant;
 class TfrmClientsDM;
 
 // The list of marks: says so when there is none.
@@ -110,6 +111,7 @@ private:
     void reconnect();
     void cancelMark();
     void deleteMark();
+    void deleteAskedMark(const QVariant &idFoc);
     void syncListToMark();
 
     MarksHost m_host;

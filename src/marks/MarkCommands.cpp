@@ -15,16 +15,18 @@
 #include "shared/ModelessWindows.h"
 #include "shared/UserFiles.h"
 
+#include <memory>
+
 namespace {
 
 void OpenMarkEditor(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransaction &canon,
                     const QString &focusFile, const QString &selection, int paragraph)
 {
-    TfrmFocusEdit editor(clients, focusFile, host.window);
+    auto editor = std::make_unique<TfrmFocusEdit>(clients, focusFile, host.window);
     try {
         const QString document = FocusDocument::Wrap(selection);
         FocusDocument::WriteFile(focusFile, document);
-        editor.vFocusS = FocusDocument::AsWritten(document);
+        editor->vFocusS = FocusDocument::AsWritten(document);
         clients.FillUnitListIfEmpty(canon);
         data::DataSet &marks = *clients.qryFocus;
         if (!marks.isActive())
@@ -42,7 +44,12 @@ void OpenMarkEditor(const MarksHost &host, TfrmClientsDM &clients, fb::FbTransac
         ShowErrorReport(clients.FailureMessage(error), host.window);
         return;
     }
-    editor.exec();
+    // Nothing waits for it: the editor stores or drops the mark itself. It
+    // keeps every other window of the program still meanwhile, the marks
+    // browser on the same marks among them.
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setWindowModality(Qt::ApplicationModal);
+    editor.release()->show();
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "Functions.h"
 
 #include "ErrorReport.h"
-#include "WindowInUse.h"
+#include "Messages.h"
 
 #include <QFont>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QPalette>
 
 #include <cstring>
@@ -164,11 +163,7 @@ QString LowerAsciiLetters(QString text)
     return text;
 }
 
-void ConfirmDeleteSelected()
+void AskDeleteSelected(QWidget *window, std::function<void()> confirmed)
 {
-    const auto answer = QMessageBox::question(WindowInUse(), QStringLiteral("Thông báo"),
-                                              QStringLiteral("Đồng ý xóa dữ liệu đang chọn?"),
-                                              QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes)
-        throw SilentAbort();
+    AskOver(window, QStringLiteral("Thông báo"), QStringLiteral("Đồng ý xóa dữ liệu đang chọn?"), std::move(confirmed));
 }

@@ -6,7 +6,10 @@
 #include <QPalette>
 #include <QString>
 
+#include <functional>
+
 class QFont;
+class QWidget;
 
 constexpr bool IsSystemColor(ColorValue color)
 {
@@ -35,6 +38,6 @@ QString TrimBlanksAndControls(QStringView text);
 // Only A to Z become a to z; letters with diacritics stay as they are.
 QString LowerAsciiLetters(QString text);
 
-// Asks in Vietnamese whatever the interface language; any answer but Yes
-// throws SilentAbort so the deletion does not happen.
-void ConfirmDeleteSelected();
+// Asks in Vietnamese whatever the interface language, over the window and
+// without waiting; `confirmed` runs on Yes, while the window exists.
+void AskDeleteSelected(QWidget *window, std::function<void()> confirmed);

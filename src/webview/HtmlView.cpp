@@ -4,6 +4,7 @@
 #include "HtmlSchemeHandler.h"
 #include "WebViewTexts.h"
 #include "RendererWatch.h"
+#include "print/PrintPreviewWindow.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
@@ -315,6 +317,8 @@ HtmlView::~HtmlView()
 {
     // The find dialog clears our highlights as it hides: it goes while they still exist.
     delete m_findDialog;
+    delete m_printDialog;
+    delete m_preview;
 }
 
 void HtmlView::setHostStyleSheet(const QString &css)

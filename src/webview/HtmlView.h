@@ -14,6 +14,7 @@ class HtmlPage;
 class PrintPreviewWindow;
 struct PdfResult;
 class QDialog;
+class QPrintDialog;
 class QPrinter;
 
 // The embedded HTML view of every window. Pages come as UTF-8 bytes or files;
@@ -159,6 +160,10 @@ private:
     bool m_sourceInPlace = false;
     std::unique_ptr<QPrinter> m_printer;
     QDialog *m_findDialog = nullptr;
+    // Open while the reader looks or chooses; they go before the printer they
+    // are set up on.
+    QPointer<QPrintDialog> m_printDialog;
+    QPointer<PrintPreviewWindow> m_preview;
     bool m_printing = false;
     bool m_printBackgrounds = false;
 };

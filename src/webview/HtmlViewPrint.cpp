@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -69,7 +68,7 @@ QString jsStringLiteral(const char *text)
 
 void reportOnTop(QWidget *over, const QString &text)
 {
-    QMessageBox::warning(over ? over->window() : nullptr, ApplicationTitle(), text);
+    OpenWarning(over->window(), ApplicationTitle(), text);
 }
 
 } // namespace
@@ -160,23 +159,30 @@ void HtmlView::printDocument(const QString &title, QObject *context, Then<QStrin
 
 void HtmlView::printWithDialog(const QString &title)
 {
+    if (m_printDialog) {
+        m_printDialog->raise();
+        return;
+    }
     SaveAs::NamePrintJob(printer(), title);
-    QPrintDialog dialog(&printer(), this);
+    auto *dialog = new QPrintDialog(&printer(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     // The page count is known only once the pages are laid out.
-    dialog.setMinMax(1, MaxChosenPage);
+    dialog->setMinMax(1, MaxChosenPage);
     auto *options = new QWidget;
     options->setWindowTitle(WebViewTexts::PrintOptions.in(m_language));
     auto *backgrounds = new QCheckBox(WebViewTexts::PrintBackgrounds.in(m_language), options);
     backgrounds->setChecked(m_printBackgrounds);
     (new QVBoxLayout(options))->addWidget(backgrounds);
-    dialog.setOptionTabs({options});
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_printBackgrounds = backgrounds->isChecked();
-    printDocument(title, this, [this](const QString &failure) {
-        if (!failure.isEmpty())
-            reportOnTop(this, failure);
+    dialog->setOptionTabs({options});
+    connect(dialog, &QDialog::accepted, this, [this, title, backgrounds] {
+        m_printBackgrounds = backgrounds->isChecked();
+        printDocument(title, this, [this](const QString &failure) {
+            if (!failure.isEmpty())
+                reportOnTop(this, failure);
+        });
     });
+    m_printDialog = dialog;
+    dialog->open();
 }
 
 PrintPreviewWindow *HtmlView::printPreview(const QString &title)
@@ -194,12 +200,13 @@ PrintPreviewWindow *HtmlView::printPreview(const QString &title)
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowModality(Qt::ApplicationModal);
     preview->show();
+    m_preview = preview;
     return preview;
 }
 
 void HtmlView::saveWithDialog(const QString &title)
 {
-    SaveAs::WithDialog(window(), title, SaveAs::Kind::Html, m_language, [this, title] {
+    SaveAs::WithDialog(window(), this, title, SaveAs::Kind::Html, m_language, [this, title] {
         QString unused;
         return completeDocument(title, unused);
     });
@@ -214,7 +221,7 @@ void HtmlView::savePdfWithDialog(const QString &title)
             reportOnTop(this, WebViewTexts::LayoutFailed.in(m_language).arg(result.error));
             return;
         }
-        SaveAs::WithDialog(window(), title, SaveAs::Kind::Pdf, m_language, [&result] { return result.pdf; });
+        SaveAs::WithDialog(window(), this, title, SaveAs::Kind::Pdf, m_language, [pdf = result.pdf] { return pdf; });
     });
 }
 

@@ -11,8 +11,10 @@
 #include "webview/print/PrintPreviewWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -162,6 +164,34 @@ private slots:
         showUnit(1201);
         QVERIFY(PageAnswers::evaluate(pane(), QStringLiteral("document.body.innerText")).toString().contains(
             QStringLiteral("giới thứ nhất")));
+    }
+
+    // The preview's own dialogs wait for nothing: freeing the preview while one
+    // is open takes it along, and nothing of it runs later.
+    void previewFreedUnderItsDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("print") << "previewPrint";
+        QTest::newRow("save as PDF") << "previewSavePdf";
+    }
+    void previewFreedUnderItsDialog()
+    {
+        QFETCH(QString, button);
+        ModalCatcher messages;
+        showUnit(1201);
+        QPointer<QWidget> preview = pane().printPreview(QStringLiteral("Điều thứ nhất"));
+        auto *press = preview->findChild<QToolButton *>(button);
+        QVERIFY(press);
+        QTRY_VERIFY_WITH_TIMEOUT(press->isEnabled(), 30000);
+        press->click();
+        QTRY_VERIFY(QApplication::activeModalWidget() && QApplication::activeModalWidget() != preview);
+        QPointer<QWidget> dialog = QApplication::activeModalWidget();
+        QCOMPARE(dialog->parentWidget(), preview.data());
+        delete preview.data();
+        QVERIFY(dialog.isNull());
+        QTest::qWait(100);
+        QCOMPARE(messages.texts(), QStringList());
+        showUnit(1101);
     }
 };
 

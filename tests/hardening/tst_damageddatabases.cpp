@@ -350,8 +350,8 @@ private slots:
                                 context.gAppPath);
         // Run its course once the pane has answered the same question asked later.
         PageAnswers::highlighter(*main.ebContent).selectionParagraph();
+        QTRY_COMPARE(editorsShown.size(), 1);
         QCOMPARE(catcher.texts(), QStringList());
-        QCOMPARE(editorsShown.size(), 1);
         QVERIFY(!QFileInfo::exists(folder.filePath(FocusDocument::FileName)));
         QVERIFY(QFileInfo::exists(UserFiles::passageFile(context.gAppPath, FocusDocument::FileName)));
     }

@@ -88,16 +88,15 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, aborts);
+        QWidget window;
+        window.show();
         ModalCatcher catcher{QMessageBox::StandardButton(answer)};
-        bool aborted = false;
-        try {
-            ConfirmDeleteSelected();
-        } catch (const SilentAbort &) {
-            aborted = true;
-        }
-        QCOMPARE(aborted, aborts);
-        QCOMPARE(catcher.texts(), QStringList{QStringLiteral("Đồng ý xóa dữ liệu đang chọn?")});
+        bool confirmed = false;
+        AskDeleteSelected(&window, [&confirmed] { confirmed = true; });
+        QTRY_COMPARE(catcher.texts(), QStringList{QStringLiteral("Đồng ý xóa dữ liệu đang chọn?")});
         QCOMPARE(catcher.titles(), QStringList{QStringLiteral("Thông báo")});
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(confirmed, !aborts);
     }
 };
 

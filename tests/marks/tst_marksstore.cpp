@@ -186,6 +186,7 @@ private slots:
         // An id once given is never given again.
         QVERIFY(store->qryFocus->locate("ID_FOC", 6));
         store->DeleteFocus([] {});
+        QCOMPARE(db.ids(), (QList<int>{1, 2, 5}));
         newMark(*store, 1101);
         store->PostFocus();
         QCOMPARE(db.ids(), (QList<int>{1, 2, 5, 7}));
@@ -275,16 +276,18 @@ private slots:
         db.commit();
         const auto store = openStore();
         store->qryFocus->open();
-        ModalCatcher answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        // The window's No unwinds the delete.
+        const auto answer = [yes] {
+            if (!yes)
+                throw SilentAbort();
+        };
         bool aborted = false;
         try {
-            store->DeleteFocus(ConfirmDeleteSelected);
+            store->DeleteFocus(answer);
         } catch (const SilentAbort &) {
             aborted = true;
         }
         QCOMPARE(aborted, !yes);
-        QCOMPARE(answer.titles(), QStringList{"Thông báo"});
-        QCOMPARE(answer.texts(), QStringList{"Đồng ý xóa dữ liệu đang chọn?"});
         QCOMPARE(store->qryFocus->rowCount(), yes ? 0 : 1);
         QCOMPARE(db.ids(), yes ? QList<int>{} : QList<int>{3});
     }

@@ -93,22 +93,14 @@ class TestMarkWindows : public QObject
     // Runs the mark command; `inEditor` closes the editor somehow.
     void runMarkCommand(const std::function<void(TfrmFocusEdit &)> &inEditor, const QString &folder = QString())
     {
-        bool seen = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *editor = qobject_cast<TfrmFocusEdit *>(QApplication::activeModalWidget());
-            if (!editor || seen)
-                return;
-            seen = true;
-            inEditor(*editor);
-        });
-        poll.start(20);
         acFocusHighlightExecute(m_main->marksHost(), *m_clients, *m_canon->trVinaya,
                                 folder.isNull() ? m_folder.path() : folder);
         // The command goes on once the pane has answered; answers come in
         // order, so the same question asked after it means the command has
-        // run its course.
+        // run its course, and the editor is open if it opens at all.
         PageAnswers::highlighter(*m_main->ebContent).selectionParagraph();
+        if (auto *editor = qobject_cast<TfrmFocusEdit *>(QApplication::activeModalWidget()))
+            inEditor(*editor);
     }
 
     // Typing with letters beyond ASCII, as an input method delivers them.
@@ -414,16 +406,39 @@ private slots:
         QVERIFY(m_db->scalar("select count(*) from SUTTA_TEXT_FOCUS where DESC_FOC is not null").toInt() == 0);
     }
 
-    void deleteAnsweredNoKeepsTheList()
+    // The question waits for nothing: the browser goes on, and the answer decides.
+    void deleteIsAskedOverTheBrowser_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no keeps the list") << false;
+        QTest::newRow("yes deletes the mark") << true;
+    }
+    void deleteIsAskedOverTheBrowser()
+    {
+        QFETCH(bool, yes);
+        m_db->insertUnit(6, 1101, "Chương Verañja");
+        m_db->insertMark(1, 6, 1101, "một");
+        m_db->commit();
+        auto browser = openBrowser();
+        ModalCatcher answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        browser->acDelete->trigger();
+        QTRY_COMPARE(answer.texts(), QStringList{"Đồng ý xóa dữ liệu đang chọn?"});
+        QTRY_COMPARE(m_clients->qryFocus->rowCount(), yes ? 0 : 1);
+        QCOMPARE(m_db->ids(), yes ? QList<int>() : QList<int>{1});
+    }
+
+    // A browser closed and freed while its question is open takes the question with it.
+    void deleteQuestionGoesWithTheBrowser()
     {
         m_db->insertUnit(6, 1101, "Chương Verañja");
         m_db->insertMark(1, 6, 1101, "một");
         m_db->commit();
         auto browser = openBrowser();
-        ModalCatcher no(QMessageBox::No);
         browser->acDelete->trigger();
-        QCOMPARE(no.texts(), QStringList{"Đồng ý xóa dữ liệu đang chọn?"});
-        QCOMPARE(m_clients->qryFocus->rowCount(), 1);
+        QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+        QPointer<QMessageBox> question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        browser.reset();
+        QVERIFY(question.isNull());
         QCOMPARE(m_db->ids(), QList<int>{1});
     }
 

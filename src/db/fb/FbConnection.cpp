@@ -6,6 +6,7 @@
 #include <ibase.h>
 
 #include <QMutex>
+#include <QScopeGuard>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -147,18 +148,25 @@ int ProcessExitCode(int code)
 void FbConnection::executeImmediate(const QString &sql)
 {
     FbStatus status(*m_client);
-    Firebird::ITransaction *tra = attachment()->startTransaction(status.get(), 0, nullptr);
+    Firebird::ITransaction *transaction = attachment()->startTransaction(status.get(), 0, nullptr);
     status.check();
-    const QByteArray text = sql.toUtf8();
-    attachment()->execute(status.get(), tra, static_cast<unsigned>(text.size()), text.constData(),
-                          static_cast<unsigned>(m_params.dialect), nullptr, nullptr, nullptr, nullptr);
-    if (status.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
+    // Rolled back on every path but a commit that went through, and let go
+    // when even the rollback is refused.
+    const auto unfinished = qScopeGuard([this, &transaction] {
+        if (!transaction)
+            return;
         FbStatus rollbackStatus(*m_client);
-        tra->rollback(rollbackStatus.get());
-        status.check();
-    }
-    tra->commit(status.get());
+        transaction->rollback(rollbackStatus.get());
+        if (rollbackStatus.get()->getState() & Firebird::IStatus::STATE_ERRORS)
+            transaction->release();
+    });
+    const QByteArray text = sql.toUtf8();
+    attachment()->execute(status.get(), transaction, static_cast<unsigned>(text.size()), text.constData(),
+                          static_cast<unsigned>(m_params.dialect), nullptr, nullptr, nullptr, nullptr);
     status.check();
+    transaction->commit(status.get());
+    status.check();
+    transaction = nullptr;
 }
 
 } // namespace fb

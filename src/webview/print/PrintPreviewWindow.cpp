@@ -3,6 +3,7 @@
 #include "PdfOutput.h"
 #include "PdfPagesView.h"
 #include "SaveAs.h"
+#include "shared/Messages.h"
 #include "shared/WaitCursor.h"
 #include "webview/WebViewTexts.h"
 
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPdfDocument>
 #include <QPointer>
 #include <QPrintDialog>
@@ -245,20 +245,22 @@ void PrintPreviewWindow::updateControls()
 void PrintPreviewWindow::printPages()
 {
     SaveAs::NamePrintJob(m_printer, m_title);
-    QPrintDialog dialog(&m_printer, this);
-    dialog.setMinMax(1, pageCount());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    QString failure;
-    {
-        WaitCursor wait;
-        failure = PdfOutput::Print(m_pdf, m_printer, m_language);
-    }
-    if (!failure.isEmpty())
-        QMessageBox::warning(this, windowTitle(), failure);
+    auto *dialog = new QPrintDialog(&m_printer, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setMinMax(1, pageCount());
+    connect(dialog, &QDialog::accepted, this, [this] {
+        QString failure;
+        {
+            WaitCursor wait;
+            failure = PdfOutput::Print(m_pdf, m_printer, m_language);
+        }
+        if (!failure.isEmpty())
+            OpenWarning(this, windowTitle(), failure);
+    });
+    dialog->open();
 }
 
 void PrintPreviewWindow::savePdf()
 {
-    SaveAs::WithDialog(this, m_title, SaveAs::Kind::Pdf, m_language, [this] { return m_pdf; });
+    SaveAs::WithDialog(this, this, m_title, SaveAs::Kind::Pdf, m_language, [this] { return m_pdf; });
 }

@@ -1,6 +1,7 @@
 #include "SaveAs.h"
 
 #include "PdfOutput.h"
+#include "shared/Messages.h"
 #include "webview/WebViewTexts.h"
 
 #include <QDir>
@@ -48,22 +49,36 @@ void NamePrintJob(QPrinter &printer, const QString &title)
         printer.setOutputFileName(SuggestedPath(title, Kind::Pdf));
 }
 
-bool WithDialog(QWidget *parent, const QString &title, Kind kind, InterfaceLanguage language,
-                const std::function<QByteArray()> &bytes)
+namespace {
+
+void askForPath(QWidget *parent, QObject *context, const QString &path, Kind kind, InterfaceLanguage language,
+                std::function<QByteArray()> bytes)
 {
-    QString path = SuggestedPath(title, kind);
-    for (;;) {
-        QFileDialog dialog(parent, captionOf(kind, language), path, filterOf(kind));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(suffixOf(kind));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return false;
-        path = PdfOutput::WithDefaultSuffix(dialog.selectedFiles().constFirst(), suffixOf(kind));
-        const QString failure = PdfOutput::WriteFile(path, bytes(), language);
-        if (failure.isEmpty())
-            return true;
-        QMessageBox::warning(parent, captionOf(kind, language), failure);
-    }
+    auto *dialog = new QFileDialog(parent, captionOf(kind, language), path, filterOf(kind));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(suffixOf(kind));
+    QObject::connect(dialog, &QFileDialog::fileSelected, context,
+                     [parent, context, kind, language, bytes = std::move(bytes)](const QString &chosen) {
+                         const QString path = PdfOutput::WithDefaultSuffix(chosen, suffixOf(kind));
+                         const QString failure = PdfOutput::WriteFile(path, bytes(), language);
+                         if (failure.isEmpty())
+                             return;
+                         QMessageBox *told = OpenWarning(parent, captionOf(kind, language), failure);
+                         QObject::connect(told, &QMessageBox::finished, context,
+                                          [parent, context, path, kind, language, bytes] {
+                                              askForPath(parent, context, path, kind, language, bytes);
+                                          });
+                     });
+    dialog->open();
+}
+
+} // namespace
+
+void WithDialog(QWidget *parent, QObject *context, const QString &title, Kind kind, InterfaceLanguage language,
+                std::function<QByteArray()> bytes)
+{
+    askForPath(parent, context, SuggestedPath(title, kind), kind, language, std::move(bytes));
 }
 
 } // namespace SaveAs

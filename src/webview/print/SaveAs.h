@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QObject;
 class QPrinter;
 class QWidget;
 
@@ -21,9 +22,11 @@ QString SuggestedPath(const QString &title, Kind kind);
 // Names the print job, and the file when printing to one, after the title.
 void NamePrintJob(QPrinter &printer, const QString &title);
 
-// Asks again after a failure, which it reports on top of parent, so nothing is
-// lost; bytes are made only once a path is chosen. False when cancelled.
-bool WithDialog(QWidget *parent, const QString &title, Kind kind, InterfaceLanguage language,
-                const std::function<QByteArray()> &bytes);
+// The dialog is modal to parent and holds nothing up; it goes with parent,
+// and what follows a choice runs only while `context` exists. A failure is
+// reported on top of parent and the dialog comes again once it is answered, so
+// nothing is lost; bytes are made only once a path is chosen.
+void WithDialog(QWidget *parent, QObject *context, const QString &title, Kind kind, InterfaceLanguage language,
+                std::function<QByteArray()> bytes);
 
 } // namespace SaveAs
