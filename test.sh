@@ -24,9 +24,11 @@ if [ ! -f build-sanitize/build.ninja ]; then
           -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_PROJECT_INCLUDE="$PWD/cmake/Sanitizers.cmake"
 fi
 # Only what the tests run: the program folder is the release build's. The list is
-# read after a configure, so a test added since the last run is built too.
+# read after a configure, so a test added since the last run is built too; tests
+# labelled helper (starting and stopping the private marks server) build nothing,
+# and the listing leaves out what fixtures would bring in.
 cmake build-sanitize >/dev/null
-mapfile -t tests < <(ctest --test-dir build-sanitize -N | awk '/Test +#/ { print $3 }')
+mapfile -t tests < <(ctest --test-dir build-sanitize -N -LE '^helper$' -FA '.*' | awk '/Test +#/ { print $3 }')
 cmake --build build-sanitize --target "${tests[@]}"
 # Any report fails its test. Chromium inside the web engine frees with
 # mismatched sizes, so that one check is off; leaks kept by system libraries

@@ -26,11 +26,14 @@ add_custom_target(install_staging ALL DEPENDS ${staging_dir}/VAZADOROREVA.FDB ${
 
 install(TARGETS Kelmora RUNTIME DESTINATION ${install_program_dir})
 # Everything the build lays out beside the program, less what belongs to the
-# developer who ran it: their marks, their passage file, the account settings.
+# developer who ran it: their marks and their backups, their passage file,
+# the account settings.
 install(DIRECTORY ${KELMORA_PROGRAM_DIR}/ DESTINATION ${install_program_dir}
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
     REGEX "/Kelmora/Kelmora$" EXCLUDE
     PATTERN VAZADOROREVA.FDB EXCLUDE
+    PATTERN VAZADOROREVA.*.FDB EXCLUDE
+    PATTERN backups EXCLUDE
     PATTERN connection.conf EXCLUDE
     PATTERN tmpfocus.html EXCLUDE
     PATTERN *.part EXCLUDE
@@ -44,6 +47,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/org.brekkan.Kelmora.metainfo
 install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/org.brekkan.Kelmora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${staging_dir}/kelmora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# For the administrator of a study group's marks server.
+install(FILES ${CMAKE_SOURCE_DIR}/db/marks-server.sql DESTINATION ${CMAKE_INSTALL_DATADIR}/kelmora)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelmora)

@@ -65,7 +65,8 @@ add_custom_target(program_folder ALL
 set(user_guide_source ${CMAKE_SOURCE_DIR}/resources/userguide/KelmoraUserGuide.html)
 set(guide_pictures_dir ${CMAKE_BINARY_DIR}/userguide)
 set(guide_pictures)
-foreach(picture main-vietnamese main-pali main-bilingual dictionary search marks mark-editor options)
+foreach(picture main-vietnamese main-pali main-bilingual dictionary search marks mark-editor options
+                options-marks)
     list(APPEND guide_pictures ${guide_pictures_dir}/${picture}.png)
 endforeach()
 add_custom_command(OUTPUT ${guide_pictures}

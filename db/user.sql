@@ -20,13 +20,31 @@ CREATE TABLE SUTTA_TEXT_FOCUS (
     DATETIME_FOC  TIMESTAMP,
     KEYWORD_FOC   VARCHAR(127) CHARACTER SET UNICODE_FSS,
     -- Added since, all nullable, so that a file of any age opens: the layout
-    -- and paragraph the mark was made in, its identity for life, its creation.
-    LANG_FOC      INTEGER,
-    PARA_FOC      INTEGER,
-    UID_FOC       VARCHAR(36) CHARACTER SET ASCII,
-    CREATED_FOC   TIMESTAMP,
+    -- and paragraph the mark was made in, its identity for life, its creation,
+    -- its author and who sees it (on a server; NULL here: the reader's own),
+    -- and the count of its writes, so that an edit meets a newer one.
+    LANG_FOC        INTEGER,
+    PARA_FOC        INTEGER,
+    UID_FOC         VARCHAR(36) CHARACTER SET ASCII,
+    CREATED_FOC     TIMESTAMP,
+    AUTHOR_FOC      VARCHAR(63) CHARACTER SET UNICODE_FSS,
+    VISIBILITY_FOC  SMALLINT,
+    REV_FOC         INTEGER,
     CONSTRAINT PK_SUTTA_TEXT_FOCUS PRIMARY KEY (ID_FOC)
 );
 
 CREATE INDEX IX_SUTTA_TEXT_FOCUS_UNIT ON SUTTA_TEXT_FOCUS (NIK_SUT, NIC_SUT);
 CREATE UNIQUE INDEX UX_SUTTA_TEXT_FOCUS_UID ON SUTTA_TEXT_FOCUS (UID_FOC);
+
+-- New marks take their ids from here; the program keeps it above the highest id.
+CREATE SEQUENCE GEN_SUTTA_TEXT_FOCUS;
+
+SET TERM ^ ;
+
+-- Every write counts, also one by an older program that does not know the column.
+CREATE TRIGGER SUTTA_TEXT_FOCUS_REV FOR SUTTA_TEXT_FOCUS BEFORE UPDATE AS
+BEGIN
+    NEW.REV_FOC = COALESCE(OLD.REV_FOC, 0) + 1;
+END^
+
+SET TERM ; ^

@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin libgl-dev
     qt6-pdf-dev libqpdf-dev poppler-utils
     firebird-dev firebird3.0-server-core libfbclient2
+    firebird3.0-server firebird3.0-utils libsecret-1-dev
     libqt6svg6 breeze-icon-theme
     fonts-noto-core fonts-dejavu-core
     xvfb xauth libx11-dev libxext-dev libxtst-dev

@@ -20,12 +20,11 @@
 #include "webview/HtmlView.h"
 
 #include "PageAnswers.h"
+#include "ScreenWatch.h"
 #include "UserDbBuilder.h"
 
 #include <QAction>
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,11 +33,10 @@
 #include <QTest>
 #include <QTextStream>
 #include <QStatusBar>
-#include <QTimer>
 #include <QUuid>
-#include <QWebEngineScript>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -176,24 +174,22 @@ void openUnit(TfrmMain &main, const TfrmVinayaDM &canon, int idVic, int language
     waitForPane(main);
 }
 
-// Milliseconds until the pane has painted a frame after everything asked of it so far.
-qint64 untilPainted(TfrmMain &main, const QElapsedTimer &since)
+// The reading pane on the screen.
+QRect paneArea(TfrmMain &main)
 {
-    static int frame = 0;
-    const QString title = QStringLiteral("painted-%1").arg(++frame);
-    QEventLoop loop;
-    QObject::connect(readingPane(main).page(), &QWebEnginePage::titleChanged, &loop, [&](const QString &now) {
-        if (now == title)
-            loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    readingPane(main).page()->runJavaScript(
-        QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame(function () {"
-                       " document.title = '%1'; }); }); true")
-            .arg(title),
-        QWebEngineScript::ApplicationWorld);
-    loop.exec();
-    return since.elapsed();
+    const HtmlView &pane = readingPane(main);
+    return QRect(pane.mapToGlobal(QPoint(0, 0)), pane.size());
+}
+
+// The return and the load run on after the command returns: the time is the
+// screen's, from the command to the pane's last change.
+constexpr StillFor AfterReturn{500, 15000};
+constexpr StillFor BeforeInput{300, 15000};
+
+qint64 screenMs(TfrmMain &main, ScreenWatch &screen, const std::function<void()> &input, const char *what)
+{
+    screen.waitStill(paneArea(main), BeforeInput, what);
+    return qRound64(screen.untilStill(paneArea(main), input, AfterReturn, what).lastMs);
 }
 
 struct Unit
@@ -271,7 +267,7 @@ bool MakeScratchUserDatabase(const QString &folder)
     return true;
 }
 
-int RunMarksReturn(const QString &programDir)
+int RunMarksReturn(const QString &programDir, ScreenWatch &screen)
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
@@ -335,10 +331,7 @@ int RunMarksReturn(const QString &programDir)
             goToUnit.trigger();
         marks.setCurrentRow(row);
         openUnit(main, canon, elsewhere, mark.language);
-        QElapsedTimer timer;
-        timer.start();
-        goToUnit.trigger();
-        times.append(untilPainted(main, timer));
+        times.append(screenMs(main, screen, [&] { goToUnit.trigger(); }, "mark return"));
         const bool inView = markInView(main);
         visible += inView ? 1 : 0;
         out << QStringLiteral("  %1: %2 ms, %3%4\n")
@@ -364,10 +357,7 @@ int RunMarksReturn(const QString &programDir)
             goToUnit.trigger();
         marks.setCurrentRow(row);
         openUnit(main, canon, elsewhere, shown);
-        QElapsedTimer timer;
-        timer.start();
-        goToUnit.trigger();
-        crossTimes.append(untilPainted(main, timer));
+        crossTimes.append(screenMs(main, screen, [&] { goToUnit.trigger(); }, "mark return from another layout"));
         const bool landed = markInView(main) && canon.vLanguageSutta == mark.language;
         crossVisible += landed ? 1 : 0;
         out << QStringLiteral("  from layout %1: %2: %3 ms, %4\n")
@@ -382,11 +372,7 @@ int RunMarksReturn(const QString &programDir)
     for (int language : {Pali, Bilingual}) {
         for (int i = 0; i < 3; ++i) {
             openUnit(main, canon, elsewhere, language);
-            QElapsedTimer timer;
-            timer.start();
-            main.LocateVinaya(longest);
-            waitForPane(main);
-            loads.append(untilPainted(main, timer));
+            loads.append(screenMs(main, screen, [&] { main.LocateVinaya(longest); }, "unit load"));
         }
         out << QStringLiteral("  unit %1 in layout %2 opened and painted, no mark: %3 ms (median of 3)\n")
                    .arg(longest)

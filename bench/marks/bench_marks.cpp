@@ -184,7 +184,7 @@ int main(int argc, char **argv)
     XTestInput input;
     if (const int failed = StoreFigures(runs))
         return failed;
-    if (const int failed = RunMarksReturn(program.folder()))
+    if (const int failed = RunMarksReturn(program.folder(), screen))
         return failed;
     const int failed = RunMarksTravel(program.folder(), screen, input);
     PrintPollPeriod(screen);

@@ -50,7 +50,7 @@ bool Session::start(const QString &programFilePath)
     if (!m_vinaya->open(programFilePath))
         return false;
     const ConnectionSettings &credentials = m_vinaya->connectionSettings();
-    m_clients = std::make_unique<TfrmClientsDM>(m_context, credentials);
+    m_clients = std::make_unique<TfrmClientsDM>(m_context, credentials, MarksPlace::read(m_context.gAppPath));
     m_context.frmClientsDM = m_clients.get();
     m_dictionary = std::make_unique<TfrmDictionaryDM>(m_context, credentials.password);
     m_context.frmDictionaryDM = m_dictionary.get();

@@ -11,6 +11,7 @@
 #include "shared/Context.h"
 #include "canon/CanonQueries.h"
 #include "canon/VinayaDM.h"
+#include "marks/ClientsDM.h"
 #include "marks/MarkCommands.h"
 #include "marks/MarksInText.h"
 #include "db/DataSet.h"
@@ -247,8 +248,14 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::showOptions()
 {
-    if (RunOptionsDialog(m_canon, m_context, this))
-        ApplyOptions();
+    if (!RunOptionsDialog(m_canon, m_context, this))
+        return;
+    ApplyOptions();
+    // A new place for the marks is taken at once.
+    const TfrmClientsDM *clients = m_context.frmClientsDM;
+    const MarksPlace chosen = MarksPlace::read(m_context.gAppPath);
+    if (clients && chosen != clients->place())
+        ReconnectMarks(m_context, this, chosen);
 }
 
 QAction *TfrmMain::makeAction(const char *name, const QString &caption, const QString &category,
@@ -287,6 +294,8 @@ void TfrmMain::createActions()
     acOrganization = makeAction("acOrganization", QStringLiteral(" Đánh dấu  "), CategoryFeature);
     acFocusHighlight = makeAction("acFocusHighlight", QStringLiteral("Đánh dấu đoạn kinh quan trọng"), CategoryContent);
     acShowMarks = makeAction("acShowMarks", QStringLiteral("Hiện đánh dấu"), CategoryContent);
+    acReconnectMarks = makeAction("acReconnectMarks", QStringLiteral("Kết nối lại"), CategorySystem);
+    acReconnectMarks->setToolTip(QStringLiteral("Kết nối lại với nơi giữ ghi chép"));
     acZoomIn = makeAction("acZoomIn", QStringLiteral("Phóng to"), CategoryContent);
     acZoomOut = makeAction("acZoomOut", QStringLiteral("Thu nhỏ"), CategoryContent);
     for (int level = 0; level < 4; ++level) {
@@ -356,6 +365,7 @@ void TfrmMain::createActions()
     connect(acSearchSutas, &QAction::triggered, this, [this] { openWindow(ModelessWindows::SearchSutas); });
     connect(acOrganization, &QAction::triggered, this, [this] { acOrganizationExecute(m_windows, m_context); });
     connect(acFocusHighlight, &QAction::triggered, this, [this] { RunMarkCommand(marksHost(), m_context); });
+    connect(acReconnectMarks, &QAction::triggered, this, [this] { ReconnectMarks(m_context, this); });
     connect(acGetWord, &QAction::triggered, this, [this] {
         ebContent->selection(false, this, [this](const QString &text) { LookupWord(text.trimmed()); });
     });
@@ -445,6 +455,7 @@ void TfrmMain::createMenuBar()
     bsiLanguages->setObjectName(QStringLiteral("bsiLanguages"));
     system->addSeparator();
     system->addAction(acOption);
+    system->addAction(acReconnectMarks);
     system->addSeparator();
     system->addAction(acHelp);
     system->addAction(acProjectNews);
@@ -1213,6 +1224,7 @@ void TfrmMain::UpdateActions()
     acOrganization->setEnabled(isClientsReady());
     acFocusHighlight->setEnabled(selected && isClientsReady());
     acShowMarks->setEnabled(isClientsReady());
+    acReconnectMarks->setEnabled(!isClientsReady());
     m_unavailable->show({acDictionary, acGetWord}, dictionaryFault());
     m_unavailable->show({acOrganization, acFocusHighlight, acShowMarks}, clientsFault());
     // A dictionary found damaged while in use has told so; its window goes.

@@ -285,6 +285,8 @@ private:
     QAction *acOrganization = nullptr;
     QAction *acFocusHighlight = nullptr;
     QAction *acShowMarks = nullptr;
+    // Connects the marks again: a server gone and back, or a place the options changed.
+    QAction *acReconnectMarks = nullptr;
     MarksInText *m_marksInText = nullptr;
     QAction *acZoomIn = nullptr;
     QAction *acZoomOut = nullptr;

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "FocusStatements.h"
+#include "MarkConflict.h"
 #include "MarkFields.h"
 #include "MarksBackups.h"
 #include "MarksSchema.h"
@@ -14,6 +15,7 @@
 #include "canon/ConnectionSettings.h"
 #include "db/DataSet.h"
 #include "fb/FbConnection.h"
+#include "fb/FbEngine.h"
 #include "fb/FbError.h"
 #include "fb/FbQuery.h"
 #include "fb/FbTransaction.h"
@@ -26,6 +28,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QScopeGuard>
 #include <QUuid>
 
@@ -42,13 +45,16 @@ const QStringList NullWhenEmpty{QStringLiteral("NAME_FOC"), QStringLiteral("KEYW
 
 } // namespace
 
-TfrmClientsDM::TfrmClientsDM(const Context &context, const ConnectionSettings &credentials, QObject *parent)
+TfrmClientsDM::TfrmClientsDM(const Context &context, const ConnectionSettings &credentials, MarksPlace place,
+                             QObject *parent)
     : QObject(parent)
     , dsFocus(new data::DataSource(nullptr, this))
     , m_context(context)
+    , m_credentials(credentials)
+    , m_place(std::move(place))
 {
     setObjectName(QStringLiteral("frmClientsDM"));
-    DataModuleCreate(context.gAppPath, credentials);
+    DataModuleCreate();
 }
 
 TfrmClientsDM::~TfrmClientsDM()
@@ -61,10 +67,13 @@ TfrmClientsDM::~TfrmClientsDM()
     dbClientNikaya.reset();
 }
 
-void TfrmClientsDM::DataModuleCreate(const QString &programFolder, const ConnectionSettings &credentials)
+void TfrmClientsDM::DataModuleCreate()
 {
     vIsOKClients = true;
-    const UserFiles::Result database = UserFiles::marksDatabase(programFolder, QLatin1String(DatabaseFileName));
+    vFault.reset();
+    UserFiles::Result database{m_place.server, {}, false};
+    if (!m_place.isServer())
+        database = UserFiles::marksDatabase(m_context.gAppPath, QLatin1String(DatabaseFileName));
     m_path = database.path;
     if (database.cannotCreate) {
         // Not a file gone missing: the user's own folder cannot take it.
@@ -76,31 +85,84 @@ void TfrmClientsDM::DataModuleCreate(const QString &programFolder, const Connect
     try {
         if (!database.error.isEmpty())
             throw fb::FbError(QStringLiteral("The marks database %1 could not be made: %2").arg(m_path, database.error));
-        client = fb::FbClient::load(programFolder);
-        UserDatabaseCheck::ReadCopy(client, credentials, m_path);
-        dbClientNikaya = std::make_unique<fb::FbConnection>(client, credentials.paramsFor(m_path));
-        trClientNikaya = std::make_unique<fb::FbTransaction>(*dbClientNikaya, TransactionWords);
-        connectAndStart();
+        openDatabase();
     } catch (const std::exception &error) {
         // Without the user database the program runs on without marks.
-        trClientNikaya.reset();
-        dbClientNikaya.reset();
         vIsOKClients = false;
-        vFault = DatabaseFault::of(error, DatabaseRole::Marks, m_path);
+        vFault = faultOf(error);
+        if (dbClientNikaya)
+            dropConnection();
         return;
     }
-    m_credentials = credentials;
-    m_backups = std::make_unique<MarksBackups>(client, credentials, m_path);
-    qryTemp = std::make_unique<fb::FbQuery>(*trClientNikaya);
-    createFocusDataSet();
-    vDefFocusSQL = qryFocus->selectSql();
+    if (!qryTemp)
+        qryTemp = std::make_unique<fb::FbQuery>(*trClientNikaya);
+    if (!qryFocus) {
+        createFocusDataSet();
+        vDefFocusSQL = qryFocus->selectSql();
+    }
+}
+
+// The file of this computer is first read whole on a copy, so a damaged one
+// is never attached; a server's database is the server's to keep.
+void TfrmClientsDM::openDatabase()
+{
+    const QString &programFolder = m_context.gAppPath;
+    m_backups.reset();
+    if (!client)
+        client = fb::FbClient::load(programFolder);
+    if (!m_place.isServer())
+        UserDatabaseCheck::ReadCopy(client, m_credentials, m_path);
+    if (!dbClientNikaya) {
+        dbClientNikaya = std::make_unique<fb::FbConnection>(client, connectionParams());
+        trClientNikaya = std::make_unique<fb::FbTransaction>(*dbClientNikaya, TransactionWords);
+    } else {
+        dbClientNikaya->setParams(connectionParams());
+    }
+    connectAndStart();
+    if (!m_place.isServer())
+        m_backups = std::make_unique<MarksBackups>(client, m_credentials, m_path);
+}
+
+fb::ConnectionParams TfrmClientsDM::connectionParams() const
+{
+    if (!m_place.isServer())
+        return m_credentials.paramsFor(m_path);
+    fb::ConnectionParams params = m_credentials.paramsFor(m_place.server);
+    params.user = m_place.user;
+    params.password = m_place.password;
+    return params;
 }
 
 void TfrmClientsDM::connectAndStart()
 {
     dbClientNikaya->connect();
-    MarksSchema::Upgrade(*dbClientNikaya);
+    if (m_place.isServer()) {
+        // The schema of a server's marks needs what Firebird 3 brought.
+        fb::RequireEngine(*dbClientNikaya, 3);
+        MarksSchema::RequireCurrent(*dbClientNikaya);
+    } else {
+        MarksSchema::Upgrade(*dbClientNikaya);
+    }
     trClientNikaya->start();
+}
+
+// The connection and its transaction let go, whatever state the server is in.
+void TfrmClientsDM::dropConnection()
+{
+    try {
+        trClientNikaya->rollback();
+    } catch (const std::exception &) {
+    }
+    try {
+        dbClientNikaya->disconnect();
+    } catch (const std::exception &) {
+    }
+}
+
+DatabaseFault TfrmClientsDM::faultOf(const std::exception &error) const
+{
+    return m_place.isServer() ? DatabaseFault::ofServer(error, m_place.server)
+                              : DatabaseFault::of(error, DatabaseRole::Marks, m_path);
 }
 
 void TfrmClientsDM::createFocusDataSet()
@@ -116,12 +178,6 @@ void TfrmClientsDM::createFocusDataSet()
     qryFocus->onNewRecord = [this](data::DataSet &marks) { qryFocusNewRecord(marks); };
     qryFocus->beforePost = [this](data::DataSet &marks) { qryFocusBeforePost(marks); };
     qryFocus->beforeDelete = [this](data::DataSet &marks) { qryFocusBeforeDelete(marks); };
-    connect(qryFocus.get(), &data::DataSet::stateChanged, this, [this] {
-        if (qryFocus->state() == data::DataSetState::Edit && m_editedId.isNull())
-            m_editedId = qryFocus->value(QStringLiteral("ID_FOC"));
-        else if (qryFocus->state() != data::DataSetState::Edit)
-            m_editedId = QVariant();
-    });
     dsFocus->setDataSet(qryFocus.get());
 }
 
@@ -132,10 +188,11 @@ void TfrmClientsDM::qryFocusNewRecord(data::DataSet &marks)
 
 void TfrmClientsDM::qryFocusBeforePost(data::DataSet &marks)
 {
+    // An edit keeps its id; a new mark takes the next one of the sequence.
     if (marks.state() == data::DataSetState::Edit)
-        requireEditedMarkStored();
-    const QVariant highest = TempValue(FocusStatements::HighestId, QStringLiteral("ID_FOC"));
-    marks.setValue(QStringLiteral("ID_FOC"), highest.isNull() ? 1 : highest.toInt() + 1);
+        holdUnchangedMark(marks);
+    else
+        marks.setValue(QStringLiteral("ID_FOC"), nextId());
     const QDateTime now = QDateTime::currentDateTime();
     marks.setValue(QStringLiteral("DATETIME_FOC"), now);
     if (marks.value(QStringLiteral("UID_FOC")).toString().isEmpty())
@@ -158,25 +215,74 @@ void TfrmClientsDM::qryFocusBeforePost(data::DataSet &marks)
     marks.setRefreshSql(hasUnitRow ? FocusStatements::Refresh : QString());
 }
 
-// The update finds its row by the id it was read with; another program may
-// have renumbered or deleted it since, and then the update would change nothing.
-void TfrmClientsDM::requireEditedMarkStored() const
+// Several programs may take ids at once; the sequence hands out each one
+// once. In a file an older program may have numbered marks itself since the
+// file was opened: the sequence then moves past the highest id.
+int TfrmClientsDM::nextId()
 {
-    fb::FbQuery stored(*trClientNikaya,
-                       QStringLiteral("select count(*) from SUTTA_TEXT_FOCUS S where S.ID_FOC = :ID_FOC"));
-    stored.setParam(QStringLiteral("ID_FOC"), m_editedId);
-    stored.execute();
-    const bool found = stored.next() && stored.value(0).toInt() > 0;
-    stored.close();
-    if (!found)
-        throw fb::FbError(MarksTexts::ChangedElsewhere.in(m_context.gInterfaceLang));
+    const QString next = QStringLiteral("next value for %1").arg(MarksSchema::IdSequence);
+    if (m_place.isServer())
+        return TempValue(QStringLiteral("select %1 ID_FOC from RDB$DATABASE").arg(next), QStringLiteral("ID_FOC"))
+            .toInt();
+    return TempValue(QStringLiteral("execute block returns (ID_FOC integer) as declare highest integer; begin "
+                                    "ID_FOC = %1; select coalesce(max(ID_FOC), 0) from SUTTA_TEXT_FOCUS into highest; "
+                                    "if (ID_FOC <= highest) then ID_FOC = gen_id(%2, highest - ID_FOC + 1); "
+                                    "suspend; end")
+                         .arg(next, MarksSchema::IdSequence),
+                     QStringLiteral("ID_FOC"))
+        .toInt();
 }
 
-void TfrmClientsDM::qryFocusBeforeDelete(data::DataSet &)
+MarkVersion TfrmClientsDM::versionOf(const std::function<QVariant(const char *field)> &value)
+{
+    return {value("NAME_FOC").toString(), value("PRIORITY_FOC").toInt(), value("KEYWORD_FOC").toString(),
+            value("DESC_FOC").toString(), value("DATETIME_FOC").toDateTime()};
+}
+
+// The mark as it was read is locked in this transaction until its write is
+// committed, as long as nobody stored it since (its count of writes is the
+// same); otherwise MarkConflict says what happened and keeps both versions.
+void TfrmClientsDM::holdUnchangedMark(data::DataSet &marks)
+{
+    const int row = marks.currentRow();
+    const QVariant id = marks.value(row, marks.fieldIndex(QStringLiteral("ID_FOC")));
+    const QVariant revision = marks.value(row, marks.fieldIndex(QStringLiteral("REV_FOC")));
+    const MarkVersion edited = versionOf([&](const char *field) { return marks.value(QLatin1String(field)); });
+    fb::FbQuery hold(*trClientNikaya, QStringLiteral("update SUTTA_TEXT_FOCUS set ID_FOC = ID_FOC "
+                                                     "where ID_FOC = :ID and REV_FOC is not distinct from :REV"));
+    hold.setParam(QStringLiteral("ID"), id);
+    hold.setParam(QStringLiteral("REV"), revision);
+    try {
+        hold.execute();
+    } catch (const fb::FbError &error) {
+        if (!error.hasCode(isc_lock_conflict) && !error.hasCode(isc_update_conflict) && !error.hasCode(isc_deadlock))
+            throw;
+        throw MarkConflict(MarkConflict::Kind::BeingWritten, edited, storedVersion(id));
+    }
+    if (hold.affectedRows() == 1)
+        return;
+    const std::optional<MarkVersion> stored = storedVersion(id);
+    throw MarkConflict(stored ? MarkConflict::Kind::Changed : MarkConflict::Kind::Deleted, edited, stored);
+}
+
+std::optional<MarkVersion> TfrmClientsDM::storedVersion(const QVariant &id)
+{
+    fb::FbQuery stored(*trClientNikaya, QStringLiteral("select NAME_FOC, PRIORITY_FOC, KEYWORD_FOC, DESC_FOC, "
+                                                       "DATETIME_FOC from SUTTA_TEXT_FOCUS where ID_FOC = :ID"));
+    stored.setParam(QStringLiteral("ID"), id);
+    stored.execute();
+    if (!stored.next())
+        return std::nullopt;
+    return versionOf([&](const char *field) { return stored.value(QLatin1String(field)); });
+}
+
+void TfrmClientsDM::qryFocusBeforeDelete(data::DataSet &marks)
 {
     if (!m_confirmDelete)
         throw SilentAbort();
     m_confirmDelete();
+    // A version stored elsewhere since it was read is not deleted unseen.
+    holdUnchangedMark(marks);
 }
 
 void TfrmClientsDM::PostFocus()
@@ -216,20 +322,81 @@ void TfrmClientsDM::discardUnfinishedWrite()
 
 QString TfrmClientsDM::FailureMessage(const std::exception &error)
 {
+    const InterfaceLanguage language = m_context.gInterfaceLang;
     if (const auto *file = dynamic_cast<const FileWriteError *>(&error))
-        return file->message(m_context.gInterfaceLang);
+        return file->message(language);
+    if (const auto *conflict = dynamic_cast<const MarkConflict *>(&error))
+        return conflict->message(language);
     const auto *database = dynamic_cast<const fb::FbError *>(&error);
     if (!database || database->codes().isEmpty())
         return QString::fromUtf8(error.what());
-    const DatabaseFault fault = DatabaseFault::of(error, DatabaseRole::Marks, m_path);
+    if (database->hasCode(isc_except) && database->text().contains(QLatin1String("E_MARK_NOT_YOURS")))
+        return MarksTexts::NotYours.in(language);
+    const DatabaseFault fault = faultOf(error);
     QString consequence;
-    if (fault.kind == DatabaseFaultKind::Damaged) {
+    if (fault.kind == DatabaseFaultKind::Damaged && !fault.onServer) {
         // Reading on could only meet the damage again, and writing could spread it.
-        vIsOKClients = false;
-        vFault = fault;
-        consequence = MarksTexts::WithoutMarks.in(m_context.gInterfaceLang);
+        markUnavailable(fault);
+        consequence = MarksTexts::WithoutMarks.in(language);
+    } else if (fault.kind == DatabaseFaultKind::ConnectionLost) {
+        markUnavailable(fault);
     }
-    return fault.message(m_context.gInterfaceLang, consequence);
+    return fault.message(language, consequence);
+}
+
+void TfrmClientsDM::markUnavailable(const DatabaseFault &fault)
+{
+    vIsOKClients = false;
+    vFault = fault;
+    emit availabilityChanged();
+}
+
+bool TfrmClientsDM::Reconnect()
+{
+    return Reconnect(m_place);
+}
+
+bool TfrmClientsDM::Reconnect(MarksPlace place)
+{
+    if (dbClientNikaya)
+        dropConnection();
+    m_place = std::move(place);
+    // The marks dataset keeps its rows and what is being typed into it: they
+    // were read committed, and the next write or reading goes through the new
+    // connection's transaction.
+    DataModuleCreate();
+    emit availabilityChanged();
+    return vIsOKClients;
+}
+
+QString TfrmClientsDM::CurrentUser()
+{
+    if (!m_place.isServer() || !vIsOKClients)
+        return {};
+    return TempValue(QStringLiteral("select CURRENT_USER NAME from RDB$DATABASE"), QStringLiteral("NAME"))
+        .toString()
+        .trimmed();
+}
+
+void TfrmClientsDM::StoreEditAsNewMark()
+{
+    if (qryFocus->state() != data::DataSetState::Edit)
+        return;
+    QHash<QString, QVariant> mine;
+    for (const QString &field : qryFocus->fieldNames())
+        mine.insert(field, qryFocus->value(field));
+    qryFocus->cancel();
+    // The other version, as it is stored now, takes the row's place.
+    try {
+        qryFocus->refresh();
+    } catch (const std::exception &) {
+        // Deleted elsewhere: the list drops it on its next reading.
+    }
+    qryFocus->append();
+    for (const char *field : {"NAME_FOC", "TEXT_FOC", "PRIORITY_FOC", "DESC_FOC", "NIK_SUT", "NIC_SUT", "KEYWORD_FOC",
+                              "LANG_FOC", "PARA_FOC", "VISIBILITY_FOC"})
+        qryFocus->setValue(QLatin1String(field), mine.value(QLatin1String(field)));
+    PostFocus();
 }
 
 QString TfrmClientsDM::DailyBackupFailureMessage(std::exception_ptr error)

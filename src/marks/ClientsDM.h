@@ -1,7 +1,9 @@
 #pragma once
 
+#include "MarkConflict.h"
 #include "MarksTransfer.h"
 #include "canon/ConnectionSettings.h"
+#include "settings/MarksPlace.h"
 #include "shared/DatabaseFault.h"
 
 #include <QObject>
@@ -16,6 +18,7 @@ class MarksBackups;
 struct Context;
 
 namespace fb {
+struct ConnectionParams;
 class FbClient;
 class FbConnection;
 class FbQuery;
@@ -42,7 +45,10 @@ public:
     // the context outlives the module (the session's). Any failure only
     // clears vIsOKClients and keeps its reason in vFault; nothing is shown. A
     // damaged file is never attached.
-    TfrmClientsDM(const Context &context, const ConnectionSettings &credentials, QObject *parent = nullptr);
+    // The marks are where `place` says: the file beside the program (or in
+    // the user's data folder) by default, or a database on a server.
+    TfrmClientsDM(const Context &context, const ConnectionSettings &credentials, MarksPlace place = {},
+                  QObject *parent = nullptr);
     ~TfrmClientsDM() override;
 
     bool vIsOKClients = false;
@@ -71,9 +77,25 @@ public:
     void DeleteFocus(const DeleteConfirmation &confirm);
 
     // The message of an error met reading or writing marks, for the window to
-    // show. A damaged file also ends the use of marks for this run. Texts of
-    // this program's own (no engine error) come back as they are.
+    // show. A damaged file also ends the use of marks for this run, a server
+    // gone away until Reconnect. Texts of this program's own (no engine
+    // error) come back as they are.
     QString FailureMessage(const std::exception &error);
+
+    // Whether the marks are on a server, where a reader sees their own and the group's.
+    bool isOnServer() const { return m_place.isServer(); }
+    const MarksPlace &place() const { return m_place; }
+    // The connection's user on a server (the author of the reader's marks); empty for a file.
+    QString CurrentUser();
+    // Connects again, to `place` (the same one, or one the options changed);
+    // a mark being inserted or edited keeps what was typed. False, with the
+    // reason in vFault, when that failed.
+    bool Reconnect(MarksPlace place);
+    // The same to the place it had.
+    bool Reconnect();
+    // After a MarkConflict: the reader's version of the mark being edited is
+    // stored as a new mark, the other stays as it is stored.
+    void StoreEditAsNewMark();
     // The same for the day's backup, which is tried again at the next start.
     QString DailyBackupFailureMessage(std::exception_ptr error);
 
@@ -91,7 +113,7 @@ public:
     // What the marks windows share with the rest of the run.
     const Context &context() const { return m_context; }
 
-    // The database file the marks are in.
+    // The database file the marks are in, or the server's database.
     const QString &databasePath() const { return m_path; }
 
     // The engine's backups of the marks database; null while vIsOKClients is false.
@@ -110,23 +132,36 @@ public:
     // database is the one it was and the error passes on.
     QString RestoreBackup(const QString &backup);
 
+signals:
+    // The marks became usable or unusable (a server gone, reconnected).
+    void availabilityChanged();
+
 private:
-    void DataModuleCreate(const QString &programFolder, const ConnectionSettings &credentials);
+    void DataModuleCreate();
     void createFocusDataSet();
     void qryFocusNewRecord(data::DataSet &marks);
     void qryFocusBeforePost(data::DataSet &marks);
     void qryFocusBeforeDelete(data::DataSet &marks);
-    void requireEditedMarkStored() const;
+    void holdUnchangedMark(data::DataSet &marks);
+    std::optional<MarkVersion> storedVersion(const QVariant &id);
+    static MarkVersion versionOf(const std::function<QVariant(const char *field)> &value);
+    int nextId();
     void discardUnfinishedWrite();
+    void openDatabase();
+    fb::ConnectionParams connectionParams() const;
+    void dropConnection();
+    DatabaseFault faultOf(const std::exception &error) const;
+    void markUnavailable(const DatabaseFault &fault);
 
     void connectAndStart();
 
     const Context &m_context;
-    QString m_path;
     ConnectionSettings m_credentials;
+    MarksPlace m_place;
+    // The file, or the server's database.
+    QString m_path;
+    // Only for a file: a server's database is backed up by the server.
     std::unique_ptr<MarksBackups> m_backups;
     // The confirmation of the delete under way.
     DeleteConfirmation m_confirmDelete;
-    // ID_FOC of the mark as it was read, for the row being edited.
-    QVariant m_editedId;
 };

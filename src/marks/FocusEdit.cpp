@@ -14,6 +14,7 @@
 #include "webview/HtmlView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -107,6 +108,11 @@ void TfrmFocusEdit::createControls()
     new data::FieldLink(m_clients.dsFocus, QStringLiteral("PRIORITY_FOC"), edPriority);
     new data::FieldLink(m_clients.dsFocus, QStringLiteral("KEYWORD_FOC"), edKeyWord);
     new data::FieldLink(m_clients.dsFocus, QStringLiteral("DESC_FOC"), mmDesc);
+    // On a server a mark is the reader's own unless shared with the group.
+    cbShared = new QCheckBox(QStringLiteral("Chia sẻ với nhóm"), this);
+    cbShared->setObjectName(QStringLiteral("cbShared"));
+    cbShared->setVisible(m_clients.isOnServer());
+    new data::FieldLink(m_clients.dsFocus, QStringLiteral("VISIBILITY_FOC"), cbShared);
 
     lbName = Caption("lbName", QStringLiteral("Tiêu đề"), this);
     lbPriority = Caption("lbPriority", QStringLiteral("Mức quan tâm"), this);
@@ -123,6 +129,7 @@ void TfrmFocusEdit::createControls()
     fields->addWidget(lbDesc, 2, 0);
     fields->addWidget(mmDesc, 2, 1, 1, 3);
     fields->addWidget(descLength, 3, 1, 1, 3);
+    fields->addWidget(cbShared, 4, 1, 1, 3);
     fields->setColumnStretch(1, 1);
 
     acOK = new QAction(QStringLiteral("Đồ&ng ý"), this);
@@ -131,19 +138,41 @@ void TfrmFocusEdit::createControls()
     acCancel->setObjectName(QStringLiteral("acCancel"));
     connect(acOK, &QAction::triggered, this, &TfrmFocusEdit::acOKExecute);
     connect(acCancel, &QAction::triggered, this, &TfrmFocusEdit::acCancelExecute);
+    // While the server is gone the mark waits here; this connects again.
+    acReconnect = new QAction(QStringLiteral("Kết nối lại"), this);
+    acReconnect->setObjectName(QStringLiteral("acReconnect"));
+    connect(acReconnect, &QAction::triggered, this, [this] {
+        if (!m_clients.Reconnect() && m_clients.vFault)
+            ShowErrorReport(m_clients.vFault->message(m_clients.context().gInterfaceLang), this);
+    });
     auto *buttons = new QHBoxLayout;
+    btnReconnect = CommandButton(acReconnect, this);
+    btnReconnect->setObjectName(QStringLiteral("btnReconnect"));
+    buttons->addWidget(btnReconnect);
     buttons->addStretch();
-    QPushButton *btnOK = CommandButton(acOK, this);
+    btnOK = CommandButton(acOK, this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     QPushButton *btnCancel = CommandButton(acCancel, this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
+    connect(&m_clients, &TfrmClientsDM::availabilityChanged, this, &TfrmFocusEdit::showAvailability);
+    showAvailability();
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(preview, 1);
     layout->addLayout(fields);
     layout->addLayout(buttons);
+}
+
+void TfrmFocusEdit::showAvailability()
+{
+    const bool usable = m_clients.vIsOKClients;
+    acOK->setEnabled(usable);
+    btnOK->setEnabled(usable);
+    btnOK->setToolTip(!usable && m_clients.vFault ? m_clients.vFault->reason(m_clients.context().gInterfaceLang)
+                                                  : QString());
+    btnReconnect->setVisible(!usable);
 }
 
 void TfrmFocusEdit::showEvent(QShowEvent *event)

@@ -5,6 +5,7 @@
 
 class HtmlView;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -31,8 +32,10 @@ public:
     QComboBox *edPriority = nullptr;
     QLineEdit *edKeyWord = nullptr;
     QPlainTextEdit *mmDesc = nullptr;
+    QCheckBox *cbShared = nullptr;
     QAction *acOK = nullptr;
     QAction *acCancel = nullptr;
+    QAction *acReconnect = nullptr;
 
     // The close box, the system menu and Alt+F4 come here too.
     void reject() override;
@@ -47,6 +50,8 @@ private:
     void applyCaptions();
     void acOKExecute();
     void acCancelExecute();
+    // OK waits while the marks cannot be stored; Reconnect shows then.
+    void showAvailability();
 
     TfrmClientsDM &m_clients;
     QString m_focusFile;
@@ -55,4 +60,6 @@ private:
     QLabel *lbPriority = nullptr;
     QLabel *lbKeyWord = nullptr;
     QLabel *lbDesc = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnReconnect = nullptr;
 };

@@ -7,7 +7,9 @@
 #include "MarkFields.h"
 #include "MarkLayout.h"
 #include "MarkReturn.h"
+#include "MarkConflict.h"
 #include "MarksFileCommands.h"
+#include "shared/Messages.h"
 #include "MarksTexts.h"
 #include "shared/Context.h"
 #include "db/DataSet.h"
@@ -21,6 +23,9 @@
 #include "webview/HtmlView.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -45,6 +50,8 @@ namespace {
 const QColor PassagePanelColor(242, 243, 244);
 
 enum ListColumn { PriorityColumn, TitleColumn, LayoutColumn, UnitColumn };
+// The authors' filter on a server.
+enum Authors { OwnMarks, GroupMarks, BothAuthors };
 
 // The list pane holds the priority, the title and the layout without a scroll bar.
 constexpr int LayoutColumnWidth = 80;
@@ -196,6 +203,8 @@ TfrmFocusHighlight::TfrmFocusHighlight(MarksHost host, TfrmClientsDM &clients, Q
     marksFile->setPopupMode(QToolButton::InstantPopup);
     marksFile->setMenu(m_fileCommands->menu());
     toolbar->addWidget(marksFile);
+    toolbar->addSeparator();
+    toolbar->addAction(acReconnect);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(createListPane());
@@ -218,6 +227,8 @@ TfrmFocusHighlight::TfrmFocusHighlight(MarksHost host, TfrmClientsDM &clients, Q
     connect(marks, &data::DataSet::reset, this, [this] { m_rowsReplaced = true; });
     connect(marks, &data::DataSet::stateChanged, this, &TfrmFocusHighlight::updateRecordActions);
     connect(marks, &data::DataSet::reset, this, &TfrmFocusHighlight::updateRecordActions);
+    connect(&m_clients, &TfrmClientsDM::availabilityChanged, this, &TfrmFocusHighlight::onAvailabilityChanged);
+    m_me = m_clients.CurrentUser();
     updateRecordActions();
 
     auto *languages = new LanguageController(this);
@@ -241,6 +252,9 @@ void TfrmFocusHighlight::createActions()
     acPost = ToolAction(QStringLiteral("&Lưu"), QStringLiteral("Post"), "acPost", this);
     acCancel = ToolAction(QStringLiteral("&Không lưu"), QStringLiteral("Cancel"), "acCancel", this);
     acDelete = ToolAction(QStringLiteral("&Xóa"), QStringLiteral("Delete"), "acDelete", this);
+    acReconnect = ToolAction(QStringLiteral("Kết nối lại"), QStringLiteral("Kết nối lại với nơi giữ ghi chép"),
+                             "acReconnect", this);
+    acReconnect->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh")));
     acCopy->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
     acSelectAll->setIcon(QIcon::fromTheme(QStringLiteral("edit-select-all")));
     acPost->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
@@ -256,6 +270,7 @@ void TfrmFocusHighlight::createActions()
     connect(acPost, &QAction::triggered, this, &TfrmFocusHighlight::postMark);
     connect(acCancel, &QAction::triggered, this, &TfrmFocusHighlight::cancelMark);
     connect(acDelete, &QAction::triggered, this, &TfrmFocusHighlight::deleteMark);
+    connect(acReconnect, &QAction::triggered, this, &TfrmFocusHighlight::reconnect);
     acCopy->setEnabled(false);
 }
 
@@ -298,6 +313,17 @@ QWidget *TfrmFocusHighlight::createListPane()
     // title column's width.
     edSearch->setMaxLength(MarkFields::TitleLength - 2);
     edSearch->installEventFilter(this);
+
+    // On a server: the reader's own marks, the group's, or both.
+    cbAuthors = new QComboBox(pane);
+    cbAuthors->setObjectName(QStringLiteral("cbAuthors"));
+    cbAuthors->addItems({QStringLiteral("Của tôi"), QStringLiteral("Của nhóm"), QStringLiteral("Cả hai")});
+    cbAuthors->setCurrentIndex(BothAuthors);
+    cbAuthors->setVisible(m_clients.isOnServer());
+    connect(cbAuthors, &QComboBox::currentIndexChanged, this, [this] {
+        if (storePending())
+            LoadFocusHighLight();
+    });
 
     auto *model = new FocusListModel(m_clients.dsFocus, m_clients.context().gInterfaceLang, this);
     gtvFocus = new FocusListView(pane);
@@ -344,6 +370,7 @@ QWidget *TfrmFocusHighlight::createListPane()
 
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(4, 4, 0, 4);
+    layout->addWidget(cbAuthors);
     layout->addWidget(edSearch);
     layout->addWidget(gtvFocus, 1);
     layout->addWidget(navigator);
@@ -403,10 +430,24 @@ QWidget *TfrmFocusHighlight::createMarkPane()
     QLabel *descLength =
         MarkFields::LimitLength(*mmDesc, MarkFields::DescriptionLength, m_clients.context().gInterfaceLang);
 
+    cbShared = new QCheckBox(QStringLiteral("Chia sẻ với nhóm"), pane);
+    cbShared->setObjectName(QStringLiteral("cbShared"));
+    cbShared->setVisible(m_clients.isOnServer());
+    lbAuthor = new QLabel(pane);
+    lbAuthor->setObjectName(QStringLiteral("lbAuthor"));
+    lbAuthor->setVisible(m_clients.isOnServer());
+    auto *ownerRow = new QHBoxLayout;
+    ownerRow->addWidget(cbShared);
+    ownerRow->addStretch();
+    ownerRow->addWidget(lbAuthor);
+
     new data::FieldLink(source, QStringLiteral("NAME_FOC"), edTitleFocus);
     new data::FieldLink(source, QStringLiteral("PRIORITY_FOC"), edPriority);
     new data::FieldLink(source, QStringLiteral("KEYWORD_FOC"), edKeyWord);
     new data::FieldLink(source, QStringLiteral("DESC_FOC"), mmDesc);
+    new data::FieldLink(source, QStringLiteral("VISIBILITY_FOC"), cbShared);
+    // After the links, which enable their controls for any mark.
+    connect(source, &data::DataSource::dataChanged, this, &TfrmFocusHighlight::showOwner);
 
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 4, 4, 4);
@@ -418,6 +459,7 @@ QWidget *TfrmFocusHighlight::createMarkPane()
     layout->addWidget(lbDesc);
     layout->addWidget(mmDesc);
     layout->addWidget(descLength);
+    layout->addLayout(ownerRow);
     return pane;
 }
 
@@ -464,6 +506,9 @@ void TfrmFocusHighlight::LoadFocusHighLight()
     const QString searchText = edSearch->text().trimmed();
     marks.close();
     QString sql = m_clients.vDefFocusSQL + FocusStatements::VinayaOnlyLine + QStringLiteral("\r\n");
+    if (m_clients.isOnServer() && cbAuthors->currentIndex() != BothAuthors)
+        sql += (cbAuthors->currentIndex() == OwnMarks ? FocusStatements::MineOnlyLine : FocusStatements::GroupOnlyLine)
+               + QStringLiteral("\r\n");
     if (!searchText.isEmpty()) {
         sql += FocusStatements::SearchLine + QStringLiteral("\r\n");
         marks.setParam(QStringLiteral("SEARCH_TEXT"), QLatin1Char('%') + searchText.toUpper() + QLatin1Char('%'));
@@ -590,12 +635,8 @@ bool TfrmFocusHighlight::moveToMark(int row)
     data::DataSet &marks = *m_clients.qryFocus;
     if (!marks.isActive() || row < 0 || row == marks.currentRow())
         return true;
-    try {
-        m_clients.PostFocus();
-    } catch (const std::exception &error) {
-        ShowErrorReport(m_clients.FailureMessage(error), this);
+    if (!storePending())
         return false;
-    }
     marks.setCurrentRow(row);
     return true;
 }
@@ -646,9 +687,102 @@ void TfrmFocusHighlight::updateRecordActions()
 {
     const data::DataSet &marks = *m_clients.qryFocus;
     const bool pending = marks.state() == data::DataSetState::Insert || marks.state() == data::DataSetState::Edit;
-    acPost->setEnabled(pending);
+    const bool usable = m_clients.vIsOKClients;
+    acPost->setEnabled(usable && pending);
     acCancel->setEnabled(pending);
-    acDelete->setEnabled(marks.isActive() && !marks.isEmpty());
+    acDelete->setEnabled(usable && marks.isActive() && !marks.isEmpty() && isMine());
+    acReconnect->setEnabled(!usable);
+    m_fileCommands->menu()->setEnabled(usable);
+}
+
+bool TfrmFocusHighlight::storePending()
+{
+    try {
+        m_clients.PostFocus();
+        return true;
+    } catch (const std::exception &error) {
+        tellFailure(error);
+        return false;
+    }
+}
+
+// A conflict keeps both versions: the reader chooses to store theirs as a
+// new mark now, or later; any other failure is told as it is.
+void TfrmFocusHighlight::tellFailure(const std::exception &error)
+{
+    const InterfaceLanguage language = m_clients.context().gInterfaceLang;
+    if (!dynamic_cast<const MarkConflict *>(&error)) {
+        ShowErrorReport(m_clients.FailureMessage(error), this);
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Warning, ApplicationTitle(), m_clients.FailureMessage(error),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("msgMarkConflict"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *asNew = box->addButton(MarksTexts::SaveAsNewMark.in(language), QMessageBox::AcceptRole);
+    box->addButton(MarksTexts::Later.in(language), QMessageBox::RejectRole);
+    connect(box, &QMessageBox::buttonClicked, this, [this, asNew](QAbstractButton *button) {
+        if (button != asNew)
+            return;
+        try {
+            m_clients.StoreEditAsNewMark();
+        } catch (const std::exception &failure) {
+            tellFailure(failure);
+        }
+    });
+    box->open();
+}
+
+bool TfrmFocusHighlight::isMine() const
+{
+    const QString author = m_clients.qryFocus->value(QStringLiteral("AUTHOR_FOC")).toString();
+    return !m_clients.isOnServer() || author.isEmpty() || author == m_me;
+}
+
+// On a server, whose the mark is; only the author changes it.
+void TfrmFocusHighlight::showOwner()
+{
+    if (!m_clients.isOnServer())
+        return;
+    const InterfaceLanguage language = m_clients.context().gInterfaceLang;
+    const bool mine = isMine();
+    const QString author = m_clients.qryFocus->value(QStringLiteral("AUTHOR_FOC")).toString();
+    lbAuthor->setText(mine ? MarksTexts::Mine.in(language) : MarksTexts::ByAuthor.in(language).arg(author));
+    for (QLineEdit *edit : {edTitleFocus, edKeyWord})
+        edit->setReadOnly(!mine);
+    mmDesc->setReadOnly(!mine);
+    edPriority->setEnabled(mine);
+    cbShared->setEnabled(mine);
+    updateRecordActions();
+}
+
+void TfrmFocusHighlight::onAvailabilityChanged()
+{
+    const InterfaceLanguage language = m_clients.context().gInterfaceLang;
+    if (m_clients.vIsOKClients) {
+        m_me = m_clients.CurrentUser();
+        sbFocus->clearMessage();
+        m_rowsReplaced = true;
+        onMarkChanged();
+    } else if (m_clients.vFault) {
+        sbFocus->showMessage(m_clients.vFault->reason(language));
+    }
+    // The disabled commands say why; their own hints come back with the marks.
+    for (QAction *action : {acPost, acDelete}) {
+        if (!m_clients.vIsOKClients && m_clients.vFault) {
+            m_hints.insert(action, m_hints.value(action, action->toolTip()));
+            action->setToolTip(m_clients.vFault->reason(language));
+        } else if (m_hints.contains(action)) {
+            action->setToolTip(m_hints.take(action));
+        }
+    }
+    updateRecordActions();
+}
+
+void TfrmFocusHighlight::reconnect()
+{
+    if (!m_clients.Reconnect() && m_clients.vFault)
+        ShowErrorReport(m_clients.vFault->message(m_clients.context().gInterfaceLang), this);
 }
 
 void TfrmFocusHighlight::reloadMarks()
@@ -660,17 +794,13 @@ void TfrmFocusHighlight::reloadMarks()
         marks.reopen();
         marks.setCurrentRow(row);
     } catch (const std::exception &error) {
-        ShowErrorReport(m_clients.FailureMessage(error), this);
+        tellFailure(error);
     }
 }
 
 void TfrmFocusHighlight::postMark()
 {
-    try {
-        m_clients.PostFocus();
-    } catch (const std::exception &error) {
-        ShowErrorReport(m_clients.FailureMessage(error), this);
-    }
+    storePending();
 }
 
 void TfrmFocusHighlight::cancelMark()
@@ -697,7 +827,7 @@ void TfrmFocusHighlight::deleteAskedMark(const QVariant &idFoc)
         // Asked already.
         m_clients.DeleteFocus([] {});
     } catch (const std::exception &error) {
-        ShowErrorReport(m_clients.FailureMessage(error), this);
+        tellFailure(error);
     }
 }
 

@@ -2,12 +2,14 @@
 
 #include "MarksHost.h"
 
+#include <QHash>
 #include <QTableView>
 #include <QWidget>
 
 class HtmlView;
 class MarksFileCommands;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -53,6 +55,7 @@ public:
     // the search text hides it; false when there is no such mark.
     bool ShowMark(int idFoc);
 
+    QComboBox *cbAuthors = nullptr;
     QLineEdit *edSearch = nullptr;
     FocusListView *gtvFocus = nullptr;
     QLineEdit *edTitleFocus = nullptr;
@@ -61,6 +64,8 @@ public:
     QLabel *edSuttaName = nullptr;
     QLineEdit *edKeyWord = nullptr;
     QPlainTextEdit *mmDesc = nullptr;
+    QCheckBox *cbShared = nullptr;
+    QLabel *lbAuthor = nullptr;
     // Says when a mark's passage was found only in part, or not at all.
     QStatusBar *sbFocus = nullptr;
 
@@ -70,6 +75,7 @@ public:
     QAction *acPost = nullptr;
     QAction *acCancel = nullptr;
     QAction *acDelete = nullptr;
+    QAction *acReconnect = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -97,6 +103,12 @@ private:
     bool moveToMark(int row);
     void reloadMarks();
     void postMark();
+    bool storePending();
+    void tellFailure(const std::exception &error);
+    bool isMine() const;
+    void showOwner();
+    void onAvailabilityChanged();
+    void reconnect();
     void cancelMark();
     void deleteMark();
     void deleteAskedMark(const QVariant &idFoc);
@@ -105,6 +117,10 @@ private:
     MarksHost m_host;
     TfrmClientsDM &m_clients;
     MarksFileCommands *m_fileCommands = nullptr;
+    // The connection's user on a server.
+    QString m_me;
+    // The hints of commands that say why they are disabled, to give back.
+    QHash<QAction *, QString> m_hints;
     bool m_shown = false;
     bool m_syncingList = false;
     // The mark on display: its row, or -1; rows replaced show again.

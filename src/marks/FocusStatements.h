@@ -19,7 +19,7 @@ inline QString Lines(const QStringList &lines)
 inline const QStringList SelectLines{
     QStringLiteral("select F.ID_FOC, F.NAME_FOC, F.TEXT_FOC, F.PRIORITY_FOC, F.DESC_FOC, F.NIK_SUT, F.NIC_SUT, S.NAME_SUT_VIE,"),
     QStringLiteral("       S.NAME_SUT_PAL, S.NAME_SUT_ENG, S.FAVOURITE_SUT, F.DATETIME_FOC, F.KEYWORD_FOC,"),
-    QStringLiteral("       F.LANG_FOC, F.PARA_FOC, F.UID_FOC, F.CREATED_FOC"),
+    QStringLiteral("       F.LANG_FOC, F.PARA_FOC, F.UID_FOC, F.CREATED_FOC, F.AUTHOR_FOC, F.VISIBILITY_FOC, F.REV_FOC"),
     QStringLiteral("from SUTTA_TEXT_FOCUS F"),
     QStringLiteral("inner join SUTTA_LIST S on (S.NIK_SUT = F.NIK_SUT and S.NIC_SUT = F.NIC_SUT)  ")};
 
@@ -42,7 +42,8 @@ inline const QString Insert = Lines({QStringLiteral("INSERT INTO SUTTA_TEXT_FOCU
                                      QStringLiteral("    LANG_FOC,"),
                                      QStringLiteral("    PARA_FOC,"),
                                      QStringLiteral("    UID_FOC,"),
-                                     QStringLiteral("    CREATED_FOC"),
+                                     QStringLiteral("    CREATED_FOC,"),
+                                     QStringLiteral("    VISIBILITY_FOC"),
                                      QStringLiteral(")"),
                                      QStringLiteral("VALUES("),
                                      QStringLiteral("    :ID_FOC,"),
@@ -57,7 +58,8 @@ inline const QString Insert = Lines({QStringLiteral("INSERT INTO SUTTA_TEXT_FOCU
                                      QStringLiteral("    :LANG_FOC,"),
                                      QStringLiteral("    :PARA_FOC,"),
                                      QStringLiteral("    :UID_FOC,"),
-                                     QStringLiteral("    :CREATED_FOC"),
+                                     QStringLiteral("    :CREATED_FOC,"),
+                                     QStringLiteral("    :VISIBILITY_FOC"),
                                      QStringLiteral(")")});
 
 inline const QString Update = Lines({QStringLiteral("UPDATE SUTTA_TEXT_FOCUS"),
@@ -72,7 +74,8 @@ inline const QString Update = Lines({QStringLiteral("UPDATE SUTTA_TEXT_FOCUS"),
                                      QStringLiteral("    DATETIME_FOC = :DATETIME_FOC,"),
                                      QStringLiteral("    KEYWORD_FOC = :KEYWORD_FOC,"),
                                      QStringLiteral("    LANG_FOC = :LANG_FOC,"),
-                                     QStringLiteral("    PARA_FOC = :PARA_FOC"),
+                                     QStringLiteral("    PARA_FOC = :PARA_FOC,"),
+                                     QStringLiteral("    VISIBILITY_FOC = :VISIBILITY_FOC"),
                                      QStringLiteral("WHERE"),
                                      QStringLiteral("    ID_FOC = :OLD_ID_FOC")});
 
@@ -80,6 +83,9 @@ inline const QString Delete = Lines({QStringLiteral("DELETE FROM"), QStringLiter
                                      QStringLiteral("WHERE"), QStringLiteral("        ID_FOC = :OLD_ID_FOC")});
 
 inline const QString HighestId = QStringLiteral("select max(S.ID_FOC) ID_FOC from SUTTA_TEXT_FOCUS S");
+// On a server, the list by author: the reader's own marks, or the group's.
+inline const QString MineOnlyLine = QStringLiteral(" and F.AUTHOR_FOC = CURRENT_USER");
+inline const QString GroupOnlyLine = QStringLiteral(" and F.AUTHOR_FOC <> CURRENT_USER");
 inline const QString CountVinayaUnits =
     QStringLiteral("select count(s.nik_sut) CNT_VINAYA from sutta_list s where s.nik_sut = 6");
 

@@ -97,3 +97,14 @@ void acOrganizationExecute(ModelessWindows &windows, const Context &context)
     }
     windows.showOrRestore(ModelessWindows::FocusHighlight);
 }
+
+void ReconnectMarks(const Context &context, QWidget *window, std::optional<MarksPlace> place)
+{
+    TfrmClientsDM *clients = context.frmClientsDM;
+    if (!clients)
+        return;
+    const bool connected = place ? clients->Reconnect(std::move(*place)) : clients->Reconnect();
+    if (connected || !clients->vFault)
+        return;
+    ShowErrorReport(clients->vFault->message(context.gInterfaceLang), window);
+}

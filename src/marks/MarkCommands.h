@@ -1,11 +1,15 @@
 #pragma once
 
 #include "MarksHost.h"
+#include "settings/MarksPlace.h"
 
 #include <QString>
 
+#include <optional>
+
 class TfrmClientsDM;
 struct Context;
+class QWidget;
 
 namespace fb {
 class FbTransaction;
@@ -25,6 +29,10 @@ void RunMarkCommand(const MarksHost &host, const Context &context);
 // Gives the window list the factory of the marks browser over the context's
 // marks module, leading back through `host`.
 void RegisterFocusHighlight(ModelessWindows &windows, MarksHost host, const Context &context);
+
+// Connects the marks again, to `place` or, without one, where they were; a
+// failure is told over `window`.
+void ReconnectMarks(const Context &context, QWidget *window, std::optional<MarksPlace> place = std::nullopt);
 
 // The main window's marks-browser command.
 void acOrganizationExecute(ModelessWindows &windows, const Context &context);

@@ -24,7 +24,12 @@ const Column Added[] = {
     {"PARA_FOC", "INTEGER"},
     {"UID_FOC", "VARCHAR(36) CHARACTER SET ASCII"},
     {"CREATED_FOC", "TIMESTAMP"},
+    {"AUTHOR_FOC", "VARCHAR(63) CHARACTER SET UNICODE_FSS"},
+    {"VISIBILITY_FOC", "SMALLINT"},
+    {"REV_FOC", "INTEGER"},
 };
+
+const QString RevisionTrigger = QStringLiteral("SUTTA_TEXT_FOCUS_REV");
 
 const QString UidIndex = QStringLiteral("UX_SUTTA_TEXT_FOCUS_UID");
 
@@ -43,13 +48,25 @@ QStringList ColumnsOfMarks(fb::FbConnection &connection)
     return names;
 }
 
-bool HasIndex(fb::FbConnection &connection, const QString &name)
+// Whether a system table has a row of that name.
+bool Has(fb::FbConnection &connection, const char *table, const char *column, const QString &name)
 {
     fb::FbTransaction tr(connection, ReadWords);
     tr.start();
-    fb::FbQuery query(tr, QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = :NAME"));
+    fb::FbQuery query(tr, QStringLiteral("select count(*) from %1 where %2 = :NAME")
+                              .arg(QLatin1String(table), QLatin1String(column)));
     query.setParam(QStringLiteral("NAME"), name);
     return query.fetchAll().value(0).value(0).toInt() > 0;
+}
+
+bool HasIndex(fb::FbConnection &connection, const QString &name)
+{
+    return Has(connection, "RDB$INDICES", "RDB$INDEX_NAME", name);
+}
+
+bool HasSequence(fb::FbConnection &connection)
+{
+    return Has(connection, "RDB$GENERATORS", "RDB$GENERATOR_NAME", IdSequence);
 }
 
 const QStringList WriteWords{QStringLiteral("write"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
@@ -85,6 +102,26 @@ void Upgrade(fb::FbConnection &connection)
     }
     Ensure(connection, QStringLiteral("CREATE UNIQUE INDEX %1 ON SUTTA_TEXT_FOCUS (UID_FOC)").arg(UidIndex),
            [&] { return HasIndex(connection, UidIndex); });
+    Ensure(connection, QStringLiteral("CREATE SEQUENCE %1").arg(IdSequence), [&] { return HasSequence(connection); });
+    Ensure(connection,
+           QStringLiteral("CREATE TRIGGER %1 FOR SUTTA_TEXT_FOCUS BEFORE UPDATE AS BEGIN "
+                          "NEW.REV_FOC = COALESCE(OLD.REV_FOC, 0) + 1; END")
+               .arg(RevisionTrigger),
+           [&] { return Has(connection, "RDB$TRIGGERS", "RDB$TRIGGER_NAME", RevisionTrigger); });
+
+    // An older program numbers marks as the highest plus one: the sequence
+    // stays above them, so that a new mark never takes an id in use.
+    {
+        fb::FbTransaction tr(connection, WriteWords);
+        tr.start();
+        fb::FbQuery(tr, QStringLiteral("execute block as declare highest integer; declare next_id bigint; begin "
+                                       "select coalesce(max(ID_FOC), 0) from SUTTA_TEXT_FOCUS into highest; "
+                                       "next_id = gen_id(%1, 0); "
+                                       "if (next_id < highest) then next_id = gen_id(%1, highest - next_id); end")
+                            .arg(IdSequence))
+            .execute();
+        tr.commit();
+    }
 
     try {
         fb::FbTransaction tr(connection, WriteWords);
@@ -94,6 +131,22 @@ void Upgrade(fb::FbConnection &connection)
     } catch (const fb::FbError &) {
         // A mark another program is writing now gets its identity later.
     }
+}
+
+void RequireCurrent(fb::FbConnection &connection)
+{
+    const QStringList present = ColumnsOfMarks(connection);
+    QStringList missing;
+    for (const Column &column : Added) {
+        if (!present.contains(QLatin1String(column.name)))
+            missing << QLatin1String(column.name);
+    }
+    if (!HasSequence(connection))
+        missing << IdSequence;
+    if (!missing.isEmpty())
+        throw fb::FbError(QStringLiteral("The marks database on the server lacks %1: it was made for an older "
+                                         "Kelmora; its administrator makes it anew with db/marks-server.sql.")
+                              .arg(missing.join(QStringLiteral(", "))));
 }
 
 void GiveIdentities(fb::FbTransaction &transaction)

@@ -6,10 +6,37 @@
 // themselves.
 namespace MarksTexts {
 
+// An edit that met a newer change of the mark elsewhere: the mark %1, changed at %2.
 inline const Wording ChangedElsewhere{
-    QStringLiteral("Ghi chép này vừa được sửa hoặc xóa ở một cửa sổ Kelmora khác. Hãy mở lại danh sách rồi sửa lại."),
-    QStringLiteral("This mark has just been changed or deleted by another Kelmora window. "
-                   "Reload the list and edit it again.")};
+    QStringLiteral("Ghi chép “%1” đã được sửa ở nơi khác (lúc %2) sau khi bạn mở nó. Kelmora không ghi đè lên bản ấy."),
+    QStringLiteral("The mark “%1” was changed elsewhere (at %2) after you opened it. Kelmora does not write over "
+                   "that version.")};
+inline const Wording DeletedElsewhere{
+    QStringLiteral("Ghi chép “%1” đã bị xóa ở nơi khác sau khi bạn mở nó."),
+    QStringLiteral("The mark “%1” was deleted elsewhere after you opened it.")};
+inline const Wording BeingWrittenElsewhere{
+    QStringLiteral("Ghi chép “%1” đang được lưu ở nơi khác đúng lúc này."),
+    QStringLiteral("The mark “%1” is being saved elsewhere at this very moment.")};
+inline const Wording VersionElsewhere{QStringLiteral("Bản ở nơi khác:"), QStringLiteral("The version elsewhere:")};
+inline const Wording YourVersion{QStringLiteral("Bản của bạn (chưa lưu):"), QStringLiteral("Your version (not saved):")};
+// Title %1, priority %2, keywords %3, description %4.
+inline const Wording VersionLines{
+    QStringLiteral("    Tiêu đề: %1\n    Mức: %2\n    Từ khóa: %3\n    Ghi chú: %4"),
+    QStringLiteral("    Title: %1\n    Priority: %2\n    Keywords: %3\n    Description: %4")};
+inline const Wording KeepBoth{
+    QStringLiteral("Bạn có thể lưu bản của mình thành một ghi chép mới, bản kia vẫn giữ nguyên; hoặc để sau: bản của "
+                   "bạn vẫn ở trong cửa sổ, chưa mất gì."),
+    QStringLiteral("You can save your version as a new mark, the other staying as it is; or later: your version "
+                   "stays in the window, nothing is lost.")};
+inline const Wording SaveAsNewMark{QStringLiteral("Lưu thành ghi chép mới"), QStringLiteral("Save as a new mark")};
+inline const Wording Later{QStringLiteral("Để sau"), QStringLiteral("Later")};
+// On a server, whose the mark shown is: %1 the author's user name.
+inline const Wording Mine{QStringLiteral("Của tôi"), QStringLiteral("Mine")};
+inline const Wording ByAuthor{QStringLiteral("Của %1"), QStringLiteral("By %1")};
+// A write the server refused because the mark is someone else's.
+inline const Wording NotYours{
+    QStringLiteral("Ghi chép này là của một người khác trong nhóm: chỉ người ghi mới sửa hoặc xóa được."),
+    QStringLiteral("This mark belongs to someone else in the group: only its author may change or delete it.")};
 // After a damaged marks database's message.
 inline const Wording WithoutMarks{QStringLiteral("Kelmora vẫn chạy tiếp nhưng không dùng ghi chép cho đến khi mở lại."),
                                   QStringLiteral("Kelmora goes on without marks until it is started again.")};

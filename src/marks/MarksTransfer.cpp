@@ -72,6 +72,8 @@ struct Stored
 {
     int id;
     QDateTime changed;
+    // On a server only the author may change a mark; in a file every mark is the reader's.
+    bool mine;
 };
 
 // The units the list holds, as collection and unit id.
@@ -120,13 +122,14 @@ Merged Merge(fb::FbTransaction &transaction, const QVector<MarkRecord> &marks)
 {
     QHash<QString, Stored> stored;
     {
-        fb::FbQuery query(transaction, QStringLiteral("select UID_FOC, ID_FOC, DATETIME_FOC from SUTTA_TEXT_FOCUS "
-                                                      "where UID_FOC is not null"));
+        fb::FbQuery query(transaction, QStringLiteral("select UID_FOC, ID_FOC, DATETIME_FOC, case when AUTHOR_FOC is "
+                                                      "null or AUTHOR_FOC = CURRENT_USER then 1 else 0 end "
+                                                      "from SUTTA_TEXT_FOCUS where UID_FOC is not null"));
         for (const auto &row : query.fetchAll())
-            stored.insert(row.at(0).toString(), {row.at(1).toInt(), row.at(2).toDateTime()});
+            stored.insert(row.at(0).toString(), {row.at(1).toInt(), row.at(2).toDateTime(), row.at(3).toInt() == 1});
     }
-    fb::FbQuery highest(transaction, FocusStatements::HighestId);
-    int nextId = highest.fetchAll().value(0).value(0).toInt() + 1;
+    fb::FbQuery nextId(transaction, QStringLiteral("select next value for %1 from RDB$DATABASE")
+                                        .arg(MarksSchema::IdSequence));
 
     QSet<QPair<int, int>> units = ListedUnits(transaction);
     fb::FbQuery insertUnit(transaction, QStringLiteral("insert into SUTTA_LIST (NIK_SUT, NIC_SUT, NAME_SUT_VIE, "
@@ -138,8 +141,10 @@ Merged Merge(fb::FbTransaction &transaction, const QVector<MarkRecord> &marks)
     for (const MarkRecord &mark : marks) {
         const auto found = stored.constFind(mark.uid);
         if (found != stored.constEnd()) {
-            // Only a later change wins; a copy without a time never does.
-            if (!mark.changed.isValid() || (found->changed.isValid() && mark.changed <= found->changed)) {
+            // Only a later change wins; a copy without a time never does, nor
+            // one of a mark someone else in the group wrote.
+            if (!found->mine || !mark.changed.isValid()
+                || (found->changed.isValid() && mark.changed <= found->changed)) {
                 ++merged.kept;
                 continue;
             }
@@ -149,7 +154,7 @@ Merged Merge(fb::FbTransaction &transaction, const QVector<MarkRecord> &marks)
             ++merged.updated;
         } else {
             BindMark(insert, mark);
-            insert.setParam(QStringLiteral("ID_FOC"), nextId++);
+            insert.setParam(QStringLiteral("ID_FOC"), nextId.fetchAll().value(0).value(0).toInt());
             insert.setParam(QStringLiteral("UID_FOC"), mark.uid);
             insert.execute();
             ++merged.added;

@@ -1,5 +1,9 @@
 #include "OptionsDialog.h"
 
+#include "MarksPlacePage.h"
+#include "shared/WholeFile.h"
+#include "shared/ErrorReport.h"
+
 #include "InterfaceDM.h"
 #include "LanguageController.h"
 #include "PageLook.h"
@@ -157,6 +161,8 @@ TfrmOptions::TfrmOptions(SettingsRecord &settings, Context &context, QWidget *pa
     pcOptions->setObjectName(QStringLiteral("pcOptions"));
     pcOptions->addTab(createFormatTab(), QStringLiteral("  Hiển thị  "));
     pcOptions->addTab(createSystemTab(), QStringLiteral("  Hệ thống  "));
+    tsMarks = new MarksPlacePage(m_context.gAppPath);
+    pcOptions->addTab(tsMarks, QStringLiteral("  Ghi chép  "));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -308,8 +314,30 @@ OptionsWriteResult TfrmOptions::SaveOptions()
         m_context.gInterfaceLang);
 }
 
+bool TfrmOptions::keepMarksPlace()
+{
+    const QString problem = tsMarks->problem(m_context.gInterfaceLang);
+    if (!problem.isEmpty()) {
+        pcOptions->setCurrentWidget(tsMarks);
+        ShowErrorReport(problem, this);
+        return false;
+    }
+    try {
+        tsMarks->keep();
+    } catch (const FileWriteError &error) {
+        ShowErrorReport(error.message(m_context.gInterfaceLang), this);
+        return false;
+    } catch (const std::exception &error) {
+        ShowErrorReport(QString::fromUtf8(error.what()), this);
+        return false;
+    }
+    return true;
+}
+
 void TfrmOptions::acOKExecute()
 {
+    if (!keepMarksPlace())
+        return;
     if (SaveOptions() != OptionsWriteResult::Failed) {
         m_context.options.gFontName = cbFontName->currentText();
         m_settings.vBgColor = ccbBgColor->colorValue();
@@ -355,6 +383,7 @@ void TfrmOptions::setLayoutCaptions(InterfaceLanguage language)
     cbPopupActive->setText(SettingsTexts::PopupActive.in(language));
     lciPopupTime->setText(SettingsTexts::PopupTime.in(language));
     cbStartWin->setText(SettingsTexts::StartWin.in(language));
+    tsMarks->setCaptions(language);
 }
 
 void TfrmOptions::showFontUsed()

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 
+class MarksPlacePage;
 class QAction;
 class QCheckBox;
 class QFontComboBox;
@@ -65,6 +66,7 @@ public:
     QTabWidget *pcOptions = nullptr;
     QWidget *tsFormat = nullptr;
     QWidget *tsSystem = nullptr;
+    MarksPlacePage *tsMarks = nullptr;
     QFontComboBox *cbFontName = nullptr;
     ColorBox *ccbBgColor = nullptr;
     ColorBox *ccbSeachHighlightColor = nullptr;
@@ -96,6 +98,8 @@ private:
     QWidget *createFormatTab();
     QWidget *createSystemTab();
     QLayout *createButtonRow();
+    // Keeps the marks' place; false (and told) when it is not right yet.
+    bool keepMarksPlace();
     QPushButton *createActionButton(QAction *action, const char *name);
     // What the controls show where the stored values cannot be read.
     void showRunningSettings();

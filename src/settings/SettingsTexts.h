@@ -90,6 +90,29 @@ inline const Wording OpenSutta{QStringLiteral("Mở ứng dụng theo"), QString
 inline const Wording PopupActive{QStringLiteral("Hiển thị popup Pháp Cú"), QStringLiteral("Dhammapada popup")};
 inline const Wording PopupTime{QStringLiteral("phút/1 lần"), QStringLiteral("second/1")};
 inline const Wording StartWin{QStringLiteral("Khởi động cùng Windows"), QStringLiteral("Start with Windows")};
+
+// The options' marks page.
+inline const Wording MarksInFile{QStringLiteral("Giữ ghi chép trong tệp trên máy này"),
+                                 QStringLiteral("Keep the marks in a file on this computer")};
+inline const Wording MarksOnServer{QStringLiteral("Dùng ghi chép trên máy chủ Firebird của nhóm"),
+                                   QStringLiteral("Use the marks on the group's Firebird server")};
+inline const Wording Server{QStringLiteral("Máy chủ"), QStringLiteral("Server")};
+inline const Wording ServerUser{QStringLiteral("Tên người dùng"), QStringLiteral("User name")};
+inline const Wording ServerPassword{QStringLiteral("Mật khẩu"), QStringLiteral("Password")};
+inline const Wording PasswordInSecretStore{QStringLiteral("Mật khẩu được giữ trong kho bí mật của máy."),
+                                           QStringLiteral("The password is kept in the desktop's secret store.")};
+// %1: the reader's settings file.
+inline const Wording PasswordInSettingsFile{
+    QStringLiteral("Máy này không có kho bí mật: mật khẩu được giữ trong %1, chỉ bạn đọc được."),
+    QStringLiteral("This desktop has no secret store: the password is kept in %1, which only you can read.")};
+inline const Wording MarksPlaceWhen{
+    QStringLiteral("Kelmora kết nối với nơi mới ngay khi bạn đồng ý; việc đọc kinh không bị gián đoạn."),
+    QStringLiteral("Kelmora connects to the new place as soon as you accept; your reading is not interrupted.")};
+inline const Wording ServerAddressWanted{
+    QStringLiteral("Hãy ghi máy chủ theo dạng máy-chủ[/cổng]:đường-dẫn-hoặc-bí-danh, ví dụ chua-an/3050:ghi-chep."),
+    QStringLiteral("Write the server as host[/port]:path-or-alias, for example vihara/3050:marks.")};
+inline const Wording ServerUserWanted{QStringLiteral("Hãy ghi tên người dùng của bạn trên máy chủ."),
+                                      QStringLiteral("Write your user name on the server.")};
 inline const Wording FontUsed{QStringLiteral("Hiển thị bằng phông %1"), QStringLiteral("Shown in %1")};
 
 } // namespace SettingsTexts

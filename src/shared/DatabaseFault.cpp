@@ -41,6 +41,30 @@ DatabaseFaultKind kindOf(const fb::FbError &error, const QString &path)
     return DatabaseFaultKind::Other;
 }
 
+DatabaseFaultKind kindOnServer(const fb::FbError &error)
+{
+    if (dynamic_cast<const fb::ClientLibraryError *>(&error))
+        return DatabaseFaultKind::ClientLibrary;
+    if (dynamic_cast<const fb::EngineTooOldError *>(&error))
+        return DatabaseFaultKind::ServerTooOld;
+    if (error.hasCode(isc_login))
+        return DatabaseFaultKind::Account;
+    if (error.hasCode(isc_net_lookup_err))
+        return DatabaseFaultKind::ServerUnknown;
+    if (error.hasCode(isc_net_connect_err))
+        return DatabaseFaultKind::ServerRefused;
+    for (const qint64 code : {isc_net_read_err, isc_net_write_err, isc_network_error, isc_att_shutdown, isc_shutdown,
+                              isc_lost_db_connection}) {
+        if (error.hasCode(code))
+            return DatabaseFaultKind::ConnectionLost;
+    }
+    if (error.hasCode(isc_io_open_err))
+        return DatabaseFaultKind::Missing;
+    if (error.hasCode(isc_no_priv))
+        return DatabaseFaultKind::NoAccess;
+    return DatabaseFaultKind::Other;
+}
+
 const Wording &roleName(DatabaseRole role)
 {
     switch (role) {
@@ -69,8 +93,42 @@ QString systemReason(const DatabaseFault &fault)
     return fault.systemError ? QString::fromLocal8Bit(std::strerror(fault.systemError)) : QString();
 }
 
+// What happened to the marks database on a server, which is %1 here.
+Wording whatHappenedOnServer(const DatabaseFault &fault)
+{
+    switch (fault.kind) {
+    case DatabaseFaultKind::Missing: return SharedTexts::ServerHasNoMarks;
+    case DatabaseFaultKind::Account: return SharedTexts::ServerAccountRefused;
+    case DatabaseFaultKind::ServerUnknown: return SharedTexts::ServerUnknown;
+    case DatabaseFaultKind::ServerRefused: return SharedTexts::ServerRefused;
+    case DatabaseFaultKind::ConnectionLost: return SharedTexts::ServerConnectionLost;
+    case DatabaseFaultKind::ServerTooOld: return SharedTexts::ServerTooOld;
+    case DatabaseFaultKind::NoAccess: return SharedTexts::ServerNoAccess;
+    default: break;
+    }
+    return SharedTexts::ServerNotUsable;
+}
+
+const Wording &whatToDoOnServer(const DatabaseFault &fault)
+{
+    switch (fault.kind) {
+    case DatabaseFaultKind::ClientLibrary: return SharedTexts::Reinstall;
+    case DatabaseFaultKind::Account: return SharedTexts::CorrectServerAccount;
+    case DatabaseFaultKind::ServerUnknown: return SharedTexts::CheckServerName;
+    case DatabaseFaultKind::ServerRefused: return SharedTexts::CheckServerRunning;
+    case DatabaseFaultKind::ConnectionLost: return SharedTexts::ReconnectWhenBack;
+    case DatabaseFaultKind::ServerTooOld: return SharedTexts::AskForNewerServer;
+    case DatabaseFaultKind::DiskFull:
+    case DatabaseFaultKind::WriteFailed: return SharedTexts::MendAndSaveAgain;
+    default: break;
+    }
+    return SharedTexts::AskServerAdministrator;
+}
+
 Wording whatHappened(const DatabaseFault &fault)
 {
+    if (fault.onServer)
+        return whatHappenedOnServer(fault);
     const Wording &name = roleName(fault.role);
     switch (fault.kind) {
     case DatabaseFaultKind::Missing: return SharedTexts::Missing.arg(name);
@@ -82,13 +140,15 @@ Wording whatHappened(const DatabaseFault &fault)
     case DatabaseFaultKind::CannotCreate: return SharedTexts::CannotCreate.arg(name);
     case DatabaseFaultKind::DiskFull: return SharedTexts::DiskFull.arg(name);
     case DatabaseFaultKind::WriteFailed: return SharedTexts::WriteRefused.arg(name).arg(systemReason(fault));
-    case DatabaseFaultKind::Other: break;
+    default: break;
     }
     return SharedTexts::NotUsable.arg(name);
 }
 
 const Wording &whatToDo(const DatabaseFault &fault)
 {
+    if (fault.onServer)
+        return whatToDoOnServer(fault);
     const bool marks = fault.role == DatabaseRole::Marks;
     switch (fault.kind) {
     case DatabaseFaultKind::Missing: return marks ? SharedTexts::RestoreMarks : SharedTexts::Reinstall;
@@ -100,13 +160,24 @@ const Wording &whatToDo(const DatabaseFault &fault)
     case DatabaseFaultKind::CannotCreate: return SharedTexts::MakeRoomInHome;
     case DatabaseFaultKind::DiskFull: return SharedTexts::FreeSpaceAndSaveAgain;
     case DatabaseFaultKind::WriteFailed: return SharedTexts::MendAndSaveAgain;
-    case DatabaseFaultKind::Other: break;
+    default: break;
     }
     return SharedTexts::StartAgain;
 }
 
 Wording shortCause(const DatabaseFault &fault)
 {
+    if (fault.onServer) {
+        switch (fault.kind) {
+        case DatabaseFaultKind::ServerUnknown: return SharedTexts::ServerNotFound;
+        case DatabaseFaultKind::ServerRefused: return SharedTexts::ServerNotAnswering;
+        case DatabaseFaultKind::ConnectionLost: return SharedTexts::ServerGone;
+        case DatabaseFaultKind::Account: return SharedTexts::ServerRefusesAccount;
+        case DatabaseFaultKind::ServerTooOld: return SharedTexts::ServerIsOld;
+        default: break;
+        }
+        return SharedTexts::ServerNotUsableShort;
+    }
     const QString file = QFileInfo(fault.path).fileName();
     switch (fault.kind) {
     case DatabaseFaultKind::Missing: return SharedTexts::FileMissing.arg(file);
@@ -118,7 +189,7 @@ Wording shortCause(const DatabaseFault &fault)
     case DatabaseFaultKind::CannotCreate: return SharedTexts::FileCannotBeCreated.arg(file);
     case DatabaseFaultKind::DiskFull: return SharedTexts::DiskIsFull;
     case DatabaseFaultKind::WriteFailed: return SharedTexts::FileNotWritten.arg(file);
-    case DatabaseFaultKind::Other: break;
+    default: break;
     }
     return SharedTexts::FileNotUsable.arg(file);
 }
@@ -147,6 +218,23 @@ DatabaseFault DatabaseFault::of(const std::exception &error, DatabaseRole role, 
     } else {
         fault.kind = QFileInfo::exists(path) ? DatabaseFaultKind::Other : DatabaseFaultKind::Missing;
         fault.detail = QString::fromUtf8(error.what());
+    }
+    return fault;
+}
+
+DatabaseFault DatabaseFault::ofServer(const std::exception &error, const QString &server)
+{
+    DatabaseFault fault;
+    fault.role = DatabaseRole::Marks;
+    fault.onServer = true;
+    fault.path = server;
+    fault.detail = QString::fromUtf8(error.what());
+    if (const auto *database = dynamic_cast<const fb::FbError *>(&error)) {
+        fault.kind = kindOnServer(*database);
+        fault.detail = database->text();
+        fault.systemError = database->systemCodes().value(0);
+        if (const auto *old = dynamic_cast<const fb::EngineTooOldError *>(&error))
+            fault.detail = old->version();
     }
     return fault;
 }

@@ -19,6 +19,10 @@ enum class DatabaseFaultKind {
     CannotCreate,   // the user's own copy cannot be made (folder not writable, disk full)
     DiskFull,       // a write met a full disk; the file itself is fine
     WriteFailed,    // the system refused a write for another reason, given in detail
+    ServerUnknown,  // the server's host name is not known
+    ServerRefused,  // the host answers, but no server takes the connection
+    ConnectionLost, // the server went away while in use
+    ServerTooOld,   // the server runs an engine older than the program needs
     Other,
 };
 
@@ -31,8 +35,11 @@ struct DatabaseFault
     QString path;     // the database file, as the system writes paths
     QString detail;   // the engine's own text, for a report
     int systemError = 0; // the operating system's error number, when the engine passed one on
+    bool onServer = false; // path is then the server's "host[/port]:database"
 
     static DatabaseFault of(const std::exception &error, DatabaseRole role, const QString &path);
+    // A fault of the marks database on a server.
+    static DatabaseFault ofServer(const std::exception &error, const QString &server);
 
     // Several lines: what happened to which file, what to do, what it means
     // for the program (`consequence`, optional), the engine's text.

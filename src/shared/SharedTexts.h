@@ -97,6 +97,59 @@ inline const Wording DiskIsFull{QStringLiteral("đĩa đầy"), QStringLiteral("
 inline const Wording FileNotWritten{QStringLiteral("không ghi được vào tệp %1"), QStringLiteral("%1 cannot be written")};
 inline const Wording FileNotUsable{QStringLiteral("không dùng được tệp %1"), QStringLiteral("%1 cannot be used")};
 
+// The marks database on a server; the server's address follows on its own line.
+inline const Wording ServerHasNoMarks{QStringLiteral("Máy chủ không có cơ sở dữ liệu ghi chép được nêu:"),
+                                      QStringLiteral("The server has no marks database of that name:")};
+inline const Wording ServerAccountRefused{
+    QStringLiteral("Máy chủ ghi chép không nhận tên người dùng hoặc mật khẩu của bạn:"),
+    QStringLiteral("The marks server does not accept your user name or password:")};
+inline const Wording ServerUnknown{QStringLiteral("Không tìm thấy máy chủ ghi chép:"),
+                                   QStringLiteral("The marks server cannot be found:")};
+inline const Wording ServerRefused{QStringLiteral("Máy chủ ghi chép không nhận kết nối:"),
+                                   QStringLiteral("The marks server does not take the connection:")};
+inline const Wording ServerConnectionLost{QStringLiteral("Mất kết nối với máy chủ ghi chép:"),
+                                          QStringLiteral("The connection to the marks server is lost:")};
+inline const Wording ServerTooOld{QStringLiteral("Máy chủ ghi chép chạy một phiên bản Firebird quá cũ:"),
+                                  QStringLiteral("The marks server runs too old a Firebird:")};
+inline const Wording ServerNoAccess{QStringLiteral("Tài khoản của bạn không có quyền dùng ghi chép trên máy chủ:"),
+                                    QStringLiteral("Your account may not use the marks on the server:")};
+inline const Wording ServerNotUsable{QStringLiteral("Kelmora không dùng được ghi chép trên máy chủ:"),
+                                     QStringLiteral("Kelmora could not use the marks on the server:")};
+inline const Wording CorrectServerAccount{
+    QStringLiteral("Hãy sửa tên người dùng và mật khẩu trong Tùy chọn → Ghi chép, rồi chọn Kết nối lại."),
+    QStringLiteral("Correct the user name and password in Options → Marks, then choose Reconnect.")};
+inline const Wording CheckServerName{
+    QStringLiteral("Hãy xem lại tên máy chủ trong Tùy chọn → Ghi chép và mạng của máy này, rồi chọn Kết nối lại."),
+    QStringLiteral("Check the server's name in Options → Marks and this computer's network, then choose "
+                   "Reconnect.")};
+inline const Wording CheckServerRunning{
+    QStringLiteral("Hãy xem lại số cổng trong Tùy chọn → Ghi chép, và xem Firebird trên máy chủ có đang chạy không; "
+                   "rồi chọn Kết nối lại."),
+    QStringLiteral("Check the port in Options → Marks, and whether Firebird runs on the server; then choose "
+                   "Reconnect.")};
+inline const Wording ReconnectWhenBack{
+    QStringLiteral("Những gì bạn đang gõ vẫn còn trong cửa sổ, và bạn vẫn đọc kinh được. Khi mạng hoặc máy chủ "
+                   "trở lại, hãy chọn Kết nối lại."),
+    QStringLiteral("What you were typing is still in its window, and you can read on. When the network or the "
+                   "server is back, choose Reconnect.")};
+inline const Wording AskForNewerServer{
+    QStringLiteral("Kelmora cần Firebird 3.0 trở lên trên máy chủ; hãy báo người quản trị máy chủ."),
+    QStringLiteral("Kelmora needs Firebird 3.0 or later on the server; tell the server's administrator.")};
+inline const Wording AskServerAdministrator{
+    QStringLiteral("Hãy báo người quản trị máy chủ, rồi chọn Kết nối lại."),
+    QStringLiteral("Tell the server's administrator, then choose Reconnect.")};
+// For a command disabled because of the server.
+inline const Wording ServerNotFound{QStringLiteral("không tìm thấy máy chủ"), QStringLiteral("the server is not found")};
+inline const Wording ServerNotAnswering{QStringLiteral("máy chủ không nhận kết nối"),
+                                        QStringLiteral("the server does not answer")};
+inline const Wording ServerGone{QStringLiteral("mất kết nối với máy chủ; chọn Kết nối lại"),
+                                QStringLiteral("the connection to the server is lost; choose Reconnect")};
+inline const Wording ServerRefusesAccount{QStringLiteral("máy chủ không nhận mật khẩu"),
+                                          QStringLiteral("the server refuses the password")};
+inline const Wording ServerIsOld{QStringLiteral("máy chủ quá cũ"), QStringLiteral("the server is too old")};
+inline const Wording ServerNotUsableShort{QStringLiteral("không dùng được máy chủ ghi chép"),
+                                          QStringLiteral("the marks server cannot be used")};
+
 // A file written whole or not at all (%1) that could not be written.
 inline const Wording FileDiskFull{QStringLiteral("Đĩa đầy: không ghi được tệp %1.\nHãy giải phóng chỗ trống trên đĩa rồi "
                                                  "thử lại."),

@@ -18,11 +18,11 @@ class PartialFile
 public:
     // A new file of its own beside the target, with the permissions the
     // user's mask gives a new file.
-    explicit PartialFile(const QByteArray &target)
+    PartialFile(const QByteArray &target, mode_t mode)
     {
         for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
             m_name = target + ".partial-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-            m_fd = ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            m_fd = ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (m_fd < 0 && errno != EEXIST)
                 break;
         }
@@ -114,10 +114,10 @@ QString FileWriteError::message(InterfaceLanguage language) const
     return SharedTexts::FileWriteFailed.in(language).arg(m_path, QString::fromLocal8Bit(std::strerror(m_systemError)));
 }
 
-void WriteWholeFile(const QString &path, const QByteArray &bytes)
+void WriteWholeFile(const QString &path, const QByteArray &bytes, FileAccess access)
 {
     const QByteArray target = QFile::encodeName(path);
-    PartialFile partial(target);
+    PartialFile partial(target, access == FileAccess::OwnerOnly ? 0600 : 0666);
     const auto fail = [&path](int systemError) { throw FileWriteError(path, systemError ? systemError : EIO); };
     if (partial.fd() < 0)
         fail(errno);

@@ -26,8 +26,11 @@ private:
     int m_systemError;
 };
 
+// Who may read the file written: whom the user's file mask lets, or its owner only.
+enum class FileAccess { AsUserMask, OwnerOnly };
+
 // Writes the file whole or not at all: the bytes go to a new file beside it,
 // are flushed to the disk and read back, and only then take the file's name.
 // On any failure the file keeps what it held before (or stays absent) and
 // FileWriteError is thrown.
-void WriteWholeFile(const QString &path, const QByteArray &bytes);
+void WriteWholeFile(const QString &path, const QByteArray &bytes, FileAccess access = FileAccess::AsUserMask);

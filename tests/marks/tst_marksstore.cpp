@@ -9,6 +9,7 @@
 #include "marks/ClientsDM.h"
 #include "marks/FocusDocument.h"
 #include "marks/FocusStatements.h"
+#include "marks/MarkConflict.h"
 #include "marks/MarkFields.h"
 #include "marks/UnitListScript.h"
 #include "shared/ErrorReport.h"
@@ -113,9 +114,10 @@ private slots:
         {
             UserDb db(*m_folder);
             db.transaction->commit();
-            for (const char *ddl : {"drop index UX_SUTTA_TEXT_FOCUS_UID",
+            for (const char *ddl : {"drop trigger SUTTA_TEXT_FOCUS_REV", "drop sequence GEN_SUTTA_TEXT_FOCUS",
+                                    "drop index UX_SUTTA_TEXT_FOCUS_UID",
                                     "alter table SUTTA_TEXT_FOCUS drop LANG_FOC, drop PARA_FOC, drop UID_FOC, "
-                                    "drop CREATED_FOC"})
+                                    "drop CREATED_FOC, drop AUTHOR_FOC, drop VISIBILITY_FOC, drop REV_FOC"})
                 db.connection.executeImmediate(ddl);
             db.transaction->start();
             QCOMPARE(db.scalar("select count(*) from RDB$RELATION_FIELDS "
@@ -151,9 +153,18 @@ private slots:
         db.commit();
         QCOMPARE(db.ids(), (QList<int>{9, 10, 11}));
         QCOMPARE(db.scalar("select UID_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 11"), rows.at(0).at(0));
+
+        // The sequence was set above the highest id when the file was opened,
+        // and moves past ids the earlier program gave since.
+        QCOMPARE(db.scalar("select gen_id(GEN_SUTTA_TEXT_FOCUS, 0) from RDB$DATABASE").toInt(), 9);
+        store->qryFocus->reopen();
+        newMark(*store, 1101, QStringLiteral("của bản mới"));
+        store->PostFocus();
+        QCOMPARE(db.ids(), (QList<int>{9, 10, 11, 12}));
     }
 
-    void idsAreHighestPlusOneAndEditsRenumber()
+    // Ids come from the sequence, above any id another program gave; an edit keeps its id.
+    void idsComeFromTheSequenceAndEditsKeepThem()
     {
         const auto store = openStore();
         QVERIFY(store->vIsOKClients);
@@ -172,26 +183,25 @@ private slots:
         store->PostFocus();
         QCOMPARE(db.ids(), (QList<int>{1, 2, 5, 6}));
 
+        // An id once given is never given again.
         QVERIFY(store->qryFocus->locate("ID_FOC", 6));
         store->DeleteFocus([] {});
         QCOMPARE(db.ids(), (QList<int>{1, 2, 5}));
         newMark(*store, 1101);
         store->PostFocus();
-        QCOMPARE(db.ids(), (QList<int>{1, 2, 5, 6}));
-        db.exec("delete from SUTTA_TEXT_FOCUS where ID_FOC = 6");
-        db.commit();
+        QCOMPARE(db.ids(), (QList<int>{1, 2, 5, 7}));
 
-        store->qryFocus->reopen();
         QVERIFY(store->qryFocus->locate("ID_FOC", 2));
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         store->qryFocus->edit();
         store->qryFocus->setValue("NAME_FOC", QStringLiteral("b sửa"));
         store->PostFocus();
-        QCOMPARE(db.ids(), (QList<int>{1, 5, 6}));
-        const auto edited = db.rows("select NAME_FOC, DATETIME_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 6");
+        QCOMPARE(db.ids(), (QList<int>{1, 2, 5, 7}));
+        const auto edited = db.rows("select NAME_FOC, DATETIME_FOC, REV_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 2");
         QCOMPARE(edited.first().at(0).toString(), QStringLiteral("b sửa"));
         QVERIFY(edited.first().at(1).toDateTime() >= before);
-        QCOMPARE(store->qryFocus->value("ID_FOC").toInt(), 6);
+        QVERIFY(edited.first().at(2).toInt() > 0);
+        QCOMPARE(store->qryFocus->value("ID_FOC").toInt(), 2);
     }
 
     // A disk that fills while a mark is stored costs nothing: the mark waits
@@ -376,7 +386,9 @@ private slots:
         QCOMPARE(store->qryFocus->value("NAME_FOC").toString(), QStringLiteral("Ghi chép trước khi tắt"));
     }
 
-    void secondWriterConflictFailsClearly()
+    // Two programs on one file: new marks never meet, and an edit that meets
+    // a newer write of the same mark says so and loses neither version.
+    void secondWriterMeetsTheNewerEdit()
     {
         UserDb seed(*m_folder);
         seed.insertMark(1, 6, 1101, "a");
@@ -386,45 +398,59 @@ private slots:
         const auto second = openStore();
         QVERIFY(first->vIsOKClients && second->vIsOKClients);
 
-        // The second writes mark 3 and has not committed yet when the first saves.
-        fb::FbQuery pending(*second->trClientNikaya,
-                            "insert into SUTTA_TEXT_FOCUS (ID_FOC, NIK_SUT, NIC_SUT) values (3, 6, 1101)");
+        // The second is writing a new mark and has not committed yet when the first saves one.
+        newMark(*second, 1101, QStringLiteral("của thứ hai"));
+        fb::FbQuery pending(*second->trClientNikaya, "insert into SUTTA_TEXT_FOCUS (ID_FOC, NIK_SUT, NIC_SUT) "
+                                                     "values (next value for GEN_SUTTA_TEXT_FOCUS, 6, 1101)");
         pending.execute();
         newMark(*first, 1101, QStringLiteral("mới"));
-        QVERIFY_THROWS_EXCEPTION(fb::FbError, first->PostFocus());
-        QCOMPARE(first->qryFocus->state(), DataSetState::Insert);
-        QCOMPARE(first->qryFocus->value("NAME_FOC").toString(), QStringLiteral("mới"));
-        second->trClientNikaya->commitRetaining();
         first->PostFocus();
-        QCOMPARE(seed.ids(), (QList<int>{1, 2, 3, 4}));
+        second->trClientNikaya->commitRetaining();
+        QCOMPARE(seed.ids().size(), 4);
 
-        // Both edit mark 2; the second is still writing it.
+        // Both edit mark 2; the second is writing it at this moment.
         first->qryFocus->reopen();
-        second->qryFocus->open();
+        second->qryFocus->cancel();
+        second->qryFocus->reopen();
         QVERIFY(first->qryFocus->locate("ID_FOC", 2));
         QVERIFY(second->qryFocus->locate("ID_FOC", 2));
         fb::FbQuery locking(*second->trClientNikaya, "update SUTTA_TEXT_FOCUS set NAME_FOC = 'khác' where ID_FOC = 2");
         locking.execute();
         first->qryFocus->edit();
         first->qryFocus->setValue("NAME_FOC", QStringLiteral("sửa"));
-        QVERIFY_THROWS_EXCEPTION(fb::FbError, first->PostFocus());
+        try {
+            first->PostFocus();
+            QFAIL("the edit wrote over one being written");
+        } catch (const MarkConflict &conflict) {
+            QCOMPARE(conflict.kind(), MarkConflict::Kind::BeingWritten);
+        }
         QCOMPARE(first->qryFocus->state(), DataSetState::Edit);
         second->trClientNikaya->rollback();
         second->trClientNikaya->start();
 
-        // The first stores its edit: mark 2 becomes 5. The second's copy of mark 2
-        // is stale now, and its write says so instead of changing nothing.
+        // The first stores its edit; the second's copy of mark 2 is older now.
         first->PostFocus();
         second->qryFocus->edit();
         second->qryFocus->setValue("NAME_FOC", QStringLiteral("cũ"));
         try {
             second->PostFocus();
             QFAIL("the stale edit was taken");
-        } catch (const fb::FbError &error) {
-            QVERIFY(error.text().contains(QStringLiteral("cửa sổ Kelmora khác")));
+        } catch (const MarkConflict &conflict) {
+            QCOMPARE(conflict.kind(), MarkConflict::Kind::Changed);
+            QCOMPARE(conflict.stored()->title, QStringLiteral("sửa"));
+            QCOMPARE(conflict.edited().title, QStringLiteral("cũ"));
+            const QString told = second->FailureMessage(conflict);
+            QVERIFY(told.contains(QStringLiteral("Bản ở nơi khác:")) && told.contains(QStringLiteral("sửa")));
+            QVERIFY(told.contains(QStringLiteral("Bản của bạn (chưa lưu):")) && told.contains(QStringLiteral("cũ")));
         }
-        QCOMPARE(seed.ids(), (QList<int>{1, 3, 4, 5}));
-        QCOMPARE(seed.scalar("select NAME_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 5").toString(), QStringLiteral("sửa"));
+        QCOMPARE(second->qryFocus->state(), DataSetState::Edit);
+        QCOMPARE(seed.scalar("select NAME_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 2").toString(), QStringLiteral("sửa"));
+
+        // The reader keeps both: theirs where it was, theirs as a new mark.
+        second->StoreEditAsNewMark();
+        QCOMPARE(seed.scalar("select NAME_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 2").toString(), QStringLiteral("sửa"));
+        QCOMPARE(seed.scalar("select count(*) from SUTTA_TEXT_FOCUS where NAME_FOC = 'cũ'").toInt(), 1);
+        QCOMPARE(second->qryFocus->value("NAME_FOC").toString(), QStringLiteral("cũ"));
     }
 
     void passageFileIsBomAndCrLfLines()

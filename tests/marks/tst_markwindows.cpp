@@ -245,8 +245,10 @@ private slots:
     void failedPostKeepsTheEditorAndItsText()
     {
         showUnitWithSelection(1101);
+        // Another program is writing, not yet committed, the mark with the id this one takes next.
         UserDb other(m_folder);
-        other.insertMark(1, 6, 1101, "khác");
+        const int next = other.scalar("select gen_id(GEN_SUTTA_TEXT_FOCUS, 0) + 1 from RDB$DATABASE").toInt();
+        other.insertMark(next, 6, 1101, "khác");
         ModalCatcher errors;
         runMarkCommand([&](TfrmFocusEdit &editor) {
             type(editor.mmDesc, "ghi chú dài");
@@ -257,8 +259,8 @@ private slots:
             other.commit();
             editor.acOK->trigger();
         });
-        QCOMPARE(m_db->ids(), (QList<int>{1, 2}));
-        QCOMPARE(m_db->scalar("select DESC_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 2").toString(),
+        QCOMPARE(m_db->ids().size(), 2);
+        QCOMPARE(m_db->scalar("select DESC_FOC from SUTTA_TEXT_FOCUS where NAME_FOC is distinct from 'khác'").toString(),
                  QStringLiteral("ghi chú dài"));
     }
 
@@ -388,8 +390,8 @@ private slots:
         QCOMPARE(m_clients->qryFocus->state(), DataSetState::Edit);
         QVERIFY(browser->acPost->isEnabled() && browser->acCancel->isEnabled());
         QTest::keyClick(browser->edSearch, Qt::Key_Down);
-        QCOMPARE(m_db->ids(), (QList<int>{2, 3}));
-        QCOMPARE(m_db->scalar("select NAME_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 3").toString(),
+        QCOMPARE(m_db->ids(), (QList<int>{1, 2}));
+        QCOMPARE(m_db->scalar("select NAME_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 1").toString(),
                  QStringLiteral("một sửa"));
 
         QVERIFY(m_clients->qryFocus->locate("ID_FOC", 2));
@@ -633,9 +635,10 @@ private slots:
         const QString imported = message();
         QVERIFY2(imported.contains("1 ghi chép mới, 1 ghi chép được cập nhật, 0 ghi chép giữ nguyên"),
                  qPrintable(imported));
-        QCOMPARE(m_db->ids(), (QList<int>{1, 2, 3}));
+        QCOMPARE(m_db->ids().size(), 3);
         QCOMPARE(m_db->scalar("select NAME_FOC from SUTTA_TEXT_FOCUS where ID_FOC = 2").toString(),
                  QStringLiteral("hai, sửa ở máy khác"));
+        QCOMPARE(m_db->scalar("select count(*) from SUTTA_TEXT_FOCUS where NAME_FOC = 'ba'").toInt(), 1);
         // The list shows the marks as they are now, still filtered.
         QCOMPARE(m_clients->qryFocus->rowCount(), 2);
 

@@ -8,6 +8,7 @@
 #include "main/MainWindow.h"
 #include "marks/MarkCommands.h"
 #include "settings/Autostart.h"
+#include "settings/MarksPlacePage.h"
 #include "settings/OptionsDialog.h"
 #include "settings/RegistryStore.h"
 #include "UserDbBuilder.h"
@@ -24,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -193,6 +196,16 @@ int main(int argc, char *argv[])
               [&session, frmMain] { RunMarkCommand(frmMain->marksHost(), session.context()); });
     takeModal(shooter, QStringLiteral("options"), [&session, frmMain] {
         TfrmOptions options(*session.context().frmVinayaDM, session.context(), frmMain);
+        options.exec();
+    });
+    // The marks page as a reader of a study group fills it in; closed unsaved.
+    takeModal(shooter, QStringLiteral("options-marks"), [&session, frmMain] {
+        TfrmOptions options(*session.context().frmVinayaDM, session.context(), frmMain);
+        options.pcOptions->setCurrentWidget(options.tsMarks);
+        options.tsMarks->rbServer->setChecked(true);
+        options.tsMarks->edServer->setText(QStringLiteral("chua-an/3050:kelmora_marks"));
+        options.tsMarks->edUser->setText(QStringLiteral("MINH"));
+        options.tsMarks->edPassword->setText(QStringLiteral("mật khẩu"));
         options.exec();
     });
     return shooter.failed() ? 1 : 0;

@@ -71,6 +71,13 @@ QByteArray FbConnection::parameterBlock(bool forCreate, int pageSize) const
     return block;
 }
 
+void FbConnection::setParams(ConnectionParams params)
+{
+    if (m_attachment)
+        throw FbError(QStringLiteral("Still connected to %1.").arg(m_params.database));
+    m_params = std::move(params);
+}
+
 void FbConnection::connect()
 {
     if (m_attachment)

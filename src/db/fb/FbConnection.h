@@ -13,7 +13,7 @@ namespace fb {
 
 struct ConnectionParams
 {
-    QString database;   // a plain local file path
+    QString database;   // a plain local file path, or "host[/port]:path-or-alias" on a server
     QString user;
     QString password;
     QString charset = QStringLiteral("UNICODE_FSS");
@@ -48,6 +48,8 @@ public:
     void executeImmediate(const QString &sql);
 
     const ConnectionParams &params() const { return m_params; }
+    // For the next connect; only while disconnected.
+    void setParams(ConnectionParams params);
     FbClient &client() const { return *m_client; }
     // For another attachment to the same database.
     std::shared_ptr<FbClient> sharedClient() const { return m_client; }

@@ -29,6 +29,20 @@ private:
     QVector<int> m_systemCodes;
 };
 
+// A server whose engine is older than the program needs.
+class EngineTooOldError : public FbError
+{
+public:
+    explicit EngineTooOldError(const QString &version)
+        : FbError(QStringLiteral("The server runs Firebird %1.").arg(version)), m_version(version)
+    {
+    }
+    QString version() const { return m_version; }
+
+private:
+    QString m_version;
+};
+
 // The client library could not be loaded, so no database can be opened.
 class ClientLibraryError : public FbError
 {
