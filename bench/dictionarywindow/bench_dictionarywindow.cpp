@@ -125,6 +125,8 @@ int main(int argc, char *argv[])
         return 1;
     TfrmMain &main = *session.mainWindow();
     HtmlView &pane = control<HtmlView>(main, "ebContent");
+    // On the left, so that the dictionary window finds room beside it.
+    main.setGeometry(0, 0, 1000, 730);
     screen.waitStill(main.frameGeometry(), AfterStart, "the main window");
     const QVector<Word> words = visibleWords(pane);
     if (words.size() < Lookups + 1) {

@@ -228,6 +228,9 @@ void ScreenWatch::run()
             }
         }
         if (area.isEmpty()) {
+            // Nothing of it on the screen: the benchmark placed a window wrong.
+            if (number != 0)
+                fail("screen watch", "the area watched is off the screen");
             std::this_thread::sleep_for(std::chrono::milliseconds(PeriodMs));
             continue;
         }
