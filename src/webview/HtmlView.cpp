@@ -273,11 +273,15 @@ void HtmlView::prepareEngine()
     addChromiumFlag(flags, "--disable-background-networking");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     // The engine's pictures are drawn in software: the views put them on the
-    // window in software too. Through OpenGL each window would need a GL
-    // context (a software one on most of our readers' machines, compiled at
-    // first show) and a copy of every frame: slower to appear, more memory.
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+    // window in software too, and the X connection loads no OpenGL at all.
+    // Through OpenGL each window would need a GL context (without a GPU driver
+    // Mesa's llvmpipe, 50 MB, compiled at first show) and a copy of every
+    // frame: slower to appear, more memory.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) {
         qputenv("QT_QUICK_BACKEND", "software");
+        if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+            qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
     // Chromium refuses to start its sandbox for root.
     if (runsAsRoot())
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
