@@ -260,6 +260,8 @@ int main(int argc, char *argv[])
         return 1;
     const Unit largest = units.last();
     const QVector<Unit> switches = switchUnits(units);
+    // The benchmark's own copies of the texts stay out of the memory measured at the end.
+    units = {};
     WriteReaderSettings(largest.id, ContentLanguage::PaliVietnamese);
 
     ScreenWatch screen;
@@ -330,6 +332,7 @@ int main(int argc, char *argv[])
         std::printf("floor (%s): switch median %.0f ms, largest median %.0f ms, %d partial frames\n",
                     FloorSwapName(swap), Median(figures.switches), Median(figures.largest), figures.partialFrames);
     }
+    pages = {};
     const double floorStart = Median(floorStarts);
     const double floorSwitch = std::min(Median(floor[0].switches), Median(floor[1].switches));
     const double floorLargest = std::min(Median(floor[0].largest), Median(floor[1].largest));
