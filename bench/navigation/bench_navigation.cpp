@@ -10,6 +10,7 @@
 //   field, Enter, to the last change of the pane (median), and how many opened
 //   the right unit with the right paragraph at the top.
 #include "Controls.h"
+#include "ReaderSettings.h"
 #include "ScreenBench.h"
 #include "app/KelmoraApplication.h"
 #include "app/Session.h"
@@ -20,7 +21,6 @@
 #include "main/MainWindow.h"
 #include "main/ReadingPage.h"
 #include "shared/Context.h"
-#include "settings/SettingsStore.h"
 #include "webview/HtmlView.h"
 
 #include <QLineEdit>
@@ -276,21 +276,6 @@ QVector<Resumed> scrollUnits(Reader &reader, ScreenWatch &screen, XTestInput &in
     return left;
 }
 
-void writeSettings(int lastVinaya)
-{
-    // The settings are read as one group: every value of it is written.
-    WriteOptionsIgnoringFailure({{SettingName::OpenSutta, RegistryValue::fromInteger(1)},
-                                 {SettingName::LastVinaya, RegistryValue::fromInteger(lastVinaya)},
-                                 {SettingName::PopupActive, RegistryValue::fromFlag(false)},
-                                 {SettingName::PopupTime, RegistryValue::fromInteger(30)},
-                                 {SettingName::InterfaceLang, RegistryValue::fromInteger(0)},
-                                 {SettingName::FontName, RegistryValue::fromString(QStringLiteral("Segoe UI"))},
-                                 {SettingName::BgColor, ColorRegistryValue(Colors::WindowBackground)},
-                                 {SettingName::SeachHighlightColor, ColorRegistryValue(Colors::Yellow)},
-                                 {SettingName::LastWord, RegistryValue::fromString(QStringLiteral("dhamma"))},
-                                 {SettingName::LanguageSutta, RegistryValue::fromInteger(1)}});
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -314,7 +299,7 @@ int main(int argc, char *argv[])
     }
     if (units.size() < 3 * ResumeUnits)
         return 1;
-    writeSettings(units.first().id);
+    WriteReaderSettings(units.first().id, ContentLanguage::Vietnamese);
 
     ScreenWatch screen;
     XTestInput input;
