@@ -318,20 +318,23 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen)
 
     data::DataSet &marks = *clients.qryFocus;
     const int idColumn = marks.fieldIndex(QStringLiteral("ID_FOC"));
+    // The mark chosen in the browser while another unit is read in the given
+    // layout; then the browser's "Tìm đến bài kinh" goes back to it.
+    const auto goBackTo = [&](int id, int layout, const char *what) {
+        int row = 0;
+        while (row < marks.rowCount() && marks.value(row, idColumn).toInt() != id)
+            ++row;
+        if (goToUnit.isChecked())
+            goToUnit.trigger();
+        marks.setCurrentRow(row);
+        openUnit(main, canon, elsewhere, layout);
+        return screenMs(main, screen, [&] { goToUnit.trigger(); }, what);
+    };
     int visible = 0;
     QVector<qint64> times;
     for (int id = 1; id <= stored; ++id) {
         const FixtureMark &mark = Fixture[id - 1];
-        int row = 0;
-        while (row < marks.rowCount() && marks.value(row, idColumn).toInt() != id)
-            ++row;
-        // The mark chosen while reading elsewhere, in the mark's layout; then the
-        // browser's "Tìm đến bài kinh" goes back to it.
-        if (goToUnit.isChecked())
-            goToUnit.trigger();
-        marks.setCurrentRow(row);
-        openUnit(main, canon, elsewhere, mark.language);
-        times.append(screenMs(main, screen, [&] { goToUnit.trigger(); }, "mark return"));
+        times.append(goBackTo(id, mark.language, "mark return"));
         const bool inView = markInView(main);
         visible += inView ? 1 : 0;
         out << QStringLiteral("  %1: %2 ms, %3%4\n")
@@ -350,14 +353,7 @@ int RunMarksReturn(const QString &programDir, ScreenWatch &screen)
     for (int id = 1; id <= stored; ++id) {
         const FixtureMark &mark = Fixture[id - 1];
         const int shown = mark.language == Vietnamese ? Pali : Vietnamese;
-        int row = 0;
-        while (row < marks.rowCount() && marks.value(row, idColumn).toInt() != id)
-            ++row;
-        if (goToUnit.isChecked())
-            goToUnit.trigger();
-        marks.setCurrentRow(row);
-        openUnit(main, canon, elsewhere, shown);
-        crossTimes.append(screenMs(main, screen, [&] { goToUnit.trigger(); }, "mark return from another layout"));
+        crossTimes.append(goBackTo(id, shown, "mark return from another layout"));
         const bool landed = markInView(main) && canon.vLanguageSutta == mark.language;
         crossVisible += landed ? 1 : 0;
         out << QStringLiteral("  from layout %1: %2: %3 ms, %4\n")
